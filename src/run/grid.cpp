@@ -1,0 +1,23 @@
+#include "run/grid.hpp"
+
+namespace obs2met {
+
+void reset(Grid& grid) {
+    grid.ws.cells.fill(kMissingReal);
+    grid.temp.cells.fill(kMissingReal);
+    grid.cover.cells.fill(kMissingReal);
+    grid.vector.cells.fill(kMissingReal);
+    grid.wd.cells.fill(kMissingInt);
+    grid.height.cells.fill(kMissingInt);
+    grid.cover_int.cells.fill(kMissingInt);
+    grid.kst.cells.fill(kNoClass);
+    grid.icomp.cells.fill(1);
+}
+
+void set_calendar_year(Grid& grid, int year) {
+    const bool leap = is_leap_year(year);
+    grid.dap[1] = leap ? 29 : 28;
+    grid.ileap = leap ? 1 : 0;
+}
+
+}  // namespace obs2met

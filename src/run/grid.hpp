@@ -1,0 +1,86 @@
+// The hourly grid: one calendar year of the site's hourly weather, held while the year is
+// collected, filled, derived and written, then reset for the next year. One instance for
+// the run, owned by the run driver; every pass addresses its cells directly.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace obs2met {
+
+inline constexpr int kMonths = 12;
+inline constexpr int kDaySlots = 31;  // every month has 31 day slots; passes visit 1..dap
+inline constexpr int kHours = 24;
+inline constexpr int kCells = kMonths * kDaySlots * kHours;  // 8928
+
+// Missing codes: a value counts as missing when it exceeds 998.
+inline constexpr float kMissingReal = 999.0f;
+inline constexpr int kMissingInt = 999;
+inline constexpr int kNoClass = -9;  // stability class of an hour never classified
+
+// One hourly quantity for a year, addressed (month 1..12, day 1..31, hour 1..24); the hour
+// varies fastest in memory, so calendar order is memory order within a month.
+template <typename T>
+struct HourlyArray {
+    std::array<T, kCells> cells;
+
+    static constexpr std::size_t index(int month, int day, int hour) {
+        return (static_cast<std::size_t>(month - 1) * kDaySlots +
+                static_cast<std::size_t>(day - 1)) *
+                   kHours +
+               static_cast<std::size_t>(hour - 1);
+    }
+    T& operator()(int month, int day, int hour) { return cells[index(month, day, hour)]; }
+    const T& operator()(int month, int day, int hour) const {
+        return cells[index(month, day, hour)];
+    }
+};
+
+using HourlyReal = HourlyArray<float>;
+using HourlyInt = HourlyArray<int>;
+
+// One integer per day slot, addressed (month 1..12, day 1..31).
+struct DailyFlags {
+    std::array<int, kMonths * kDaySlots> cells;
+
+    int& operator()(int month, int day) { return cells[(month - 1) * kDaySlots + (day - 1)]; }
+    int operator()(int month, int day) const { return cells[(month - 1) * kDaySlots + (day - 1)]; }
+};
+
+// Substitution labels of the log: entry 1 (hour method) and entry 2 (day method), five
+// characters each, trailing blanks included. Index with change_code[ichange - 1].
+inline constexpr std::array<std::string_view, 2> change_code{"HOUR ", "DAY  "};
+
+struct Grid {
+    HourlyReal ws;        // wind speed, m/s; 999.0 missing
+    HourlyInt wd;         // wind direction, whole degrees, 0 calm; 999 missing
+    HourlyReal temp;      // air temperature, deg C (kelvin after the yearly file is written)
+    HourlyReal cover;     // total sky cover, fraction 0..1; 999.0 missing
+    HourlyInt height;     // ceiling height, hundreds of feet; 999 missing
+    HourlyInt cover_int;  // sky cover, tenths 0..10; 999 missing
+    HourlyReal vector;    // flow vector, degrees; 999.0 missing
+    HourlyInt kst;        // stability class 1..7, 9 declined, -9 never classified
+    DailyFlags icomp;     // 1 complete day, 0 a quantity still missing after substitution
+    std::array<int, kMonths> dap{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // month lengths
+    int ileap = 0;  // 1 when the year being finished is a leap year
+};
+
+// Sets every cell of every array (all 31 day slots) to its missing code and every day flag
+// to 1. The month-length table and the leap-year value are left as they are.
+void reset(Grid& grid);
+
+// Sets February's length and the leap-year value for a four-digit year (Gregorian rule).
+void set_calendar_year(Grid& grid, int year);
+
+// Number of days of month 1..12 in the year last set.
+inline int days_in_month(const Grid& grid, int month) {
+    return grid.dap[month - 1];
+}
+
+// True for a leap year of the Gregorian calendar.
+constexpr bool is_leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+}  // namespace obs2met
