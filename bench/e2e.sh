@@ -7,7 +7,7 @@
 #   bench/e2e.sh [BUILD_DIR] [REPEATS]
 #
 # Prints records per second, peak resident memory and the ratio to the floor (best of
-# REPEATS runs each, default 5). Build in Release first (cmake -S . -B build).
+# REPEATS runs each, default 5; the peak memory of one run under GNU time). Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -20,18 +20,21 @@ sample="$top/data/Dovudivadav_QUIL_9903.out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Runs a command REPEATS times under GNU time; prints "best_seconds peak_kib".
+# Runs a command REPEATS times; prints "best_seconds peak_kib". The wall time is taken
+# with nanosecond clock readings (GNU time reports hundredths only), the peak resident
+# memory from GNU time's verbose report.
 measure() {
-    local best="" peak=0 i line secs kib
+    local best="" peak=0 i t0 t1 secs kib
     for ((i = 0; i < repeats; i++)); do
-        /usr/bin/time -v -o "$scratch/time.txt" "$@" >/dev/null 2>&1 || true
-        secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0;
-                for (j = 1; j <= n; j++) s = s * 60 + p[j]; print s}' "$scratch/time.txt")
-        kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
+        t0=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || true
+        t1=$(date +%s%N)
+        secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.6f", (b - a) / 1e9}')
         if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN {exit !(a < b)}'; then best=$secs; fi
-        [ "$kib" -gt "$peak" ] && peak=$kib
     done
-    echo "$best $peak"
+    /usr/bin/time -v -o "$scratch/time.txt" "$@" >/dev/null 2>&1 || true
+    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
+    echo "$best $kib"
 }
 
 run_case() {
