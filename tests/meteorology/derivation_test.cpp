@@ -132,6 +132,18 @@ TEST(Derivation, CalmLimitAndCalmDirection) {
     EXPECT_EQ(grid->icomp(1, 1), 0);
 }
 
+TEST(Derivation, KnotsAreASinglePrecisionProduct) {
+    // 1.80412364 m/s times 1.94 is 3.4999999 knots exactly, but 3.5 once rounded to single
+    // precision (checked with an independent float emulation): speed class 4, so the
+    // first hour of the pass (night, clear sky) gets table class 6, not the 7 of class 3.
+    auto grid = empty_year(2001);
+    put_hour(*grid, 1, 1, 1, {1.80412364f, 270, 0.0f, 0, 5.0f});
+    int icalm = 0;
+    derive(*grid, 2001, icalm);
+    EXPECT_EQ(grid->kst(1, 1, 1), 6);
+    EXPECT_EQ(icalm, 0);
+}
+
 TEST(Derivation, PresenceRulesForClassAndDay) {
     auto grid = empty_year(2001);
     const Hour normal{3.0f, 270, 0.0f, 0, 5.0f};
