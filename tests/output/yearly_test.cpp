@@ -55,7 +55,7 @@ std::string line_of(const std::string& text, std::size_t n) {
     return line;
 }
 
-TEST(YearlyFile, RecordLayoutAndSpecialValues) {
+TEST(YearlyFile, RecordLayoutAndEdgeValues) {
     auto grid = plain_year(1999);
     grid->vector(7, 1, 14) = 91.0f;  // 1 July 1999, hour 14
     grid->vector(7, 1, 15) = -3.0f;  // kept with its sign
