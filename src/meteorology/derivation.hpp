@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "meteorology/stabit.hpp"
 #include "run/grid.hpp"
 
 namespace obs2met {
@@ -16,14 +17,13 @@ struct Site {
     int zone = 8;
 };
 
-// The class of the last classified hour, kept for the whole run.
-struct StabilityMemory {
-    int LST = 0;
-    bool seeded = false;  // false until the first hour of the run is classified
-};
+// Sky cover in tenths from a fraction 0..1: the product with 10 formed in double and
+// truncated toward zero (a cover stored as 0.7 gives 6); a missing cover gives 999.
+int cover_tenths(float cover);
 
-// Derives year `lyr` in place; adds calm hours to icalm; writes the check-file lines when
-// the year is 2000.
+// Derives year `lyr` in place, visiting month, day 1..dap(month) and hour in calendar
+// order; adds calm hours to icalm; writes a check-file line for every classified hour
+// when the year is 2000. `stability` carries the previous class from year to year.
 void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stability, int& icalm,
                  std::ostream& check_file);
 

@@ -1,0 +1,63 @@
+#include "meteorology/sun.hpp"
+
+#include <cmath>
+
+#include "meteorology/constants.hpp"
+
+namespace obs2met {
+
+SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
+    const float CONST = kDegreesPerRadian;
+    SunPosition result;
+
+    // Time zone, whole hours behind Greenwich.
+    const int ITZONE = ZONE;
+    // Shift from local mean time to standard time, hours.
+    const float DUM = XLON / 15.0f - static_cast<float>(ITZONE);
+    // Longitude of the standard meridian less the site's, degrees.
+    const float TEMPZ = static_cast<float>(ITZONE * 15) - XLON;
+    // Sine and cosine of the latitude.
+    const float SINLAT = std::sin(XLAT / CONST);
+    const float COSLAT = std::cos(XLAT / CONST);
+    // Annual phase of the day and its double, radians.
+    const float DAYNO = static_cast<float>(JULDAY - 1) * 0.0172028f;
+    const float TDAYNO = DAYNO + DAYNO;
+    const float SIND = std::sin(DAYNO);
+    const float COSD = std::cos(DAYNO);
+    const float SINTD = std::sin(TDAYNO);
+    const float COSTD = std::cos(TDAYNO);
+    // Longitude of the sun, degrees, summed left to right.
+    const float SIGMA = DAYNO * CONST + 279.9348f + 1.914827f * SIND - 0.079525f * COSD +
+                        0.019938f * SINTD - 0.00162f * COSTD;
+    // Sine and cosine of the solar declination.
+    const float DSIN = std::sin(SIGMA / CONST) * 0.39785f;
+    const float DCOS = std::sqrt(1.0f - DSIN * DSIN);
+    // Local mean time of solar noon, hours.
+    const float AMM =
+        12.0f + 0.12357f * SIND - 0.004289f * COSD + 0.153809f * SINTD + 0.060783f * COSTD;
+    // Cosine of the hour angle of sunrise.
+    const float HCOS = -(DSIN * SINLAT) / (DCOS * COSLAT);
+    // Half the length of the day, hours (the angle lies between 0 and 180 degrees).
+    const float H2 = std::atan2(std::sqrt(1.0f - HCOS * HCOS), HCOS) / 15.0f * CONST;
+    // Sunrise and sunset, decimal hours of local standard time.
+    result.SUNRIS = AMM - H2 + DUM;
+    result.SUNSET = H2 + AMM + DUM;
+
+    // At or before sunrise, or at or after sunset: no elevation.
+    const float hour = static_cast<float>(IHOUR);
+    if (hour <= result.SUNRIS || hour >= result.SUNSET) {
+        result.SOLARANGLE = 0.0f;
+        return result;
+    }
+
+    // Hour angle of the clock hour, radians, negative before solar noon.
+    const float HI = (TEMPZ + (hour - AMM) * 15.0f) / CONST;
+    // Sine of the solar elevation.
+    const float ALFSN = DSIN * SINLAT + DCOS * COSLAT * std::cos(HI);
+    // Solar elevation, degrees.
+    const float ALF = std::atan2(ALFSN, std::sqrt(1.0f - ALFSN * ALFSN)) * CONST;
+    result.SOLARANGLE = ALF;
+    return result;
+}
+
+}  // namespace obs2met

@@ -1,0 +1,96 @@
+// The check-file line and the two reports of the output pass.
+#include "output/check_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "output/reports.hpp"
+
+namespace obs2met {
+namespace {
+
+std::string check_line(const CheckLine& values) {
+    std::ostringstream out;
+    write_check_line(out, values);
+    return out.str();
+}
+
+TEST(CheckFile, WorkedLine) {
+    // 1 July 2000, hour 14.
+    const std::string line = check_line({.year = 2000,
+                                         .month = 7,
+                                         .day = 1,
+                                         .hour = 14,
+                                         .ws = 3.6f,
+                                         .wd = 270,
+                                         .height = 50,
+                                         .cover_int = 3,
+                                         .temp = 31.1f,
+                                         .solarangle = 62.5f,
+                                         .sunris = 4.75f,
+                                         .sunset = 19.25f,
+                                         .kst = 2});
+    EXPECT_EQ(line,
+              " 2000    7    1   14    3.60  270   50  3   31.10   62.50    4.75   19.25  2\n");
+    EXPECT_EQ(line.size(), 77u);
+}
+
+TEST(CheckFile, MissingValuesNegativesAndOverflow) {
+    const std::string line = check_line({.year = 2000,
+                                         .month = 12,
+                                         .day = 31,
+                                         .hour = 24,
+                                         .ws = 0.004f,  // rounds to 0.00
+                                         .wd = 999,
+                                         .height = 999,
+                                         .cover_int = 10,
+                                         .temp = -0.004f,  // no minus sign on 0.00
+                                         .solarangle = 0.0f,
+                                         .sunris = 7.17456f,
+                                         .sunset = 16.815f,  // stored as 16.8150005: 16.82
+                                         .kst = 9});
+    EXPECT_EQ(line,
+              " 2000   12   31   24    0.00  999  999 10    0.00    0.00    7.17   16.82  9\n");
+    // A missing temperature, a negative one, a class of -9 and a value too wide.
+    const std::string other = check_line({.year = 2000,
+                                          .month = 1,
+                                          .day = 1,
+                                          .hour = 1,
+                                          .ws = 123456.0f,
+                                          .wd = 0,
+                                          .height = 0,
+                                          .cover_int = 0,
+                                          .temp = 999.0f,
+                                          .solarangle = -12.345f,  // -12.3450003: -12.35
+                                          .sunris = 0.5f,
+                                          .sunset = 23.0f,
+                                          .kst = -9});
+    EXPECT_EQ(other,
+              " 2000    1    1    1 *******    0    0  0  999.00  -12.35    0.50   23.00 -9\n");
+}
+
+TEST(Reports, IncompleteDay) {
+    std::ostringstream console, log;
+    report_incomplete_day(console, log, 2001, 3, 3);
+    EXPECT_EQ(console.str(), " Missing data for : 2001 3 3\n");
+    EXPECT_EQ(log.str(), " *** Missing data for : 2001  3  3\n");
+    EXPECT_EQ(log.str().size(), 35u);
+    std::ostringstream console2, log2;
+    report_incomplete_day(console2, log2, 2000, 12, 31);
+    EXPECT_EQ(console2.str(), " Missing data for : 2000 12 31\n");
+    EXPECT_EQ(log2.str(), " *** Missing data for : 2000 12 31\n");
+}
+
+TEST(Reports, MissingStability) {
+    std::ostringstream console;
+    report_missing_stability(console, 2000, 1, 1, 1, 0.0f, 0, 0);
+    EXPECT_EQ(console.str(), " Missing stability: 2000 1 1 1\n 0.00000000E+00\n 0\n 0\n");
+    std::ostringstream other;
+    report_missing_stability(other, 2002, 11, 30, 24, 3.6f, 999, 999);
+    EXPECT_EQ(other.str(), " Missing stability: 2002 11 30 24\n 3.59999990\n 999\n 999\n");
+}
+
+}  // namespace
+}  // namespace obs2met
