@@ -1,13 +1,132 @@
 #include "substitution/pass.hpp"
 
+#include <string_view>
+
+#include "output/fixed_width.hpp"
+#include "substitution/fill_constants.hpp"
+#include "substitution/miss4scaler.hpp"
+#include "substitution/miss4vector.hpp"
+
 namespace obs2met {
+
+namespace {
+
+// Labels of the log lines, 20 characters each.
+constexpr std::string_view kWsLabel = " WS     replaced at ";
+constexpr std::string_view kCoverLabel = " COVER  replaced at ";
+constexpr std::string_view kHeightLabel = " HEIGHT replaced at ";
+constexpr std::string_view kWdLabel = " WD     replaced at ";
+
+// Field widths of a log line.
+constexpr int kYearWidth = 4;
+constexpr int kDateWidth = 2;
+constexpr int kRealWidth = 7;
+constexpr int kRealDecimals = 2;
+constexpr int kHeightWidth = 4;
+constexpr int kWdWidth = 5;
+
+// The hour being filled: the year and the grid's month, day and hour.
+struct LogHour {
+    int lyr;
+    int ir;
+    int jr;
+    int kr;
+};
+
+// Label, year, blank, then month, day and hour each as a blank and two columns, then a blank.
+void put_where(FixedLine& line, std::string_view label, const LogHour& at) {
+    put_text(line, label);
+    put_int(line, at.lyr, kYearWidth);
+    put_text(line, " ");
+    for (const int part : {at.ir, at.jr, at.kr}) {
+        put_text(line, " ");
+        put_int(line, part, kDateWidth);
+    }
+    put_text(line, " ");
+}
+
+// A blank and the label of the method that made the fill.
+void put_method(FixedLine& line, int ichange) {
+    put_text(line, " ");
+    put_text(line, change_code[static_cast<std::size_t>(ichange - 1)]);
+}
+
+void log_real(std::ostream& log, std::string_view label, const LogHour& at, float missval,
+              int ichange) {
+    FixedLine line;
+    put_where(line, label, at);
+    put_real(line, missval, kRealWidth, kRealDecimals);
+    put_method(line, ichange);
+    write_fixed_line(log, line);
+}
+
+void log_integer(std::ostream& log, std::string_view label, const LogHour& at, int imissval,
+                 int width, int ichange) {
+    FixedLine line;
+    put_where(line, label, at);
+    put_int(line, imissval, width);
+    put_method(line, ichange);
+    write_fixed_line(log, line);
+}
+
+}  // namespace
 
 void write_log_heading(std::ostream& log) {
     log << " Missing Data Substitutions by EPA methods,\n\n\n";
 }
 
-void substitute_year(Grid&, int, SubstitutionCounts&, std::ostream&, std::ostream&) {
-    // the gap fillers are not built yet
+void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostream& log,
+                     std::ostream& console) {
+    const int ileap = grid.ileap;
+    for (int ir = 1; ir <= kMonths; ++ir) {
+        const int days = days_in_month(grid, ir);
+        for (int jr = 1; jr <= days; ++jr) {
+            for (int kr = 1; kr <= kHours; ++kr) {
+                const LogHour at{lyr, ir, jr, kr};
+
+                // wind speed, m/s
+                if (grid.ws(ir, jr, kr) > kMissingAboveReal) {
+                    ++counts.iws_comp;
+                    const RealFill fill = miss4scaler(grid.ws, ir, jr, kr, ileap);
+                    if (fill.missval < kMissingReal) {
+                        grid.ws(ir, jr, kr) = fill.missval;
+                        log_real(log, kWsLabel, at, fill.missval, fill.ichange);
+                    }
+                }
+
+                // sky cover, fraction of the sky
+                if (grid.cover(ir, jr, kr) > kCoverMissingAbove) {
+                    ++counts.icover_comp;
+                    const RealFill fill = miss4scaler(grid.cover, ir, jr, kr, ileap);
+                    if (fill.missval < kMissingReal) {
+                        grid.cover(ir, jr, kr) = fill.missval;
+                        log_real(log, kCoverLabel, at, fill.missval, fill.ichange);
+                    }
+                }
+
+                // ceiling height, hundreds of feet
+                if (grid.height(ir, jr, kr) > kMissingAboveInt) {
+                    ++counts.iheight_comp;
+                    const IntegerFill fill = miss4scaler_integer(grid.height, ir, jr, kr, ileap);
+                    if (fill.imissval < kMissingInt) {
+                        grid.height(ir, jr, kr) = fill.imissval;
+                        log_integer(log, kHeightLabel, at, fill.imissval, kHeightWidth,
+                                    fill.ichange);
+                    }
+                }
+
+                // wind direction, whole degrees
+                if (grid.wd(ir, jr, kr) > kMissingAboveInt) {
+                    ++counts.iwd_comp;
+                    const VectorFill fill = miss4vector(grid.wd, ir, jr, kr, ileap, console);
+                    if (fill.missval < kMissingInt) {
+                        grid.wd(ir, jr, kr) = fill.missval;
+                        log_integer(log, kWdLabel, at, fill.missval, kWdWidth, fill.ichange);
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace obs2met

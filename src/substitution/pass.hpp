@@ -19,7 +19,15 @@ struct SubstitutionCounts {
 // Writes the log's heading line and the two empty lines after it.
 void write_log_heading(std::ostream& log);
 
-// Fills what can be filled in year `lyr` (calendar already set), logging each fill.
+// Fills what can be filled in year `lyr` (calendar already set: dap and ileap), logging
+// each fill. Visits every day 1..dap(month) of months 1..12, hours 1..24; at each hour
+// wind speed, sky cover, ceiling height and wind direction in that order. A missing value
+// (ws above 998.0, cover above 98.0, height or wd above 998) adds 1 to its counter; a fill
+// is stored at once, so later hours lean on it, and gives one log line:
+//   " WS     replaced at 2000   3 10  4    7.00 HOUR "   (COVER alike; F7.2)
+//   " HEIGHT replaced at 2001  12 30 24   15 HOUR "      (I4)
+//   " WD     replaced at 1999  10 30 10   220 HOUR "     (I5)
+// The wind direction filler's 30 October lines go to `console`.
 void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostream& log,
                      std::ostream& console);
 

@@ -1,0 +1,47 @@
+#include "substitution/neighbours.hpp"
+
+#include <array>
+
+#include "run/grid.hpp"
+
+namespace obs2met {
+
+namespace {
+
+// clang-format off
+// Days of months 1..12 in a common year.
+constexpr std::array<int, kMonths> kCommonYearMonthLengths{
+    31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31,
+};
+// clang-format on
+
+constexpr int kFebruary = 2;
+constexpr int kLeapFebruaryLength = 29;
+
+}  // namespace
+
+int month_length(int month, int ileap) {
+    if (month == kFebruary && ileap == 1) return kLeapFebruaryLength;
+    return kCommonYearMonthLengths[static_cast<std::size_t>(month - 1)];
+}
+
+Neighbour previous_day(int month, int day, int hour, int ileap) {
+    if (day > 1) return {Place::in_year, month, day - 1, hour};
+    if (month == 1) return {Place::before_year};
+    return {Place::in_year, month - 1, month_length(month - 1, ileap), hour};
+}
+
+Neighbour next_day(int month, int day, int hour, int ileap) {
+    if (day < month_length(month, ileap)) return {Place::in_year, month, day + 1, hour};
+    if (month == kMonths) return {Place::after_year};
+    return {Place::in_year, month + 1, 1, hour};
+}
+
+Neighbour hour_neighbour(int month, int day, int hour, int offset, int ileap) {
+    const int shifted = hour + offset;
+    if (shifted < 1) return previous_day(month, day, shifted + kHours, ileap);
+    if (shifted > kHours) return next_day(month, day, shifted - kHours, ileap);
+    return {Place::in_year, month, day, shifted};
+}
+
+}  // namespace obs2met
