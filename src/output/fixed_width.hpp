@@ -14,7 +14,7 @@ namespace obs2met {
 
 struct FixedLine {
     static constexpr std::size_t kCapacity = 160;
-    std::array<char, kCapacity> text{};
+    std::array<char, kCapacity> text;  // only the first `size` characters are ever read
     std::size_t size = 0;
 
     std::string_view view() const { return {text.data(), size}; }
