@@ -66,21 +66,24 @@ std::string read_substitution(std::string_view line, int variable, std::vector<L
     const auto day = int_at(line, 28, 3);
     const auto hour = int_at(line, 31, 3);
     if (!year || !month || !day || !hour || line[24] != ' ' || line[25] != ' ' || line[28] != ' ' ||
-        line[31] != ' ' || line.size() <= kValueColumn + width || line[34] != ' ')
+        line[31] != ' ')
         return std::string(name) + " line without year, month, day and hour in columns 21-34";
     if (!valid_date(*year, *month, *day) || *hour < 1 || *hour > 24)
         return std::string(name) + " line for " + date_text({*year, *month, *day}) + " hour " +
                std::to_string(*hour) + ", not an hour of the calendar";
-    const std::string_view value = line.substr(kValueColumn, width);
-    const bool readable =
-        variable <= 1 ? parse_real_field(value, 2).has_value() : parse_int_field(value).has_value();
+    const std::string_view value =
+        line.size() > kValueColumn ? line.substr(kValueColumn, width) : std::string_view{};
+    const bool readable = line.size() > kValueColumn && line[kValueColumn - 1] == ' ' &&
+                          value.size() == width &&
+                          (variable <= 1 ? parse_real_field(value, 2).has_value()
+                                         : parse_int_field(value).has_value());
     if (!readable)
         return std::string(name) + " line with '" + std::string(value) +
                "' in place of the new value";
     const std::string_view rest = line.substr(kValueColumn + width);
-    const std::string_view method = trim_right(rest.substr(1));
+    const std::string_view method = rest.empty() ? rest : trim_right(rest.substr(1));
     const auto found = std::find(kMethodNames.begin(), kMethodNames.end(), method);
-    if (rest[0] != ' ' || found == kMethodNames.end())
+    if (rest.empty() || rest[0] != ' ' || found == kMethodNames.end())
         return std::string(name) + " line without the method HOUR or DAY after its value";
     ++year_entry(years, *year)
           .substitutions[static_cast<std::size_t>(variable)]

@@ -42,6 +42,10 @@ std::string point(double cx, double cy, double radius, double bearing) {
     return number(cx + radius * std::sin(angle)) + "," + number(cy - radius * std::cos(angle));
 }
 
+std::string hours_text(long long hours) {
+    return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+}
+
 std::string percent(long long part, long long whole) {
     return percent_text(part, whole) + "&#160;%";
 }
@@ -180,8 +184,9 @@ void write_rose(std::ostream& html, const YearSection& section) {
                  << kSpeedColours[static_cast<std::size_t>(speed_class)]
                  << "\" stroke=\"#222\" stroke-width=\"0.6\"><title>"
                  << kSectorNames[static_cast<std::size_t>(sector)] << ", "
-                 << kSpeedClassNames[static_cast<std::size_t>(speed_class)] << " m/s: " << count
-                 << " hours, " << percent(count, hours) << "</title></path>\n";
+                 << kSpeedClassNames[static_cast<std::size_t>(speed_class)]
+                 << " m/s: " << hours_text(count) << ", " << percent(count, hours)
+                 << "</title></path>\n";
         }
     }
 
@@ -203,7 +208,8 @@ void write_rose(std::ostream& html, const YearSection& section) {
          << "<text x=\"" << number(cx) << "\" y=\"" << number(cy - 4)
          << "\" text-anchor=\"middle\" font-size=\"10\">Calm</text>\n"
          << "<text x=\"" << number(cx) << "\" y=\"" << number(cy + 10)
-         << "\" text-anchor=\"middle\" font-size=\"11\" font-weight=\"bold\">"
+         << "\" class=\"calm-percent\" text-anchor=\"middle\" font-size=\"11\" "
+            "font-weight=\"bold\">"
          << percent(calms, hours) << "</text>\n";
 
     // Legend.
@@ -285,8 +291,8 @@ void write_stability_chart(std::ostream& html, const YearSection& section) {
              << "\" width=\"" << number(width) << "\" height=\"" << number(height) << "\" fill=\""
              << kClassColours[static_cast<std::size_t>(slot)]
              << "\" stroke=\"#222\" stroke-width=\"0.6\"><title>class "
-             << kClassNames[static_cast<std::size_t>(slot)] << " (" << slot + 1 << "): " << count
-             << " hours, " << percent(count, hours) << "</title></rect>\n"
+             << kClassNames[static_cast<std::size_t>(slot)] << " (" << slot + 1
+             << "): " << hours_text(count) << ", " << percent(count, hours) << "</title></rect>\n"
              << "<text x=\"" << number(x + width / 2) << "\" y=\"" << number(bottom - height - 4)
              << "\" text-anchor=\"middle\" font-size=\"10\">" << percent(count, hours)
              << "</text>\n"
