@@ -106,6 +106,7 @@ void write_style(std::ostream& html) {
             ".figures{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}\n"
             "figure{margin:0}\n"
             "figcaption{font-size:.9em;max-width:40em}\n"
+            "figure.chart{max-width:460px}\n"
             "svg{max-width:100%;height:auto}\n"
             ".note{font-size:.9em}\n"
             "nav ol{margin:.2em 0}\n"
@@ -370,7 +371,7 @@ void write_stability(std::ostream& html, const YearSection& section) {
         html << "</td><td class=\"l\">" << kClassMeanings[static_cast<std::size_t>(slot)]
              << "</td><td>" << count << "</td><td>" << percent(count, hours) << "</td></tr>\n";
     }
-    html << "</table>\n<figure>\n";
+    html << "</table>\n<figure class=\"chart\">\n";
     write_stability_chart(html, section);
     html << "<figcaption>Hours per class A to G as percent of the hours written. Not drawn: "
          << stats.class_hours[kDeclinedSlot] << " hours declined (9), "
