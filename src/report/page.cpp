@@ -46,8 +46,14 @@ std::string hours_text(long long hours) {
     return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
 }
 
+// "12.5&#160;%"; "-" for a part of nothing.
 std::string percent(long long part, long long whole) {
-    return percent_text(part, whole) + "&#160;%";
+    return whole == 0 ? "-" : percent_text(part, whole) + "&#160;%";
+}
+
+// "12.5%" in the summary; "-" for a part of nothing.
+std::string summary_percent(long long part, long long whole) {
+    return whole == 0 ? "-" : percent_text(part, whole) + "%";
 }
 
 // The section's anchor: the file name's stem in lower case ("rez99").
@@ -593,8 +599,8 @@ void write_summary(std::ostream& out, const Report& report) {
         const std::string year = stats.year ? std::to_string(*stats.year) : "-";
         const std::string in_year = stats.year ? std::to_string(hours_in_year(*stats.year)) : "-";
         const std::string complete =
-            stats.year ? percent_text(stats.hours_written, hours_in_year(*stats.year)) + "%" : "-";
-        const std::string calm = percent_text(stats.calm_hours, stats.hours_written) + "%";
+            stats.year ? summary_percent(stats.hours_written, hours_in_year(*stats.year)) : "-";
+        const std::string calm = summary_percent(stats.calm_hours, stats.hours_written);
         const std::string subs = !report.log_read ? "-"
                                  : section.log    ? std::to_string(substitution_total(*section.log))
                                                   : "0";

@@ -105,8 +105,9 @@ ReportStatus run_report(const std::filesystem::path& directory, std::ostream& ou
     std::error_code no_absolute;
     std::filesystem::path shown = std::filesystem::absolute(directory, no_absolute);
     if (no_absolute) shown = directory;
-    const Report report =
-        assemble(std::move(files), log ? &*log : nullptr, shown.lexically_normal().string());
+    std::string shown_text = shown.lexically_normal().string();
+    if (shown_text.size() > 1 && shown_text.back() == '/') shown_text.pop_back();
+    const Report report = assemble(std::move(files), log ? &*log : nullptr, shown_text);
 
     OutputFile page;
     if (!page.open(directory / kPageFile)) {
