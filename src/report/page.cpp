@@ -244,9 +244,9 @@ void write_rose(std::ostream& html, const YearSection& section) {
          << "\" font-size=\"12\" text-anchor=\"end\">" << percent(calms, hours) << "</text>\n"
          << "<text x=\"" << lx << "\" y=\"" << calm_y + 44 << "\" font-size=\"10\">rings every "
          << static_cast<int>(step) << "&#160;% of the hours</text>\n";
-    if (stats.unrosed_hours > 0) {
+    if (stats.missing_wind_hours > 0) {
         html << "<text x=\"" << lx << "\" y=\"" << calm_y + 60 << "\" font-size=\"10\">"
-             << stats.unrosed_hours << " hours without wind not drawn</text>\n";
+             << stats.missing_wind_hours << " hours without wind not drawn</text>\n";
     }
     if (hours == 0) {
         html << "<text x=\"" << number(cx) << "\" y=\"" << number(cy + 60)
@@ -341,9 +341,9 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Hours below 0.5 m/s, not 0 (counted with the calms in the rose)",
             std::to_string(stats.light_hours) + " (" + percent(stats.light_hours, hours) + ")");
     }
-    if (stats.unrosed_hours > 0) {
+    if (stats.missing_wind_hours > 0) {
         row("Hours whose wind speed or flow vector is missing (not in the rose)",
-            std::to_string(stats.unrosed_hours));
+            std::to_string(stats.missing_wind_hours));
     }
     if (hours > 0) {
         row("Temperature, &#176;C: minimum / mean / maximum",

@@ -219,7 +219,7 @@ YearlyReading read_yearly(std::istream& in) {
             ++stats.light_hours;
         } else if (record->speed > kMissingAbove * kSpeedScale ||
                    record->vector > kMissingAbove * kVectorScale) {
-            ++stats.unrosed_hours;
+            ++stats.missing_wind_hours;
         } else {
             const int sector = sector_of(direction_from(record->vector));
             ++stats.rose[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed_class)];

@@ -86,9 +86,9 @@ struct YearStats {
     std::vector<Date> days_left_out;  // days of the year without any record
     std::vector<Date> partial_days;   // days with some but not all of their 24 hours
     std::array<int, kClassSlots> class_hours{};
-    int calm_hours = 0;     // speed exactly 0
-    int light_hours = 0;    // speed above 0 and below 0.5 m/s: shown with the calms
-    int unrosed_hours = 0;  // not calm, but speed or flow vector holds the missing code
+    int calm_hours = 0;          // speed exactly 0
+    int light_hours = 0;         // speed above 0 and below 0.5 m/s: shown with the calms
+    int missing_wind_hours = 0;  // not calm, but speed or flow vector holds the missing code
     std::array<std::array<int, kSpeedClasses>, kSectors> rose{};  // hours
     long long temp_sum = 0;                                       // tenths of a degree Celsius
     long long temp_min = 0;

@@ -99,7 +99,7 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     EXPECT_EQ(stats.class_hours, classes);
     EXPECT_EQ(stats.calm_hours, 2);   // h7, h8
     EXPECT_EQ(stats.light_hours, 1);  // h9
-    EXPECT_EQ(stats.unrosed_hours, 0);
+    EXPECT_EQ(stats.missing_wind_hours, 0);
 
     std::array<std::array<int, kSpeedClasses>, kSectors> rose{};
     rose[1][0] = 1;    // h1 NNE
@@ -191,7 +191,7 @@ TEST(YearlyFile, MissingFlowVectorOfAWindyHourStaysOutOfTheRose) {
     const YearlyReading reading = read(text);
     ASSERT_EQ(reading.error, "");
     EXPECT_EQ(reading.stats.calm_hours, 1);
-    EXPECT_EQ(reading.stats.unrosed_hours, 1);
+    EXPECT_EQ(reading.stats.missing_wind_hours, 1);
     int drawn = 0;
     for (const auto& sector : reading.stats.rose)
         for (const int hours : sector) drawn += hours;
