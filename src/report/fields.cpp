@@ -1,0 +1,54 @@
+#include "report/fields.hpp"
+
+namespace obs2met::report {
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads the digits from `at` on into `value`; false when there is none.
+bool read_digits(std::string_view field, std::size_t& at, long long& value) {
+    const std::size_t start = at;
+    while (at < field.size() && is_digit(field[at])) {
+        value = value * 10 + (field[at] - '0');
+        ++at;
+    }
+    return at > start;
+}
+
+}  // namespace
+
+// No field we read is wider than this, and its digits then fit a long long.
+constexpr std::size_t kMaxFieldWidth = 18;
+
+std::optional<long long> parse_int_field(std::string_view field) {
+    if (field.size() > kMaxFieldWidth) return std::nullopt;
+    std::size_t at = 0;
+    while (at < field.size() && field[at] == ' ') ++at;
+    const bool negative = at < field.size() && field[at] == '-';
+    if (negative) ++at;
+    long long value = 0;
+    if (!read_digits(field, at, value) || at != field.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<long long> parse_real_field(std::string_view field, int decimals) {
+    if (field.size() > kMaxFieldWidth) return std::nullopt;
+    std::size_t at = 0;
+    while (at < field.size() && field[at] == ' ') ++at;
+    const bool negative = at < field.size() && field[at] == '-';
+    if (negative) ++at;
+    long long value = 0;
+    if (!read_digits(field, at, value)) return std::nullopt;
+    if (at >= field.size() || field[at] != '.') return std::nullopt;
+    ++at;
+    const std::size_t fraction_start = at;
+    if (!read_digits(field, at, value) && decimals > 0) return std::nullopt;
+    if (at != field.size() || at - fraction_start != static_cast<std::size_t>(decimals))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+}  // namespace obs2met::report

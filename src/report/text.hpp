@@ -1,0 +1,28 @@
+// Numbers and dates as the report writes them. Rounding is done in integers, half away
+// from zero, so that a figure does not depend on binary fractions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/calendar.hpp"
+
+namespace obs2met::report {
+
+// part / whole as a percent with one decimal ("99.2"); "-" when whole is 0.
+std::string percent_text(long long part, long long whole);
+
+// part / whole in tenths of a percent, rounded; 0 when whole is 0.
+long long percent_tenths(long long part, long long whole);
+
+// A value in tenths with one decimal ("-9.6", "0.0").
+std::string tenths_text(long long tenths);
+
+// sum / count rounded to a whole number (of tenths, where the sum is in tenths).
+long long rounded_mean(long long sum, long long count);
+
+// Dates in order, runs of consecutive days joined: "1999-01-01, 1999-03-03 to 1999-03-05";
+// "none" for no date.
+std::string date_ranges_text(const std::vector<Date>& dates);
+
+}  // namespace obs2met::report
