@@ -33,33 +33,30 @@ bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
     if (Traits::eq_int_type(c, Traits::eof())) return false;
 
     std::size_t length = 0;
-    std::size_t dropped = 0;                // characters beyond the buffer, the last one held back
-    bool dropped_blank = true;              // every dropped character counted so far is a blank
-    Traits::int_type held = Traits::eof();  // the last character read beyond the buffer
+    std::size_t dropped = 0;           // characters beyond the buffer
+    std::size_t dropped_nonblank = 0;  // of which not a blank or a tab
+    char last_dropped = ' ';
     for (; !Traits::eq_int_type(c, Traits::eof()) && c != '\n'; c = in.sbumpc()) {
         const char ch = Traits::to_char_type(c);
         if (length < reader.line.size()) {
             reader.line[length++] = ch;
-            continue;
-        }
-        if (!Traits::eq_int_type(held, Traits::eof())) {
+        } else {
             ++dropped;
-            dropped_blank = dropped_blank && is_blank(Traits::to_char_type(held));
+            if (!is_blank(ch)) ++dropped_nonblank;
+            last_dropped = ch;
         }
-        held = c;
     }
-    if (!Traits::eq_int_type(held, Traits::eof())) {
-        if (held != '\r') {
-            ++dropped;
-            dropped_blank = dropped_blank && is_blank(Traits::to_char_type(held));
-        }
-    } else if (length > 0 && reader.line[length - 1] == '\r') {
+    // The CR of a line end is removed, also when it falls beyond the buffer.
+    if (dropped > 0 && last_dropped == '\r') {
+        --dropped;
+        --dropped_nonblank;
+    } else if (dropped == 0 && length > 0 && reader.line[length - 1] == '\r') {
         --length;
     }
 
     line.text = std::string_view(reader.line.data(), length);
     line.truncated = dropped > 0;
-    line.blank = dropped_blank && std::all_of(line.text.begin(), line.text.end(), is_blank);
+    line.blank = dropped_nonblank == 0 && std::all_of(line.text.begin(), line.text.end(), is_blank);
     return true;
 }
 

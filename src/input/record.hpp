@@ -1,7 +1,7 @@
 // The free-format syntax of one observation record: eight fields separated by blanks,
 // tabs, or a comma with optional blanks around it; texts unquoted or between apostrophes
-// or quotation marks; integers and reals as written by a Fortran list-directed write.
-// Only what this file format needs is accepted; everything else makes the line unreadable.
+// or quotation marks; integers and reals in free format. Only what this file format needs
+// is accepted; everything else makes the line unreadable.
 #pragma once
 
 #include <array>
