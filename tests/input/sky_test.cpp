@@ -64,6 +64,8 @@ TEST(Sky, CoverHeightAndMessages) {
         {"FEW040 SCT100 BKN250", 0.7f, 40, ""},
         {"FEW040 FEW080", 0.2f, 40, ""},         // layer-2 FEW counts 0.0
         {"SCT040 CLR100 FEW020", 0.3f, 20, ""},  // layer-3 FEW counts 0.2, lower than 0.3
+        {"CLR010 FEW050", 0.0f, 10, ""},
+        {"CLR010 CLR020 FEW030", 0.2f, 10, ""},
         {"FEW040 CLR100 FEW020", 0.2f, 20, ""},
         {"BKN030 OVC008", 1.0f, 8, ""},  // the smaller height wins, whatever the order
         {"OVC010 BKN005 SCT002", 1.0f, 2, ""},
