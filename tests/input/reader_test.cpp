@@ -48,7 +48,7 @@ std::string padded_sky(std::string_view text) {
     return sky;
 }
 
-std::string_view kHeading = "year month day hour sky temp ws wd\n";
+constexpr std::string_view kHeading = "year month day hour sky temp ws wd\n";
 
 struct Expected {
     int iyr, imon, iday, ihr;
@@ -243,6 +243,8 @@ TEST(Reader, BadLinesBetweenGoodOnes) {
         "1999 7 1 1 FEW040 SCT100 5 2 VRB",
         // CRs that do not end the line are data.
         "\r\r",
+        // Binary garbage in eight fields.
+        "\xff \xfe \x01 \x02 \x7f \x80 \x1b[0m \x9b",
     };
     // Month, day index or hour index outside the calendar: converted (the direction's
     // problem line prints, with the indices as read), then not stored.
