@@ -75,11 +75,12 @@ bool split_record(std::string_view line, RecordFields& fields) {
         // Fewer than eight fields, an empty field (a comma where a field should start), or
         // a slash ending the record early.
         if (p == end || *p == ',' || *p == '/') return false;
+        // Where the characters go if this is a text field.
+        FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
+                                : FixedText{fields.sky.data(), kSkyWidth};
 
         if (is_quote(*p)) {
             if (numbers[k] != nullptr) return false;  // a quoted value in a number field
-            FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
-                                    : FixedText{fields.sky.data(), kSkyWidth};
             const char quote = *p++;
             for (;;) {
                 if (p == end) return false;  // unterminated quote
@@ -103,8 +104,6 @@ bool split_record(std::string_view line, RecordFields& fields) {
             if (numbers[k] != nullptr) {
                 *numbers[k] = token;
             } else {
-                FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
-                                        : FixedText{fields.sky.data(), kSkyWidth};
                 for (const char c : token) text.put(c);
                 text.pad();
             }
