@@ -1,7 +1,109 @@
 #include "input/sky.hpp"
 
+#include <array>
+#include <string_view>
+
+#include "input/digits.hpp"
+#include "output/console.hpp"
+
 namespace obs2met {
 
-void decode_sky(Grid&, const Observation&, std::ostream&) {}  // not built yet
+namespace {
+
+// Cover of each cloud layer type, as a fraction of the sky, by layer position.
+struct LayerCover {
+    std::string_view type;
+    float layer1;
+    float layer2;
+    float layer3;
+};
+
+// A few clouds in the second layer count as no cover: kept on purpose, so that FEW040
+// FEW080 stays at 0.2.
+// clang-format off
+constexpr std::array<LayerCover, 5> kLayerCovers{{
+    // type   layer 1  layer 2  layer 3
+    {"CLR",   0.0f,    0.0f,    0.0f},
+    {"FEW",   0.2f,    0.0f,    0.2f},
+    {"SCT",   0.3f,    0.3f,    0.3f},
+    {"BKN",   0.7f,    0.7f,    0.7f},
+    {"OVC",   1.0f,    1.0f,    1.0f},
+}};
+// clang-format on
+
+constexpr float kVerticalVisibilityCover = 0.1f;  // VV: sky obscured, layer 1 only
+
+const LayerCover* find_layer_type(std::string_view type) {
+    for (const LayerCover& entry : kLayerCovers) {
+        if (entry.type == type) return &entry;
+    }
+    return nullptr;
+}
+
+// Layer 2 or 3 (`layer`: its six columns, type then height): its cover, 0.0 for an unknown
+// type, raises C when larger; its height, whatever the type, lowers H when smaller.
+void take_upper_layer(std::string_view layer, float LayerCover::*cover_of_position,
+                      std::string_view unknown_type, const Observation& record, float& C, int& H,
+                      std::ostream& console) {
+    float cover = 0.0f;
+    if (const LayerCover* type = find_layer_type(layer.substr(0, 3))) {
+        cover = type->*cover_of_position;
+    } else {
+        write_console_line(console,
+                           {unknown_type, record.iyr, record.imon, record.iday, record.ihr, layer});
+    }
+    const int height =
+        chartonum(layer.substr(3, 3), record.iyr, record.imon, record.iday, record.ihr, console);
+    if (cover > C) C = cover;
+    if (height < H) H = height;
+}
+
+}  // namespace
+
+void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
+    const std::string_view sky(record.sky.data(), record.sky.size());
+    const int iyr = record.iyr;
+    const int imon = record.imon;
+    const int iday = record.iday;
+    const int ihr = record.ihr;
+    float& C = grid.cover(imon, iday, ihr);  // total sky cover, fraction
+    int& H = grid.height(imon, iday, ihr);   // ceiling height, hundreds of feet
+
+    // Missing field.
+    if (sky[0] == '-') {
+        C = kMissingReal;
+        H = kMissingInt;
+        return;
+    }
+
+    // Layer 1 type; an unknown type leaves C as the cell held it.
+    const bool vertical_visibility = sky.substr(0, 2) == "VV";
+    if (vertical_visibility) {
+        C = kVerticalVisibilityCover;
+    } else if (const LayerCover* layer = find_layer_type(sky.substr(0, 3))) {
+        C = layer->layer1;
+    } else {
+        write_console_line(
+            console, {"Unknown cloud type - layer 1 ", iyr, imon, iday, ihr, sky.substr(0, 6)});
+    }
+
+    // Layer 1 height, whatever the type: none when column 4 is blank.
+    if (sky[3] == ' ') {
+        H = 0;
+    } else {
+        H = chartonum(sky.substr(vertical_visibility ? 2 : 3, 3), iyr, imon, iday, ihr, console);
+    }
+
+    // Layer 2, present when column 8 is not blank.
+    if (sky[7] == ' ') return;
+    if (H == 0) write_console_line(console, {" Zero height"});
+    take_upper_layer(sky.substr(7, 6), &LayerCover::layer2, "Unknown cloud type - layer 2 ", record,
+                     C, H, console);
+
+    // Layer 3, present when columns 15-17 are not all blank.
+    if (sky.substr(14, 3) == "   ") return;
+    take_upper_layer(sky.substr(14, 6), &LayerCover::layer3, "Unknown cloud type - layer 3 ",
+                     record, C, H, console);
+}
 
 }  // namespace obs2met

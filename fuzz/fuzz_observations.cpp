@@ -1,0 +1,104 @@
+// libFuzzer target: arbitrary bytes read as a whole observation file (heading line
+// first), every accepted record stored and its sky field decoded, as the run driver does.
+// Besides crashes and sanitizer reports it traps when a record reaches the grid outside
+// the calendar or with a value no valid field can give.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+#include "input/reader.hpp"
+#include "input/sky.hpp"
+#include "run/grid.hpp"
+
+namespace {
+
+using obs2met::Grid;
+using obs2met::Observation;
+
+// Reads the fuzzer's bytes in place.
+class MemoryInput final : public std::streambuf {
+  public:
+    MemoryInput(const std::uint8_t* data, std::size_t size) {
+        char* begin = const_cast<char*>(reinterpret_cast<const char*>(data));
+        setg(begin, begin, begin + size);
+    }
+};
+
+// Console lines are checked as they pass (each starts with its blank in column 1) and
+// then dropped.
+class ConsoleCheck final : public std::streambuf {
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (at_line_start_ && c != ' ') __builtin_trap();
+        at_line_start_ = c == '\n';
+        return c;
+    }
+
+  private:
+    bool at_line_start_ = true;
+};
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+void check_record(const Observation& record) {
+    check(record.imon >= 1 && record.imon <= obs2met::kMonths);
+    check(record.iday >= 1 && record.iday <= obs2met::kDaySlots);
+    check(record.ihr >= 1 && record.ihr <= obs2met::kHours);
+    check(record.wd_tmp >= 0 && record.wd_tmp <= 999);  // three digits or a draw 1..360
+    check(record.temp_tmp == record.temp_tmp && record.ws_tmp == record.ws_tmp);  // no NaN
+}
+
+void check_sky(const Grid& grid, const Observation& record) {
+    const float cover = grid.cover(record.imon, record.iday, record.ihr);
+    const int height = grid.height(record.imon, record.iday, record.ihr);
+    check(cover == obs2met::kMissingReal || (cover >= 0.0f && cover <= 1.0f));
+    check(height >= 0 && height <= 999);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One grid for all inputs, reset once; each input puts back the missing codes of the
+    // cells it wrote, so that inputs stay independent without a full reset every time.
+    static const std::unique_ptr<Grid> grid = [] {
+        auto fresh = std::make_unique<Grid>();
+        obs2met::reset(*fresh);
+        return fresh;
+    }();
+    static std::vector<Observation> stored;
+    stored.clear();
+
+    MemoryInput input(data, size);
+    std::istream in(&input);
+    ConsoleCheck console_check;
+    std::ostream console(&console_check);
+
+    obs2met::ObservationReader reader;
+    if (!obs2met::skip_heading(reader, in)) return 0;
+    Observation record;
+    std::int64_t last_line = reader.line_number;
+    while (obs2met::read_observation(reader, in, record, console) == obs2met::ReadStatus::record) {
+        check(reader.line_number > last_line);
+        last_line = reader.line_number;
+        check_record(record);
+        obs2met::store_observation(*grid, record);
+        obs2met::decode_sky(*grid, record, console);
+        check_sky(*grid, record);
+        stored.push_back(record);
+    }
+    for (const Observation& cell : stored) {
+        grid->ws(cell.imon, cell.iday, cell.ihr) = obs2met::kMissingReal;
+        grid->wd(cell.imon, cell.iday, cell.ihr) = obs2met::kMissingInt;
+        grid->temp(cell.imon, cell.iday, cell.ihr) = obs2met::kMissingReal;
+        grid->cover(cell.imon, cell.iday, cell.ihr) = obs2met::kMissingReal;
+        grid->height(cell.imon, cell.iday, cell.ihr) = obs2met::kMissingInt;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Three-digit fields of an observation record (a wind direction in whole degrees, a cloud
+// layer height in hundreds of feet) turned into a whole number 0..999.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace obs2met {
+
+// Takes exactly three characters and gives 100 * d1 + 10 * d2 + d3. Every character that is
+// not one of 0..9 counts as digit 0 and gives one console problem line naming the field,
+// the character and the record's year, month, day and hour. No sign, no blank skipping:
+// "90 " is 900 with one problem line. Keeps nothing from one call to the next.
+int chartonum(std::string_view field, int iyr, int imon, int iday, int ihr, std::ostream& console);
+
+}  // namespace obs2met

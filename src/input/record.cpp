@@ -1,0 +1,215 @@
+#include "input/record.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace obs2met {
+
+namespace {
+
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';  // tabs count as blanks, around commas too
+}
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool is_sign(char c) {
+    return c == '+' || c == '-';
+}
+constexpr bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
+constexpr bool is_exponent_letter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+// An unquoted field ends at a blank, a tab, a comma or a slash.
+constexpr bool ends_unquoted_field(char c) {
+    return is_blank(c) || c == ',' || c == '/';
+}
+
+// A field of sign characters alone ("-", "--", "+-") reads as zero: this is what lets a
+// missing-value marker of dashes stand in a number field.
+bool is_sign_only(std::string_view field) {
+    return !field.empty() && std::all_of(field.begin(), field.end(), is_sign);
+}
+
+// Digits followed by an asterisk at the start of an unquoted field: a repeat count.
+bool is_repeat_count(std::string_view token) {
+    std::size_t i = 0;
+    while (i < token.size() && is_digit(token[i])) ++i;
+    return i > 0 && i < token.size() && token[i] == '*';
+}
+
+// A text field of fixed width: characters beyond the width are dropped, a shorter text is
+// padded with blanks.
+struct FixedText {
+    char* data;
+    std::size_t width;
+    std::size_t length = 0;
+
+    void put(char c) {
+        if (length < width) data[length++] = c;
+    }
+    void pad() {
+        while (length < width) data[length++] = ' ';
+    }
+};
+
+}  // namespace
+
+bool split_record(std::string_view line, RecordFields& fields) {
+    // Fields 5 and 8 are texts; the others are numbers, kept as written.
+    std::string_view* const numbers[8] = {&fields.iyr, &fields.imon, &fields.rday, &fields.rhr,
+                                          nullptr,     &fields.temp, &fields.ws,   nullptr};
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    auto skip_blanks = [&p, end] {
+        while (p != end && is_blank(*p)) ++p;
+    };
+
+    skip_blanks();
+    for (std::size_t k = 0; k < 8; ++k) {
+        const bool eighth = k == 7;
+        // Fewer than eight fields, an empty field (a comma where a field should start), or
+        // a slash ending the record early.
+        if (p == end || *p == ',' || *p == '/') return false;
+        // Where the characters go if this is a text field.
+        FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
+                                : FixedText{fields.sky.data(), kSkyWidth};
+
+        if (is_quote(*p)) {
+            if (numbers[k] != nullptr) return false;  // a quoted value in a number field
+            const char quote = *p++;
+            for (;;) {
+                if (p == end) return false;  // unterminated quote
+                if (*p == quote) {
+                    ++p;
+                    if (p == end || *p != quote) break;  // closing quote; doubled: one quote
+                }
+                text.put(*p++);
+            }
+            text.pad();
+            if (eighth) {
+                fields.eighth_closed = true;
+                return true;  // everything after the eighth field is ignored
+            }
+            if (p != end && !is_blank(*p) && *p != ',') return false;  // text glued to the quote
+        } else {
+            const char* const start = p;
+            while (p != end && !ends_unquoted_field(*p)) ++p;
+            const std::string_view token(start, static_cast<std::size_t>(p - start));
+            if (is_repeat_count(token)) return false;
+            if (numbers[k] != nullptr) {
+                *numbers[k] = token;
+            } else {
+                for (const char c : token) text.put(c);
+                text.pad();
+            }
+            if (eighth) {
+                fields.eighth_closed = p != end;
+                return true;
+            }
+            if (p != end && *p == '/') return false;
+        }
+
+        // Separator: blanks, or a comma with optional blanks around it.
+        skip_blanks();
+        if (p != end && *p == ',') {
+            ++p;
+            skip_blanks();
+        }
+    }
+    return true;  // not reached: the eighth field returns
+}
+
+bool read_integer(std::string_view field, int& value) {
+    if (is_sign_only(field)) {
+        value = 0;
+        return true;
+    }
+    const std::size_t first_digit = !field.empty() && is_sign(field[0]) ? 1 : 0;
+    if (first_digit == field.size()) return false;
+    for (std::size_t i = first_digit; i < field.size(); ++i) {
+        if (!is_digit(field[i])) return false;
+    }
+    // from_chars takes a minus sign but no plus sign.
+    const char* const first = field.data() + (field[0] == '+' ? 1 : 0);
+    const char* const end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(first, end, value);
+    return ec == std::errc{} && ptr == end;  // out of 32 bits: result_out_of_range
+}
+
+bool read_real(std::string_view field, float& value) {
+    if (is_sign_only(field)) {
+        value = 0.0f;
+        return true;
+    }
+    const std::size_t n = field.size();
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && is_sign(field[i])) {
+        negative = field[i] == '-';
+        ++i;
+    }
+
+    // Mantissa: digits with an optional decimal point, one digit at least. `order` is the
+    // decimal order of magnitude of the mantissa (10^(order-1) <= mantissa < 10^order).
+    std::size_t digits = 0;
+    std::int64_t order = 0;
+    bool significant = false;
+    for (; i < n && is_digit(field[i]); ++i, ++digits) {
+        if (significant || field[i] != '0') {
+            significant = true;
+            ++order;
+        }
+    }
+    if (i < n && field[i] == '.') {
+        for (++i; i < n && is_digit(field[i]); ++i, ++digits) {
+            if (significant) continue;
+            if (field[i] == '0') {
+                --order;
+            } else {
+                significant = true;
+            }
+        }
+    }
+    if (digits == 0) return false;  // ".", "+.", "--5"
+
+    // Exponent: a letter, an optional sign, digits. The value is kept only to tell an
+    // underflow from an overflow, so it saturates.
+    std::size_t exponent_letter = n;
+    std::int64_t exponent = 0;
+    if (i < n) {
+        if (!is_exponent_letter(field[i])) return false;  // "5-", "2.5+0", "1.2.3"
+        exponent_letter = i++;
+        bool exponent_negative = false;
+        if (i < n && is_sign(field[i])) exponent_negative = field[i++] == '-';
+        std::size_t exponent_digits = 0;
+        for (; i < n && is_digit(field[i]); ++i, ++exponent_digits) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (field[i] - '0'), 1000000);
+        }
+        if (exponent_digits == 0 || i != n) return false;  // "1.5E", "1E2.5"
+        if (exponent_negative) exponent = -exponent;
+    }
+
+    // from_chars reads E exponents only and no plus sign: convert a copy in that form.
+    std::array<char, kLineCapacity> text;
+    if (n > text.size()) return false;  // longer than any line kept
+    const std::size_t skip = field[0] == '+' ? 1 : 0;
+    const std::size_t length = n - skip;
+    std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
+    if (exponent_letter < n) text[exponent_letter - skip] = 'e';
+
+    const char* const end = text.data() + length;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec == std::errc{}) return ptr == end;
+    if (ec == std::errc::result_out_of_range && order + exponent <= 0) {
+        value = negative ? -0.0f : 0.0f;  // below the smallest subnormal
+        return true;
+    }
+    return false;  // too large for single precision
+}
+
+}  // namespace obs2met

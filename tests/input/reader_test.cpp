@@ -1,0 +1,434 @@
+// The observation reader: the field syntax of a record line, the missing-value markers,
+// variable winds, line ends, and every kind of line that cannot be stored.
+#include "input/reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/grid.hpp"
+
+namespace obs2met {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct ReadResult {
+    std::vector<Observation> records;
+    std::string console;
+};
+
+// Reads a whole observation file (heading included) as the driver does.
+ReadResult read_file(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    ObservationReader reader;
+    std::ostringstream console;
+    ReadResult result;
+    EXPECT_TRUE(skip_heading(reader, in));
+    Observation record;
+    while (read_observation(reader, in, record, console) == ReadStatus::record) {
+        result.records.push_back(record);
+    }
+    result.console = console.str();
+    return result;
+}
+
+std::string sky_text(const Observation& record) {
+    return {record.sky.begin(), record.sky.end()};
+}
+
+std::string padded_sky(std::string_view text) {
+    std::string sky(text);
+    sky.resize(kSkyWidth, ' ');
+    return sky;
+}
+
+constexpr std::string_view kHeading = "year month day hour sky temp ws wd\n";
+
+struct Expected {
+    int iyr, imon, iday, ihr;
+    std::string_view sky;  // before padding
+    float temp, ws;
+    int wd;
+};
+
+// Checks one read record and the grid cell it is stored in.
+void expect_record(const Observation& got, const Expected& want, std::string_view context) {
+    SCOPED_TRACE(std::string(context));
+    EXPECT_EQ(got.iyr, want.iyr);
+    EXPECT_EQ(got.imon, want.imon);
+    EXPECT_EQ(got.iday, want.iday);
+    EXPECT_EQ(got.ihr, want.ihr);
+    EXPECT_EQ(sky_text(got), padded_sky(want.sky));
+    EXPECT_EQ(got.temp_tmp, want.temp);
+    EXPECT_EQ(got.ws_tmp, want.ws);
+    EXPECT_EQ(got.wd_tmp, want.wd);
+
+    auto grid = std::make_unique<Grid>();
+    reset(*grid);
+    store_observation(*grid, got);
+    EXPECT_EQ(grid->ws(want.imon, want.iday, want.ihr), want.ws);
+    EXPECT_EQ(grid->wd(want.imon, want.iday, want.ihr), want.wd);
+    EXPECT_EQ(grid->temp(want.imon, want.iday, want.ihr), want.temp);
+}
+
+TEST(Reader, RecordsThatRead) {
+    struct Case {
+        std::string_view text;  // everything after the heading line
+        Expected want;
+        std::string_view console;
+    };
+    // Halfway between the largest float and 2^128 is 2^128 - 2^103 = 3.40282356779733...e38;
+    // below it the nearest float is the largest one.
+    const Case cases[] = {
+        // The worked example of one observation line.
+        {"1999 7 4 14 'FEW040 SCT100' 31.1 3.6 270\n",
+         {1999, 7, 4, 14, "FEW040 SCT100", 31.1f, 3.6f, 270},
+         ""},
+        // Separators: commas, blanks and tabs around commas, leading blanks.
+        {"1999,7,4,14,CLR,31.1,3.6,270\n", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        {" \t1999 ,\t7\t, 4 ,14,  CLR ,31.1 , 3.6,270\n",
+         {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270},
+         ""},
+        {"1999\t7\t4\t14\tCLR\t31.1\t3.6\t270\n", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        // Line ends: CRLF, none at the end of the file, a CR ending the file.
+        {"1999 7 4 14 CLR 31.1 3.6 270\r\n", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        {"1999 7 4 14 CLR 31.1 3.6 270", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        {"1999 7 4 14 CLR 31.1 3.6 270\r", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        // Only the CR right before the LF belongs to the line end: the other is data, cut
+        // away with the direction's fourth character.
+        {"1999 7 4 14 CLR 31.1 3.6 270\r\r\n", {1999, 7, 4, 14, "CLR", 31.1f, 3.6f, 270}, ""},
+        // Day and hour: integer part, truncated; reals read as the nearest float first.
+        {"1999 7 15.7 24.0 CLR 5 2 090\n", {1999, 7, 15, 24, "CLR", 5.0f, 2.0f, 90}, ""},
+        {"1999 7 13.99999999 1 CLR 5 2 000\n", {1999, 7, 14, 1, "CLR", 5.0f, 2.0f, 0}, ""},
+        {"1999 7 1E1 .5E1 CLR 5 2 000\n", {1999, 7, 10, 5, "CLR", 5.0f, 2.0f, 0}, ""},
+        // Signs and exponents: E, D, Q in either case, signed exponents.
+        {"1999 +7 1 1 CLR 3.1E1 0.5e+1 360\n", {1999, 7, 1, 1, "CLR", 31.0f, 5.0f, 360}, ""},
+        {"1999 7 1 1 CLR 2.5d0 50Q-1 999\n", {1999, 7, 1, 1, "CLR", 2.5f, 5.0f, 999}, ""},
+        {"1999 7 1 1 CLR -.5D+1 5. 999\n", {1999, 7, 1, 1, "CLR", -5.0f, 5.0f, 999}, ""},
+        {"0000000000000000000001999 07 1 1 CLR 5 2 270\n",
+         {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270},
+         ""},
+        {"+ 7 1 1 CLR 5 2 270\n", {0, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        // Single precision: underflow to 0 or a subnormal, the largest float.
+        {"1999 7 1 1 CLR 1e-50 1E-99999999999999999999 270\n",
+         {1999, 7, 1, 1, "CLR", 0.0f, 0.0f, 270},
+         ""},
+        {"1999 7 1 1 CLR 1e-40 3.4028235677e38 270\n",
+         {1999, 7, 1, 1, "CLR", 1e-40f, FLT_MAX, 270},
+         ""},
+        // Temperature markers: a second character "-".
+        {"1999 7 1 1 CLR -- 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR ----- 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR +- 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR - 2 270\n", {1999, 7, 1, 1, "CLR", 0.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR -+ 2 270\n", {1999, 7, 1, 1, "CLR", 0.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR -12.0 2 270\n", {1999, 7, 1, 1, "CLR", -12.0f, 2.0f, 270}, ""},
+        // Wind speed markers: a first character "-", a negative speed included.
+        {"1999 7 1 1 CLR 5 - 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 999.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 -- 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 999.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 -2 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 999.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 0 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 0.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 +2 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        // Wind direction: dashes, the first three characters, three digits.
+        {"1999 7 1 1 CLR 5 2 ---\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 999}, ""},
+        {"1999 7 1 1 CLR 5 2 -12\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 999}, ""},
+        {"1999 7 1 1 CLR 5 2 2700\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 2 vrb\n",
+         {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 0},
+         "  Problem with case construct vrbv 1999 7 1 1\n"
+         "  Problem with case construct vrbr 1999 7 1 1\n"
+         "  Problem with case construct vrbb 1999 7 1 1\n"},
+        {"1999 7 4 14 CLR 5 2 '27'\n",
+         {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270},
+         "  Problem with case construct 27   1999 7 4 14\n"},
+        {"1999 7 4 14 CLR 5 2 \"\"\n",
+         {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 0},
+         "  Problem with case construct      1999 7 4 14\n"
+         "  Problem with case construct      1999 7 4 14\n"
+         "  Problem with case construct      1999 7 4 14\n"},
+        // Quoted texts: doubled quotes, the other quote as data, cut to 20, empty.
+        {"1999 7 1 1 'A''B' 5 2 270\n", {1999, 7, 1, 1, "A'B", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 \"say \"\"hi\"\", it's\" 5 2 270\n",
+         {1999, 7, 1, 1, "say \"hi\", it's", 5.0f, 2.0f, 270},
+         ""},
+        {"1999 7 1 1 'FEW040 SCT100 BKN250 OVC300' 5 2 270\n",
+         {1999, 7, 1, 1, "FEW040 SCT100 BKN250", 5.0f, 2.0f, 270},
+         ""},
+        {"1999 7 1 1 '' 5 2 270\n", {1999, 7, 1, 1, "", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 'FEW040\tSCT' 5 2 270\n", {1999, 7, 1, 1, "FEW040\tSCT", 5.0f, 2.0f, 270}, ""},
+        // Unquoted texts end at a separator; a quote inside, a NUL or a CR is data.
+        {"1999 7 1 1 CL'R 5 2 270\n", {1999, 7, 1, 1, "CL'R", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 C\0R 5 2 270\n"sv, {1999, 7, 1, 1, "C\0R"sv, 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CL\rR 5 2 270\n", {1999, 7, 1, 1, "CL\rR", 5.0f, 2.0f, 270}, ""},
+        // After the eighth field everything is ignored.
+        {"1999 7 1 1 CLR 5 2 270 extra, 1 2 'unterminated\n",
+         {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270},
+         ""},
+        {"1999 7 1 1 CLR 5 2 '270'abc\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 2 270/ junk ,,\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR 5 2 270,\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string(kHeading) + std::string(c.text);
+        const ReadResult result = read_file(file);
+        SCOPED_TRACE(std::string(c.text));
+        ASSERT_EQ(result.records.size(), 1u);
+        expect_record(result.records[0], c.want, c.text);
+        EXPECT_EQ(result.console, c.console);
+    }
+}
+
+// One line of every kind the reader does not store, each between two good records: every
+// good record is stored and each bad line gives its one message, with its line number.
+TEST(Reader, BadLinesBetweenGoodOnes) {
+    const std::string_view unreadable[] = {
+        // Fewer than eight fields, an empty field, a leading comma.
+        "1999 7 1 1 CLR 5 2",
+        "1999 7 1 1 CLR 5 2 ,",
+        "1999,,7,1,1,CLR,5,2,VRB",
+        ",1999 7 1 1 CLR 5 2 VRB",
+        // Quotes: unterminated, text glued to the closing quote, a quoted number.
+        "1999 7 1 1 'CLR 5 2 VRB",
+        "1999 7 1 1 CLR 5 2 'VRB",
+        "1999 7 1 1 'CLR'x 5 2 VRB",
+        "1999 7 1 1 'CLR'/ 5 2 VRB",
+        "1999 7 1 1 CLR '5' 2 VRB",
+        "'1999' 7 1 1 CLR 5 2 VRB",
+        // A slash before the eighth field ends.
+        "1999 7 1 1 CLR 5 / VRB",
+        "1999 7 1 1 CLR/ 5 2 VRB",
+        "1999 7 1 1 CLR 5/ 2 VRB",
+        // Repeat counts, in number and text fields.
+        "1999 2*7 1 CLR 5 2 VRB",
+        "1999 7 1 1 2*CLR 5 2 VRB",
+        "1999 7 1 1 CLR 5 2 1*VRB",
+        // Letters and other characters in number fields; INF and NAN.
+        "1999 7 1 1 CLR M 2 VRB",
+        "1999 7 1 1 CLR 5 M VRB",
+        "1999 7 1 1 CLR INF 2 VRB",
+        "1999 7 1 1 CLR 5 nan VRB",
+        "1999 7.0 1 1 CLR 5 2 VRB",
+        "1999 7E0 1 1 CLR 5 2 VRB",
+        "1999 7 1 1 CLR 0x10 2 VRB",
+        "1999 7 1 1 CLR 5\r 2 VRB",
+        "1999 7 1 1 CLR 5\0 2 VRB"sv,
+        // Real syntax: a mantissa digit, an exponent letter and digits, signs in place.
+        "1999 7 1 1 CLR . 2 VRB",
+        "1999 7 1 1 CLR +. 2 VRB",
+        "1999 7 1 1 CLR 1.5E 2 VRB",
+        "1999 7 1 1 CLR 1.5E- 2 VRB",
+        "1999 7 1 1 CLR 2.5+0 2 VRB",
+        "1999 7 1 1 CLR --5 2 VRB",
+        "1999 7 1 1 CLR 5- 2 VRB",
+        "1999 7 1 1 CLR 1.2.3 2 VRB",
+        "1999 7 1 1 CLR 1E2.5 2 VRB",
+        "1999 7 1 1 CLR E5 2 VRB",
+        // Numbers too large for their type.
+        "2147483648 7 1 1 CLR 5 2 VRB",
+        "-2147483649 7 1 1 CLR 5 2 VRB",
+        "1999 99999999999 1 1 CLR 5 2 VRB",
+        "1999 7 1 1 CLR 3.40282357e38 2 VRB",
+        "1999 7 1 1 CLR 5 1e39 VRB",
+        "1999 7 1 1 CLR 1e999999999999999999999 2 VRB",
+        "1999 7 2147483648 1 CLR 5 2 VRB",
+        "1999 7 1 -3e9 CLR 5 2 VRB",
+        // A two-layer sky condition without quotes shifts its second layer into the
+        // temperature field.
+        "1999 7 1 1 FEW040 SCT100 5 2 VRB",
+        // CRs that do not end the line are data.
+        "\r\r",
+        // Binary garbage in eight fields.
+        "\xff \xfe \x01 \x02 \x7f \x80 \x1b[0m \x9b",
+    };
+    // Month, day index or hour index outside the calendar: converted (the direction's
+    // problem line prints, with the indices as read), then not stored.
+    struct Outside {
+        std::string_view line;
+        std::string_view date;  // year, month, day index, hour index as the problem line has them
+    };
+    const Outside outside[] = {
+        {"1999 0 1 1 CLR 5 2 x90", "1999 0 1 1"},
+        {"1999 13 1 1 CLR 5 2 x90", "1999 13 1 1"},
+        {"1999 - 1 1 CLR 5 2 x90", "1999 0 1 1"},
+        {"1999 7 0.9 1 CLR 5 2 x90", "1999 7 0 1"},
+        {"1999 7 32 1 CLR 5 2 x90", "1999 7 32 1"},
+        {"1999 7 -0.5 1 CLR 5 2 x90", "1999 7 0 1"},
+        {"1999 7 -1 1 CLR 5 2 x90", "1999 7 -1 1"},
+        {"1999 7 1 0 CLR 5 2 x90", "1999 7 1 0"},
+        {"1999 7 1 25 CLR 5 2 x90", "1999 7 1 25"},
+        {"1999 7 1 1e9 CLR 5 2 x90", "1999 7 1 1000000000"},
+    };
+
+    std::string file(kHeading);
+    std::string expected_console;
+    std::vector<Expected> goods;
+    int line = 1;
+    int hour = 0;
+    auto add_good = [&] {
+        ++hour;
+        const int day = 1 + (hour - 1) / 24;
+        const int ihr = 1 + (hour - 1) % 24;
+        file += "2001 3 " + std::to_string(day) + " " + std::to_string(ihr) +
+                " 'FEW040 SCT100' 12.5 3.5 " + std::to_string(100 + hour) + "\r\n";
+        goods.push_back({2001, 3, day, ihr, "FEW040 SCT100", 12.5f, 3.5f, 100 + hour});
+        ++line;
+    };
+    add_good();
+    for (const std::string_view bad : unreadable) {
+        file += std::string(bad) + "\r\n";
+        ++line;
+        expected_console += " Unreadable record at line  " + std::to_string(line) + "\n";
+        add_good();
+    }
+    for (const Outside& bad : outside) {
+        file += std::string(bad.line) + "\n";
+        ++line;
+        expected_console += "  Problem with case construct x90x " + std::string(bad.date) + "\n";
+        expected_console += " Record outside the calendar at line  " + std::to_string(line) + "\n";
+        add_good();
+    }
+    // Lines of blanks and tabs, or nothing, are skipped silently (and counted).
+    file += "\n   \n\t \t\r\n";
+    line += 3;
+    add_good();
+    file += "1999 7 1 1 CLR 5 2\n";
+    expected_console += " Unreadable record at line  " + std::to_string(line + 1) + "\n";
+
+    const ReadResult result = read_file(file);
+    EXPECT_EQ(result.console, expected_console);
+    ASSERT_EQ(result.records.size(), goods.size());
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        expect_record(result.records[i], goods[i], "good record " + std::to_string(i + 1));
+    }
+}
+
+TEST(Reader, VariableWindDirectionFromOneDraw) {
+    struct Case {
+        std::uint32_t draw;
+        int expected;
+    };
+    // u = draw / 2^32; the smallest j with u <= j / 360. 2^32 / 8 = 536870912 gives u = 0.125
+    // = 45 / 360 exactly, so 45, and one more gives 46.
+    const Case cases[] = {
+        {0u, 1}, {1u, 1}, {536870912u, 45}, {536870913u, 46}, {4294967295u, 360},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(variable_wind_direction(c.draw), c.expected) << c.draw;
+    }
+}
+
+TEST(Reader, VariableWindsDrawInFileOrder) {
+    // The first draws of MT19937 from its default seed 5489 are 3499211612, 581869302,
+    // 3890346734, 3586334585 and 545404204 (reference algorithm of Matsumoto and
+    // Nishimura, computed apart from this code); the directions ceil(360 * draw / 2^32)
+    // are 294, 49, 327, 301 and 46.
+    std::string file(kHeading);
+    for (int hour = 1; hour <= 5; ++hour) {
+        file += "1999 7 4 " + std::to_string(hour) + " CLR 5 2 VRB\n";
+    }
+    const ReadResult result = read_file(file);
+    ASSERT_EQ(result.records.size(), 5u);
+    const int expected[] = {294, 49, 327, 301, 46};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(result.records[i].wd_tmp, expected[i]) << i;
+    EXPECT_EQ(result.console, "");
+}
+
+TEST(Reader, OnlyConvertedRecordsDraw) {
+    // An unreadable line draws nothing; a record outside the calendar is converted and
+    // takes its draw; so the second stored VRB gets the third draw.
+    const ReadResult result = read_file(std::string(kHeading) +
+                                        "1999 7 4 1 CLR 5 2 VRB\n"
+                                        "1999 7 4 2 CLR M 2 VRB\n"
+                                        "1999 7 4 25 CLR 5 2 VRB\n"
+                                        "1999 7 4 3 CLR 5 2 vrb\n"
+                                        "1999 7 4 4 CLR 5 2 VRB\n");
+    ASSERT_EQ(result.records.size(), 3u);
+    EXPECT_EQ(result.records[0].wd_tmp, 294);
+    EXPECT_EQ(result.records[2].wd_tmp, 327);
+    EXPECT_EQ(result.console,
+              " Unreadable record at line  3\n"
+              " Record outside the calendar at line  4\n"
+              "  Problem with case construct vrbv 1999 7 4 3\n"
+              "  Problem with case construct vrbr 1999 7 4 3\n"
+              "  Problem with case construct vrbb 1999 7 4 3\n");
+}
+
+TEST(Reader, LaterRecordForTheSameHourWins) {
+    const ReadResult result = read_file(std::string(kHeading) +
+                                        "1999 7 4 14 CLR 5 2 090\n"
+                                        "1999 7 4 14 CLR 6 3 180\n");
+    ASSERT_EQ(result.records.size(), 2u);
+    auto grid = std::make_unique<Grid>();
+    reset(*grid);
+    for (const Observation& record : result.records) store_observation(*grid, record);
+    EXPECT_EQ(grid->temp(7, 4, 14), 6.0f);
+    EXPECT_EQ(grid->ws(7, 4, 14), 3.0f);
+    EXPECT_EQ(grid->wd(7, 4, 14), 180);
+}
+
+// Lines longer than the line buffer: readable when the eighth field ends within it, and
+// the next line is found either way.
+TEST(Reader, LongLines) {
+    const std::string good = "1999 7 4 14 CLR 5 2 270";
+    const std::string next = "1999 7 4 15 CLR 6 3 180\n";
+    struct Case {
+        const char* name;
+        std::string line;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"garbage", std::string(3 * kLineCapacity, 'x'), false},
+        {"junk after the eighth field", good + " " + std::string(3 * kLineCapacity, '#'), true},
+        {"blanks before the record", std::string(kLineCapacity - good.size(), ' ') + good, true},
+        {"blanks before, then CRLF", std::string(kLineCapacity - good.size(), ' ') + good + "\r",
+         true},
+        {"eighth field crossing the buffer end",
+         std::string(kLineCapacity - good.size() + 1, ' ') + good, false},
+        {"eighth field quoted, closed at the buffer end",
+         std::string(kLineCapacity - good.size() - 2, ' ') + "1999 7 4 14 CLR 5 2 '270'" + "more",
+         true},
+    };
+    for (const Case& c : cases) {
+        const ReadResult result = read_file(std::string(kHeading) + c.line + "\n" + next);
+        SCOPED_TRACE(c.name);
+        if (c.readable) {
+            ASSERT_EQ(result.records.size(), 2u);
+            expect_record(result.records[0], {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, c.name);
+            EXPECT_EQ(result.console, "");
+        } else {
+            ASSERT_EQ(result.records.size(), 1u);
+            EXPECT_EQ(result.console, " Unreadable record at line  2\n");
+        }
+        expect_record(result.records.back(), {1999, 7, 4, 15, "CLR", 6.0f, 3.0f, 180}, c.name);
+    }
+}
+
+TEST(Reader, LongBlankLineIsSkippedSilently) {
+    const ReadResult result =
+        read_file(std::string(kHeading) + std::string(3 * kLineCapacity, ' ') + "\t\r\n" +
+                  "1999 7 4 14 CLR 5 2 270\n" + "1999 7 4 14 CLR 5 2\n");
+    EXPECT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(result.console, " Unreadable record at line  4\n");
+}
+
+TEST(Reader, EndOfFileLeavesTheRecordUnchanged) {
+    std::istringstream in(std::string(kHeading) + "1999 7 4 14 CLR 5 2\n\n");
+    ObservationReader reader;
+    std::ostringstream console;
+    ASSERT_TRUE(skip_heading(reader, in));
+    Observation record;
+    record.iyr = 2002;
+    EXPECT_EQ(read_observation(reader, in, record, console), ReadStatus::end_of_file);
+    EXPECT_EQ(record.iyr, 2002);
+    EXPECT_EQ(read_observation(reader, in, record, console), ReadStatus::end_of_file);
+    EXPECT_EQ(console.str(), " Unreadable record at line  2\n");
+}
+
+}  // namespace
+}  // namespace obs2met
