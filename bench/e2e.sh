@@ -10,7 +10,7 @@
 # REPEATS runs each, default 5; the peak memory of one run under GNU time). Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
 repeats=${2:-5}
 exe="$build/src/obs2met"
 sample="$top/data/Dovudivadav_QUIL_9903.out"
