@@ -3,19 +3,18 @@
 // summary on stdout. This file knows the command line and the exit statuses; everything
 // else is the report library.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "report/report.hpp"
+#include "run/arguments.hpp"
 
 namespace {
 
 constexpr int kExitWritten = 0;
 constexpr int kExitFatal = 1;
-constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "usage: obs2met-report [--help | --version]\n"
@@ -33,20 +32,8 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view argument = argv[1];
-        if (argc == 2 && argument == "--help") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return std::fflush(stdout) == 0 ? kExitWritten : kExitFatal;
-        }
-        if (argc == 2 && argument == "--version") {
-            std::printf("obs2met-report %s\n", OBS2MET_VERSION);
-            return std::fflush(stdout) == 0 ? kExitWritten : kExitFatal;
-        }
-        std::fprintf(stderr, "obs2met-report: unexpected argument '%s'\n",
-                     argv[argument == "--help" || argument == "--version" ? 2 : 1]);
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-        return kExitUsage;
+    if (const auto status = obs2met::answer_arguments(argc, argv, "obs2met-report", kUsage)) {
+        return *status;
     }
 
     std::ios::sync_with_stdio(false);

@@ -3,18 +3,17 @@
 // fixed files of the current directory. This file knows the command line and the exit
 // statuses; everything else is the library.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 
+#include "run/arguments.hpp"
 #include "run/driver.hpp"
 
 namespace {
 
 constexpr int kExitFinished = 0;
 constexpr int kExitFatal = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitSixthYear = 3;
 
 constexpr std::string_view kUsage =
@@ -61,20 +60,8 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view argument = argv[1];
-        if (argc == 2 && argument == "--help") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return std::fflush(stdout) == 0 ? kExitFinished : kExitFatal;
-        }
-        if (argc == 2 && argument == "--version") {
-            std::printf("obs2met %s\n", OBS2MET_VERSION);
-            return std::fflush(stdout) == 0 ? kExitFinished : kExitFatal;
-        }
-        std::fprintf(stderr, "obs2met: unexpected argument '%s'\n",
-                     argv[argument == "--help" || argument == "--version" ? 2 : 1]);
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-        return kExitUsage;
+    if (const auto status = obs2met::answer_arguments(argc, argv, "obs2met", kUsage)) {
+        return *status;
     }
 
     std::ios::sync_with_stdio(false);

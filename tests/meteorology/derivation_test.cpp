@@ -11,25 +11,13 @@
 #include "meteorology/getjul.hpp"
 #include "meteorology/stabit.hpp"
 #include "meteorology/sun.hpp"
+#include "support/hour_values.hpp"
 
 namespace obs2met {
 namespace {
 
-struct Hour {
-    float ws;
-    int wd;
-    float cover;
-    int height;
-    float temp;
-};
-
-void put_hour(Grid& grid, int m, int d, int h, const Hour& v) {
-    grid.ws(m, d, h) = v.ws;
-    grid.wd(m, d, h) = v.wd;
-    grid.cover(m, d, h) = v.cover;
-    grid.height(m, d, h) = v.height;
-    grid.temp(m, d, h) = v.temp;
-}
+using testing::Hour;
+using testing::put_hour;
 
 std::unique_ptr<Grid> empty_year(int year) {
     auto grid = std::make_unique<Grid>();
