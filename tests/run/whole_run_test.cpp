@@ -229,5 +229,59 @@ TEST(WholeRun, ThreeYearsByHand) {
     EXPECT_EQ(result.out, joined(console));
 }
 
+TEST(WholeRun, SixthYearStopsWithFiveFilesAndTheSummary) {
+    // 1 January of 1999 to 2004, every hour from 270 at 12.5 C and 3.5 m/s. The first record
+    // of 2004 (direction "x70", read as 070) finishes 2003, then stops the run: it is not
+    // stored, and the lines after it are not read (the unreadable one prints nothing).
+    TempDir dir;
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int year = 1999; year <= 2003; ++year) {
+        for (int h = 1; h <= 24; ++h)
+            file += observation(year, 1, 1, h, "OVC005", "12.5", "3.5", "270");
+    }
+    file += observation(2004, 1, 1, 1, "OVC005", "12.5", "3.5", "x70");
+    file += observation(2004, 1, 1, 2, "OVC005", "M", "3.5", "270");
+    dir.write("Dovudivadav_QUIL_9903.out", file);
+    const auto result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result.err, "");
+
+    // Each year's file holds 1 January: 90 + digit - 4 with the day 1 digits, class 4.
+    const int day1[24] = {5, 2, 8, 7, 7, 6, 9, 7, 1, 5, 8, 0, 7, 3, 6, 8, 5, 1, 8, 1, 4, 6, 4, 4};
+    const char* names[5] = {"REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};
+    for (int year = 1999; year <= 2003; ++year) {
+        std::vector<std::string> records;
+        for (int h = 1; h <= 24; ++h) {
+            records.push_back(met(year % 100, 1, 1, h, 86 + day1[h - 1], 3.5, 285.5, 4));
+        }
+        EXPECT_EQ(dir.read(names[year - 1999]), joined(records)) << year;
+    }
+    // The check file: 2000, 1 January (solar values as in the test above).
+    const double elevations[24] = {0,     0,     0,     0,     0,     0,     0,     8.55,
+                                   17.68, 25.00, 29.81, 31.49, 29.77, 24.92, 17.57, 8.42,
+                                   0,     0,     0,     0,     0,     0,     0,     0};
+    std::vector<std::string> checks;
+    for (int h = 1; h <= 24; ++h) {
+        checks.push_back(check(1, 1, h, 3.5, 270, 5, 12.5, elevations[h - 1], 7.17, 16.82));
+    }
+    EXPECT_EQ(dir.read("checkfile.out"), joined(checks));
+
+    std::vector<std::string> log{" Missing Data Substitutions by EPA methods,", "", ""};
+    std::vector<std::string> console;
+    for (int year = 1999; year <= 2003; ++year) {
+        append(log, log_days_left_out(year, {{1, 1}}));
+        if (year == 2003) console.push_back("  Problem with case construct x70x 2004 1 1 1");
+        append(console, console_days_left_out(year, {{1, 1}}));
+        console.push_back(" Finished with  " + std::to_string(year));
+    }
+    EXPECT_EQ(dir.read("Dovudivadav_subs.out"), joined(log));
+    // Days left out: 364 in each common year, 365 in 2000: 1821. Missing hours met, for
+    // each quantity: the year's hours less 24, 8736 x 4 + 8760 = 43704.
+    console.push_back(" No yearly file for year  2004");
+    append(console, {" icalm =  0", " imiss =  1821", " wd comp  43704", " cover comp  43704",
+                     " height comp  43704", " ws comp  43704"});
+    EXPECT_EQ(result.out, joined(console));
+}
+
 }  // namespace
 }  // namespace obs2met
