@@ -5,10 +5,10 @@
 // so the net radiation index is 0 and the class table gives class 4 at every speed, by day
 // and by night; with every classified hour at 4 the one-class change limit never acts.
 // Flow vectors: a direction d above 180 gives d - 180, otherwise d + 180, then plus the
-// hour's random digit minus 4 (a result above 360 loses 360); the digits of days 1 and 2
-// are the published ones, those of days 4 to 6 are rows 4 to 6 of the digit table in
-// src/meteorology/irand_table.cpp. Temperatures are halves, so kelvin = deg C + 273.0 is
-// exact. Each expected value below says where it comes from.
+// hour's random digit minus 4 (a result above 360 loses 360); the digits are rows 1, 2 and
+// 4 to 6 of the digit table in src/meteorology/irand_table.cpp (days 1 and 2 are its fixed
+// rows). Temperatures are halves, so kelvin = deg C + 273.0 is exact. Each expected value
+// below says where it comes from.
 #include <gtest/gtest.h>
 
 #include <cstdio>
