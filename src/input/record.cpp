@@ -57,6 +57,41 @@ struct FixedText {
     }
 };
 
+// A decimal significand of a few digits and its power of ten, for the exact fast
+// conversion: when the significand is at most 2^24 and the power of ten is within
+// 10^-10..10^10, both are exact floats and one correctly rounded multiplication or
+// division gives the nearest float to the decimal value, the same as from_chars.
+struct SmallDecimal {
+    static constexpr std::uint32_t kLargestSignificand = std::uint32_t{1} << 24;
+    static constexpr int kLargestPower = 10;
+    static constexpr float kPowersOfTen[kLargestPower + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+    std::uint32_t significand = 0;
+    std::int64_t exponent = 0;  // the value is significand * 10^exponent
+    bool too_long = false;      // more digits than the significand takes
+
+    void add_digit(char c) {
+        if (too_long || significand > kLargestSignificand / 10) {
+            too_long = true;
+            return;
+        }
+        significand = significand * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+
+    // The nearest float to the magnitude with a further power of ten; false outside the
+    // exact range.
+    bool to_float(std::int64_t power, float& value) const {
+        if (too_long || significand > kLargestSignificand) return false;
+        const std::int64_t total = exponent + power;
+        if (total < -kLargestPower || total > kLargestPower) return false;
+        const float s = static_cast<float>(significand);
+        const float p = kPowersOfTen[total < 0 ? -total : total];
+        value = total < 0 ? s / p : s * p;
+        return true;
+    }
+};
+
 }  // namespace
 
 bool split_record(std::string_view line, RecordFields& fields) {
@@ -156,22 +191,27 @@ bool read_real(std::string_view field, float& value) {
 
     // Mantissa: digits with an optional decimal point, one digit at least. `order` is the
     // decimal order of magnitude of the mantissa (10^(order-1) <= mantissa < 10^order).
+    // The digits from the first nonzero one on are also collected in `decimal`, for the
+    // fast conversion below.
     std::size_t digits = 0;
     std::int64_t order = 0;
     bool significant = false;
+    SmallDecimal decimal;
     for (; i < n && is_digit(field[i]); ++i, ++digits) {
         if (significant || field[i] != '0') {
             significant = true;
             ++order;
+            decimal.add_digit(field[i]);
         }
     }
     if (i < n && field[i] == '.') {
         for (++i; i < n && is_digit(field[i]); ++i, ++digits) {
-            if (significant) continue;
-            if (field[i] == '0') {
-                --order;
-            } else {
+            --decimal.exponent;
+            if (significant || field[i] != '0') {
                 significant = true;
+                decimal.add_digit(field[i]);
+            } else {
+                --order;
             }
         }
     }
@@ -192,6 +232,10 @@ bool read_real(std::string_view field, float& value) {
         }
         if (exponent_digits == 0 || i != n) return false;  // "1.5E", "1E2.5"
         if (exponent_negative) exponent = -exponent;
+    }
+    if (decimal.to_float(exponent, value)) {
+        if (negative) value = -value;
+        return true;
     }
 
     // from_chars reads E exponents only and no plus sign: convert a copy in that form.
