@@ -1,31 +1,49 @@
 #include "output/fixed_width.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ios>
+#include <span>
 
 namespace obs2met {
 
 namespace {
 
-void put_repeated(FixedLine& line, char c, std::size_t count) {
-    const std::size_t n = std::min(count, FixedLine::kCapacity - line.size);
-    std::fill_n(line.text.begin() + static_cast<std::ptrdiff_t>(line.size), n, c);
-    line.size += n;
+// The next `width` columns of the line, fewer when the line is nearly full; blanks so far.
+std::span<char> take_columns(FixedLine& line, int width) {
+    const std::size_t w =
+        std::min(static_cast<std::size_t>(std::max(width, 0)), FixedLine::kCapacity - line.size);
+    char* const first = line.text.data() + line.size;
+    line.size += w;
+    return {first, w};
 }
 
-// Right-aligns the digits in the field, or fills the field with asterisks when they do
-// not fit.
-void put_aligned(FixedLine& line, std::string_view digits, int width) {
-    const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (digits.size() > w) {
-        put_repeated(line, '*', w);
-        return;
-    }
-    put_repeated(line, ' ', w - digits.size());
-    put_text(line, digits);
+// Writes `c` backwards from p, which must stay after `first`; gives the new p, or nullptr
+// when there is no room left (then the field gets asterisks).
+char* put_before(char* p, const char* first, char c) {
+    if (p == nullptr || p == first) return nullptr;
+    *--p = c;
+    return p;
+}
+
+// Writes the decimal digits of `magnitude` backwards from p, as put_before.
+char* put_digits_before(char* p, const char* first, std::uint64_t magnitude) {
+    do {
+        p = put_before(p, first, static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return p;
+}
+
+void put_asterisks(std::span<char> field) {
+    std::fill(field.begin(), field.end(), '*');
+}
+
+std::uint64_t magnitude_of(long long value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    return value < 0 ? ~bits + 1 : bits;  // also for the most negative value
 }
 
 // Fast path of put_real. When the value's binary mantissa, stripped of its trailing zero
@@ -72,61 +90,24 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
-// The digits of a rounded magnitude with `decimals` of them after the point and a 0 before
-// the point below 1, written backwards from `end`; a minus sign unless every digit is zero.
-char* lay_out_fixed(std::uint64_t scaled, int decimals, bool negative, char* end) {
+// Lays out a rounded magnitude right-aligned in the field: `decimals` digits after the
+// point, a 0 before the point below 1, a minus sign unless every digit is zero.
+void put_scaled(std::span<char> field, std::uint64_t scaled, int decimals, bool negative) {
+    const char* const first = field.data();
+    char* p = field.data() + field.size();
     const bool sign = negative && scaled != 0;
-    char* p = end;
-    for (int i = 0; i < decimals; ++i, scaled /= 10) *--p = static_cast<char>('0' + scaled % 10);
-    *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
-    if (sign) *--p = '-';
-    return p;
-}
-
-}  // namespace
-
-void put_text(FixedLine& line, std::string_view text) {
-    const std::size_t n = std::min(text.size(), FixedLine::kCapacity - line.size);
-    std::copy_n(text.begin(), n, line.text.begin() + static_cast<std::ptrdiff_t>(line.size));
-    line.size += n;
-}
-
-void put_int(FixedLine& line, long long value, int width) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    put_aligned(line, {buffer, static_cast<std::size_t>(result.ptr - buffer)}, width);
-}
-
-void put_int_zero(FixedLine& line, long long value, int width) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const auto n = static_cast<std::size_t>(result.ptr - buffer);
-    const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (value < 0 || n > w) {
-        put_repeated(line, '*', w);
-        return;
+    for (int i = 0; i < decimals; ++i, scaled /= 10) {
+        p = put_before(p, first, static_cast<char>('0' + scaled % 10));
     }
-    put_repeated(line, '0', w - n);
-    put_text(line, {buffer, n});
+    p = put_before(p, first, '.');
+    p = put_digits_before(p, first, scaled);
+    if (sign) p = put_before(p, first, '-');
+    if (p == nullptr) put_asterisks(field);
 }
 
-void put_real(FixedLine& line, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        put_repeated(line, '*', static_cast<std::size_t>(std::max(width, 0)));
-        return;
-    }
+// put_real for every other value: the digits of to_chars.
+void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
     char buffer[400];  // room for the largest double in fixed form
-    std::uint64_t scaled = 0;
-    if (decimals >= 0 && decimals <= kFastDecimals && scaled_exactly(value, decimals, scaled)) {
-        char* const end = buffer + sizeof buffer;
-        const char* const start = lay_out_fixed(scaled, decimals, std::signbit(value), end);
-        put_aligned(line, {start, static_cast<std::size_t>(end - start)}, width);
-        return;
-    }
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     char* end = result.ptr;
@@ -137,12 +118,51 @@ void put_real(FixedLine& line, double value, int width, int decimals) {
         digits.find_first_not_of("0.", 1) == std::string_view::npos) {
         digits.remove_prefix(1);
     }
-    put_aligned(line, digits, width);
+    if (digits.size() > field.size()) {
+        put_asterisks(field);
+        return;
+    }
+    std::copy(digits.begin(), digits.end(),
+              field.end() - static_cast<std::ptrdiff_t>(digits.size()));
 }
 
-void write_fixed_line(std::ostream& out, const FixedLine& line) {
-    out.write(line.text.data(), static_cast<std::streamsize>(line.size));
-    out.put('\n');
+}  // namespace
+
+void put_int(FixedLine& line, long long value, int width) {
+    const std::span<char> field = take_columns(line, width);
+    char* p = put_digits_before(field.data() + field.size(), field.data(), magnitude_of(value));
+    if (value < 0) p = put_before(p, field.data(), '-');
+    if (p == nullptr) put_asterisks(field);
+}
+
+void put_int_zero(FixedLine& line, long long value, int width) {
+    const std::span<char> field = take_columns(line, width);
+    char* p = put_digits_before(field.data() + field.size(), field.data(), magnitude_of(value));
+    if (value < 0 || p == nullptr) {
+        put_asterisks(field);
+        return;
+    }
+    while (p != field.data()) *--p = '0';
+}
+
+void put_real(FixedLine& line, double value, int width, int decimals) {
+    const std::span<char> field = take_columns(line, width);
+    std::uint64_t scaled = 0;
+    if (!std::isfinite(value)) {
+        put_asterisks(field);
+    } else if (decimals >= 0 && decimals <= kFastDecimals &&
+               scaled_exactly(value, decimals, scaled)) {
+        put_scaled(field, scaled, decimals, std::signbit(value));
+    } else {
+        put_real_by_to_chars(field, value, decimals);
+    }
+}
+
+void write_fixed_line(std::ostream& out, FixedLine& line) {
+    line.text[line.size] = '\n';
+    const auto n = static_cast<std::streamsize>(line.size + 1);
+    if (out.rdbuf()->sputn(line.text.data(), n) != n) out.setstate(std::ios::badbit);
+    line.text[line.size] = ' ';  // the columns after the line stay blank
 }
 
 }  // namespace obs2met
