@@ -32,14 +32,10 @@ constexpr bool ends_unquoted_field(char c) {
 // A field of sign characters alone ("-", "--", "+-") reads as zero: this is what lets a
 // missing-value marker of dashes stand in a number field.
 bool is_sign_only(std::string_view field) {
-    return !field.empty() && std::all_of(field.begin(), field.end(), is_sign);
-}
-
-// Digits followed by an asterisk at the start of an unquoted field: a repeat count.
-bool is_repeat_count(std::string_view token) {
-    std::size_t i = 0;
-    while (i < token.size() && is_digit(token[i])) ++i;
-    return i > 0 && i < token.size() && token[i] == '*';
+    for (const char c : field) {
+        if (!is_sign(c)) return false;
+    }
+    return !field.empty();
 }
 
 // A text field of fixed width: characters beyond the width are dropped, a shorter text is
@@ -51,6 +47,11 @@ struct FixedText {
 
     void put(char c) {
         if (length < width) data[length++] = c;
+    }
+    void put(std::string_view text) {
+        const std::size_t n = std::min(text.size(), width - length);
+        std::copy_n(text.begin(), n, data + length);
+        length += n;
     }
     void pad() {
         while (length < width) data[length++] = ' ';
@@ -133,13 +134,14 @@ bool split_record(std::string_view line, RecordFields& fields) {
             if (p != end && !is_blank(*p) && *p != ',') return false;  // text glued to the quote
         } else {
             const char* const start = p;
+            while (p != end && is_digit(*p)) ++p;
+            if (p != start && p != end && *p == '*') return false;  // digits and *: a repeat count
             while (p != end && !ends_unquoted_field(*p)) ++p;
             const std::string_view token(start, static_cast<std::size_t>(p - start));
-            if (is_repeat_count(token)) return false;
             if (numbers[k] != nullptr) {
                 *numbers[k] = token;
             } else {
-                for (const char c : token) text.put(c);
+                text.put(token);
                 text.pad();
             }
             if (eighth) {
@@ -164,16 +166,20 @@ bool read_integer(std::string_view field, int& value) {
         value = 0;
         return true;
     }
+    const bool negative = !field.empty() && field[0] == '-';
     const std::size_t first_digit = !field.empty() && is_sign(field[0]) ? 1 : 0;
     if (first_digit == field.size()) return false;
+    // The magnitude in 64 bits, given up as soon as it leaves the 32-bit range.
+    constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;  // of -2^31
+    std::int64_t magnitude = 0;
     for (std::size_t i = first_digit; i < field.size(); ++i) {
         if (!is_digit(field[i])) return false;
+        magnitude = magnitude * 10 + (field[i] - '0');
+        if (magnitude > kLargestMagnitude) return false;
     }
-    // from_chars takes a minus sign but no plus sign.
-    const char* const first = field.data() + (field[0] == '+' ? 1 : 0);
-    const char* const end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(first, end, value);
-    return ec == std::errc{} && ptr == end;  // out of 32 bits: result_out_of_range
+    if (!negative && magnitude == kLargestMagnitude) return false;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
 }
 
 bool read_real(std::string_view field, float& value) {

@@ -1,5 +1,5 @@
-// The number fields of a record line: read_real gives the nearest float whichever way it
-// converts, so it must agree with from_chars on every decimal text.
+// The number fields of a record line: integers within 32 bits; read_real gives the nearest
+// float whichever way it converts, so it must agree with from_chars on every decimal text.
 #include "input/record.hpp"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,42 @@ TEST(Record, RealsAreTheNearestFloat) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Record, Integers) {
+    struct Case {
+        const char* text;
+        bool reads;
+        int value;
+    };
+    const Case cases[] = {
+        {"1999", true, 1999},
+        {"+7", true, 7},
+        {"-7", true, -7},
+        {"007", true, 7},
+        {"-0", true, 0},
+        {"-", true, 0},  // sign characters alone read as zero
+        {"+-", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"00000000000000000000002147483647", true, 2147483647},
+        {"2147483648", false, 0},  // outside 32 bits
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {"+-5", false, 0},
+        {"5-", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"12a", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(read_integer(c.text, value), c.reads) << c.text;
+        if (c.reads) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
 }
 
 }  // namespace
