@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace obs2met {
@@ -38,6 +39,16 @@ bool is_sign_only(std::string_view field) {
     return !field.empty();
 }
 
+// The first character from p on that is not a blank or a tab. Columns padded with blanks
+// make long runs of them, so eight blanks are passed at a time while they last.
+const char* skip_blanks_and_tabs(const char* p, const char* end) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    std::uint64_t eight = 0;
+    while (end - p >= 8 && (std::memcpy(&eight, p, 8), eight == kEightBlanks)) p += 8;
+    while (p != end && is_blank(*p)) ++p;
+    return p;
+}
+
 // A text field of fixed width: characters beyond the width are dropped, a shorter text is
 // padded with blanks.
 struct FixedText {
@@ -58,6 +69,31 @@ struct FixedText {
     }
 };
 
+// The decimal order of magnitude of a mantissa of digits and an optional point: the k with
+// 10^(k-1) <= mantissa < 10^k; for a mantissa of zeros, minus the zeros after the point.
+std::int64_t decimal_order(std::string_view mantissa) {
+    std::int64_t order = 0;
+    bool significant = false;
+    bool after_point = false;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            after_point = true;
+        } else if (!after_point) {
+            if (significant || c != '0') {
+                significant = true;
+                ++order;
+            }
+        } else if (!significant) {
+            if (c == '0') {
+                --order;
+            } else {
+                significant = true;
+            }
+        }
+    }
+    return order;
+}
+
 // A decimal significand of a few digits and its power of ten, for the exact fast
 // conversion: when the significand is at most 2^24 and the power of ten is within
 // 10^-10..10^10, both are exact floats and one correctly rounded multiplication or
@@ -72,12 +108,13 @@ struct SmallDecimal {
     std::int64_t exponent = 0;  // the value is significand * 10^exponent
     bool too_long = false;      // more digits than the significand takes
 
+    // Leading zeros leave the significand at zero; once it is too long, it stays so.
     void add_digit(char c) {
-        if (too_long || significand > kLargestSignificand / 10) {
+        if (significand > kLargestSignificand / 10) {
             too_long = true;
-            return;
+        } else {
+            significand = significand * 10 + static_cast<std::uint32_t>(c - '0');
         }
-        significand = significand * 10 + static_cast<std::uint32_t>(c - '0');
     }
 
     // The nearest float to the magnitude with a further power of ten; false outside the
@@ -101,9 +138,7 @@ bool split_record(std::string_view line, RecordFields& fields) {
                                           nullptr,     &fields.temp, &fields.ws,   nullptr};
     const char* p = line.data();
     const char* const end = p + line.size();
-    auto skip_blanks = [&p, end] {
-        while (p != end && is_blank(*p)) ++p;
-    };
+    auto skip_blanks = [&p, end] { p = skip_blanks_and_tabs(p, end); };
 
     skip_blanks();
     for (std::size_t k = 0; k < 8; ++k) {
@@ -195,33 +230,20 @@ bool read_real(std::string_view field, float& value) {
         ++i;
     }
 
-    // Mantissa: digits with an optional decimal point, one digit at least. `order` is the
-    // decimal order of magnitude of the mantissa (10^(order-1) <= mantissa < 10^order).
-    // The digits from the first nonzero one on are also collected in `decimal`, for the
-    // fast conversion below.
-    std::size_t digits = 0;
-    std::int64_t order = 0;
-    bool significant = false;
+    // Mantissa: digits with an optional decimal point, one digit at least; collected in
+    // `decimal` for the fast conversion below.
+    const std::size_t mantissa_start = i;
     SmallDecimal decimal;
-    for (; i < n && is_digit(field[i]); ++i, ++digits) {
-        if (significant || field[i] != '0') {
-            significant = true;
-            ++order;
-            decimal.add_digit(field[i]);
-        }
-    }
+    std::size_t digits = 0;
+    for (; i < n && is_digit(field[i]); ++i, ++digits) decimal.add_digit(field[i]);
     if (i < n && field[i] == '.') {
         for (++i; i < n && is_digit(field[i]); ++i, ++digits) {
+            decimal.add_digit(field[i]);
             --decimal.exponent;
-            if (significant || field[i] != '0') {
-                significant = true;
-                decimal.add_digit(field[i]);
-            } else {
-                --order;
-            }
         }
     }
     if (digits == 0) return false;  // ".", "+.", "--5"
+    const std::string_view mantissa = field.substr(mantissa_start, i - mantissa_start);
 
     // Exponent: a letter, an optional sign, digits. The value is kept only to tell an
     // underflow from an overflow, so it saturates.
@@ -255,7 +277,7 @@ bool read_real(std::string_view field, float& value) {
     const char* const end = text.data() + length;
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
     if (ec == std::errc{}) return ptr == end;
-    if (ec == std::errc::result_out_of_range && order + exponent <= 0) {
+    if (ec == std::errc::result_out_of_range && decimal_order(mantissa) + exponent <= 0) {
         value = negative ? -0.0f : 0.0f;  // below the smallest subnormal
         return true;
     }

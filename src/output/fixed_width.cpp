@@ -20,26 +20,40 @@ std::span<char> take_columns(FixedLine& line, int width) {
     return {first, w};
 }
 
-// Writes `c` backwards from p, which must stay after `first`; gives the new p, or nullptr
-// when there is no room left (then the field gets asterisks).
-char* put_before(char* p, const char* first, char c) {
-    if (p == nullptr || p == first) return nullptr;
-    *--p = c;
-    return p;
-}
+// Writes a field's characters backwards from its right end; a field too narrow for them
+// gets asterisks instead.
+class RightAligned {
+  public:
+    explicit RightAligned(std::span<char> field) : field_(field), p_(field.data() + field.size()) {}
 
-// Writes the decimal digits of `magnitude` backwards from p, as put_before.
-char* put_digits_before(char* p, const char* first, std::uint64_t magnitude) {
-    do {
-        p = put_before(p, first, static_cast<char>('0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return p;
-}
+    void put(char c) {
+        if (p_ == field_.data()) {
+            fits_ = false;
+        } else {
+            *--p_ = c;
+        }
+    }
+    void put_digits(std::uint64_t magnitude) {
+        do {
+            put(static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    void does_not_fit() { fits_ = false; }
+    // Fills the rest of the field on the left, for leading zeros.
+    void fill(char c) {
+        while (p_ != field_.data()) *--p_ = c;
+    }
+    // Puts asterisks over the field if the characters did not fit.
+    void finish() {
+        if (!fits_) std::fill(field_.begin(), field_.end(), '*');
+    }
 
-void put_asterisks(std::span<char> field) {
-    std::fill(field.begin(), field.end(), '*');
-}
+  private:
+    std::span<char> field_;
+    char* p_;
+    bool fits_ = true;
+};
 
 std::uint64_t magnitude_of(long long value) {
     const auto bits = static_cast<std::uint64_t>(value);
@@ -93,16 +107,13 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
 // Lays out a rounded magnitude right-aligned in the field: `decimals` digits after the
 // point, a 0 before the point below 1, a minus sign unless every digit is zero.
 void put_scaled(std::span<char> field, std::uint64_t scaled, int decimals, bool negative) {
-    const char* const first = field.data();
-    char* p = field.data() + field.size();
+    RightAligned out(field);
     const bool sign = negative && scaled != 0;
-    for (int i = 0; i < decimals; ++i, scaled /= 10) {
-        p = put_before(p, first, static_cast<char>('0' + scaled % 10));
-    }
-    p = put_before(p, first, '.');
-    p = put_digits_before(p, first, scaled);
-    if (sign) p = put_before(p, first, '-');
-    if (p == nullptr) put_asterisks(field);
+    for (int i = 0; i < decimals; ++i, scaled /= 10) out.put(static_cast<char>('0' + scaled % 10));
+    out.put('.');
+    out.put_digits(scaled);
+    if (sign) out.put('-');
+    out.finish();
 }
 
 // put_real for every other value: the digits of to_chars.
@@ -118,38 +129,33 @@ void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
         digits.find_first_not_of("0.", 1) == std::string_view::npos) {
         digits.remove_prefix(1);
     }
-    if (digits.size() > field.size()) {
-        put_asterisks(field);
-        return;
-    }
-    std::copy(digits.begin(), digits.end(),
-              field.end() - static_cast<std::ptrdiff_t>(digits.size()));
+    RightAligned out(field);
+    for (auto c = digits.rbegin(); c != digits.rend(); ++c) out.put(*c);
+    out.finish();
 }
 
 }  // namespace
 
 void put_int(FixedLine& line, long long value, int width) {
-    const std::span<char> field = take_columns(line, width);
-    char* p = put_digits_before(field.data() + field.size(), field.data(), magnitude_of(value));
-    if (value < 0) p = put_before(p, field.data(), '-');
-    if (p == nullptr) put_asterisks(field);
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.put('-');
+    out.finish();
 }
 
 void put_int_zero(FixedLine& line, long long value, int width) {
-    const std::span<char> field = take_columns(line, width);
-    char* p = put_digits_before(field.data() + field.size(), field.data(), magnitude_of(value));
-    if (value < 0 || p == nullptr) {
-        put_asterisks(field);
-        return;
-    }
-    while (p != field.data()) *--p = '0';
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.does_not_fit();
+    out.fill('0');
+    out.finish();
 }
 
 void put_real(FixedLine& line, double value, int width, int decimals) {
     const std::span<char> field = take_columns(line, width);
     std::uint64_t scaled = 0;
     if (!std::isfinite(value)) {
-        put_asterisks(field);
+        std::fill(field.begin(), field.end(), '*');
     } else if (decimals >= 0 && decimals <= kFastDecimals &&
                scaled_exactly(value, decimals, scaled)) {
         put_scaled(field, scaled, decimals, std::signbit(value));
