@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -216,7 +217,10 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
 
 int variable_wind_direction(std::uint32_t draw) {
     const double u = draw / 4294967296.0;  // uniform in [0, 1)
-    int j = 1;
+    // The quotients j / 360.0 grow with j, so the smallest j is found by stepping from the
+    // estimate ceil(u * 360) rather than from 1.
+    int j = std::clamp(static_cast<int>(std::ceil(u * 360.0)), 1, 360);
+    while (j > 1 && u <= (j - 1) / 360.0) --j;
     while (j < 360 && u > j / 360.0) ++j;
     return j;
 }

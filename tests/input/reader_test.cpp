@@ -325,6 +325,30 @@ TEST(Reader, VariableWindDirectionFromOneDraw) {
     }
 }
 
+// The direction is the smallest j in 1..360 with u <= j / 360.0, searched from 1 as the
+// definition reads; every draw at and around each step from one direction to the next,
+// and a spread of others, must give the same.
+TEST(Reader, VariableWindDirectionAsTheSearchFromOne) {
+    auto by_search_from_one = [](std::uint32_t draw) {
+        const double u = draw / 4294967296.0;
+        int j = 1;
+        while (j < 360 && u > j / 360.0) ++j;
+        return j;
+    };
+    std::vector<std::uint32_t> draws;
+    for (std::uint64_t j = 0; j <= 360; ++j) {
+        const std::uint64_t step = (j << 32) / 360;
+        for (std::uint64_t d = step > 3 ? step - 3 : 0; d <= step + 3 && d <= 0xffffffffu; ++d) {
+            draws.push_back(static_cast<std::uint32_t>(d));
+        }
+    }
+    for (std::uint64_t d = 0; d <= 0xffffffffu; d += 65537)
+        draws.push_back(static_cast<std::uint32_t>(d));
+    for (const std::uint32_t draw : draws) {
+        ASSERT_EQ(variable_wind_direction(draw), by_search_from_one(draw)) << draw;
+    }
+}
+
 TEST(Reader, VariableWindsDrawInFileOrder) {
     // The first draws of MT19937 from its default seed 5489 are 3499211612, 581869302,
     // 3890346734, 3586334585 and 545404204 (reference algorithm of Matsumoto and
