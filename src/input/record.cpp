@@ -1,6 +1,7 @@
 #include "input/record.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -39,12 +40,24 @@ bool is_sign_only(std::string_view field) {
     return !field.empty();
 }
 
-// The first character from p on that is not a blank or a tab. Columns padded with blanks
-// make long runs of them, so eight blanks are passed at a time while they last.
+// The first character from p on that is not a blank or a tab. Fixed columns make runs of
+// blanks, so eight characters are looked at a time: in a little-endian word the first that
+// is not a blank is the lowest nonzero byte of the word XOR eight blanks.
 const char* skip_blanks_and_tabs(const char* p, const char* end) {
+    static_assert(std::endian::native == std::endian::little);
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    std::uint64_t eight = 0;
-    while (end - p >= 8 && (std::memcpy(&eight, p, 8), eight == kEightBlanks)) p += 8;
+    while (end - p >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, p, 8);
+        const std::uint64_t not_blank = eight ^ kEightBlanks;
+        if (not_blank == 0) {
+            p += 8;
+            continue;
+        }
+        p += std::countr_zero(not_blank) / 8;
+        if (*p != '\t') return p;
+        ++p;
+    }
     while (p != end && is_blank(*p)) ++p;
     return p;
 }
@@ -92,6 +105,28 @@ std::int64_t decimal_order(std::string_view mantissa) {
         }
     }
     return order;
+}
+
+// read_real for a value outside the fast conversion's range: from_chars on a copy of the
+// field in its syntax (E exponent, no plus sign). A value below the smallest subnormal
+// gives a signed zero.
+bool read_real_by_from_chars(std::string_view field, std::size_t exponent_letter,
+                             std::string_view mantissa, std::int64_t exponent, float& value) {
+    std::array<char, kLineCapacity> text;
+    if (field.size() > text.size()) return false;  // longer than any line kept
+    const std::size_t skip = field[0] == '+' ? 1 : 0;
+    const std::size_t length = field.size() - skip;
+    std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
+    if (exponent_letter < field.size()) text[exponent_letter - skip] = 'e';
+
+    const char* const end = text.data() + length;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec == std::errc{}) return ptr == end;
+    if (ec == std::errc::result_out_of_range && decimal_order(mantissa) + exponent <= 0) {
+        value = field[0] == '-' ? -0.0f : 0.0f;
+        return true;
+    }
+    return false;  // too large for single precision
 }
 
 // A decimal significand of a few digits and its power of ten, for the exact fast
@@ -266,22 +301,7 @@ bool read_real(std::string_view field, float& value) {
         return true;
     }
 
-    // from_chars reads E exponents only and no plus sign: convert a copy in that form.
-    std::array<char, kLineCapacity> text;
-    if (n > text.size()) return false;  // longer than any line kept
-    const std::size_t skip = field[0] == '+' ? 1 : 0;
-    const std::size_t length = n - skip;
-    std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
-    if (exponent_letter < n) text[exponent_letter - skip] = 'e';
-
-    const char* const end = text.data() + length;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (ec == std::errc{}) return ptr == end;
-    if (ec == std::errc::result_out_of_range && decimal_order(mantissa) + exponent <= 0) {
-        value = negative ? -0.0f : 0.0f;  // below the smallest subnormal
-        return true;
-    }
-    return false;  // too large for single precision
+    return read_real_by_from_chars(field, exponent_letter, mantissa, exponent, value);
 }
 
 }  // namespace obs2met
