@@ -82,6 +82,94 @@ struct FixedText {
     }
 };
 
+// The fields of a record line, read from p on.
+struct FieldCursor {
+    const char* p;
+    const char* end;
+
+    void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
+
+    // A field can start here: not at the end (fewer than eight fields), not at a comma (an
+    // empty field) and not at a slash (the record ended early).
+    bool field_starts() const { return p != end && *p != ',' && *p != '/'; }
+
+    // An unquoted field, up to a blank, a tab, a comma or a slash; false for a repeat
+    // count (digits and an asterisk).
+    bool take_unquoted(std::string_view& token) {
+        const char* const start = p;
+        while (p != end && is_digit(*p)) ++p;
+        if (p != start && p != end && *p == '*') return false;
+        while (p != end && !ends_unquoted_field(*p)) ++p;
+        token = std::string_view(start, static_cast<std::size_t>(p - start));
+        return true;
+    }
+
+    // A quoted text from its opening quote to its closing one, a doubled quote standing
+    // for one; false when it is not closed.
+    bool take_quoted(FixedText& text) {
+        const char quote = *p++;
+        for (;;) {
+            if (p == end) return false;
+            if (*p == quote) {
+                ++p;
+                if (p == end || *p != quote) return true;
+            }
+            text.put(*p++);
+        }
+    }
+
+    // After a field that is not the last: a slash ends the record early; then blanks, or
+    // a comma with optional blanks around it.
+    bool take_separator() {
+        if (p != end && *p == '/') return false;
+        skip_blanks();
+        if (p != end && *p == ',') {
+            ++p;
+            skip_blanks();
+        }
+        return true;
+    }
+};
+
+// A number field (1-4, 6, 7), kept as written.
+bool take_number(FieldCursor& cursor, std::string_view& field) {
+    if (!cursor.field_starts() || is_quote(*cursor.p)) return false;  // a quoted number
+    return cursor.take_unquoted(field) && cursor.take_separator();
+}
+
+// The sky condition text (field 5), quoted or not.
+bool take_text(FieldCursor& cursor, FixedText text) {
+    if (!cursor.field_starts()) return false;
+    if (is_quote(*cursor.p)) {
+        if (!cursor.take_quoted(text)) return false;
+        // Text glued to the closing quote.
+        if (cursor.p != cursor.end && !is_blank(*cursor.p) && *cursor.p != ',') return false;
+    } else {
+        std::string_view token;
+        if (!cursor.take_unquoted(token)) return false;
+        text.put(token);
+    }
+    text.pad();
+    return cursor.take_separator();
+}
+
+// The wind direction text (field 8); everything after it is ignored. `closed` tells
+// whether its end was seen: its closing quote, or a character ending it.
+bool take_last_text(FieldCursor& cursor, FixedText text, bool& closed) {
+    if (!cursor.field_starts()) return false;
+    if (is_quote(*cursor.p)) {
+        if (!cursor.take_quoted(text)) return false;
+        closed = true;
+    } else {
+        std::string_view token;
+        if (!cursor.take_unquoted(token)) return false;
+        text.put(token);
+        closed = cursor.p != cursor.end;
+    }
+    text.pad();
+    return true;
+}
+
 // The decimal order of magnitude of a mantissa of digits and an optional point: the k with
 // 10^(k-1) <= mantissa < 10^k; for a mantissa of zeros, minus the zeros after the point.
 std::int64_t decimal_order(std::string_view mantissa) {
@@ -169,66 +257,13 @@ struct SmallDecimal {
 
 bool split_record(std::string_view line, RecordFields& fields) {
     // Fields 5 and 8 are texts; the others are numbers, kept as written.
-    std::string_view* const numbers[8] = {&fields.iyr, &fields.imon, &fields.rday, &fields.rhr,
-                                          nullptr,     &fields.temp, &fields.ws,   nullptr};
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    auto skip_blanks = [&p, end] { p = skip_blanks_and_tabs(p, end); };
-
-    skip_blanks();
-    for (std::size_t k = 0; k < 8; ++k) {
-        const bool eighth = k == 7;
-        // Fewer than eight fields, an empty field (a comma where a field should start), or
-        // a slash ending the record early.
-        if (p == end || *p == ',' || *p == '/') return false;
-        // Where the characters go if this is a text field.
-        FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
-                                : FixedText{fields.sky.data(), kSkyWidth};
-
-        if (is_quote(*p)) {
-            if (numbers[k] != nullptr) return false;  // a quoted value in a number field
-            const char quote = *p++;
-            for (;;) {
-                if (p == end) return false;  // unterminated quote
-                if (*p == quote) {
-                    ++p;
-                    if (p == end || *p != quote) break;  // closing quote; doubled: one quote
-                }
-                text.put(*p++);
-            }
-            text.pad();
-            if (eighth) {
-                fields.eighth_closed = true;
-                return true;  // everything after the eighth field is ignored
-            }
-            if (p != end && !is_blank(*p) && *p != ',') return false;  // text glued to the quote
-        } else {
-            const char* const start = p;
-            while (p != end && is_digit(*p)) ++p;
-            if (p != start && p != end && *p == '*') return false;  // digits and *: a repeat count
-            while (p != end && !ends_unquoted_field(*p)) ++p;
-            const std::string_view token(start, static_cast<std::size_t>(p - start));
-            if (numbers[k] != nullptr) {
-                *numbers[k] = token;
-            } else {
-                text.put(token);
-                text.pad();
-            }
-            if (eighth) {
-                fields.eighth_closed = p != end;
-                return true;
-            }
-            if (p != end && *p == '/') return false;
-        }
-
-        // Separator: blanks, or a comma with optional blanks around it.
-        skip_blanks();
-        if (p != end && *p == ',') {
-            ++p;
-            skip_blanks();
-        }
-    }
-    return true;  // not reached: the eighth field returns
+    FieldCursor cursor{line.data(), line.data() + line.size()};
+    cursor.skip_blanks();
+    return take_number(cursor, fields.iyr) && take_number(cursor, fields.imon) &&
+           take_number(cursor, fields.rday) && take_number(cursor, fields.rhr) &&
+           take_text(cursor, {fields.sky.data(), kSkyWidth}) && take_number(cursor, fields.temp) &&
+           take_number(cursor, fields.ws) &&
+           take_last_text(cursor, {fields.awd.data(), kDirectionWidth}, fields.eighth_closed);
 }
 
 bool read_integer(std::string_view field, int& value) {
