@@ -8,8 +8,10 @@
 #
 # The run and the floor are timed in turns, REPEATS times each (default 20), so that both
 # meet the same load on the machine; the best time of each is reported, with the median
-# beside it. Prints records per second, peak resident memory (one run under GNU time) and
-# the ratio of the best run to the best floor. Build in Release first (cmake -S . -B build).
+# beside it. Prints records per second (best run), peak resident memory (one run under GNU
+# time), the ratio of the best run to the best floor, and the median of the ratios of each
+# run to the floor timed right after it, which varies less from one call to the next on a
+# busy machine. Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -28,14 +30,14 @@ elapsed_us() {
     local t0=$EPOCHREALTIME t1
     "$@" >/dev/null 2>&1 || true
     t1=$EPOCHREALTIME
-    echo $(((${t1/./} - ${t0/./})))
+    echo $(((${t1/[.,]/} - ${t0/[.,]/})))
 }
 
-# Best and median of a list of microsecond times: "best_seconds median_seconds".
-best_and_median() {
-    printf '%s\n' "$@" | sort -n | awk '{t[NR] = $1} END {
-        m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2;
-        printf "%.6f %.6f\n", t[1] / 1e6, m / 1e6 }'
+# The smallest and the median of a list of numbers: "smallest median".
+min_and_median() {
+    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+        print v[1], m }'
 }
 
 run_case() {
@@ -55,18 +57,23 @@ run_case() {
         runs+=("$(cd "$dir" && elapsed_us "$exe")")
         floors+=("$(elapsed_us sh -c "$floor_cmd")")
     done
-    read -r secs median < <(best_and_median "${runs[@]}")
-    read -r floor_secs floor_median < <(best_and_median "${floors[@]}")
+    local ratios=() us median_us floor_us floor_median_us paired
+    for ((i = 0; i < repeats; i++)); do
+        ratios+=("$(awk -v a="${runs[i]}" -v b="${floors[i]}" 'BEGIN {print a / b}')")
+    done
+    read -r us median_us < <(min_and_median "${runs[@]}")
+    read -r floor_us floor_median_us < <(min_and_median "${floors[@]}")
+    read -r _ paired < <(min_and_median "${ratios[@]}")
 
     (cd "$dir" && /usr/bin/time -v -o "$scratch/time.txt" "$exe" >/dev/null 2>&1) || true
     local kib
     kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
 
-    awk -v l="$label" -v r="$records" -v s="$secs" -v sm="$median" -v k="$kib" \
-        -v f="$floor_secs" -v fm="$floor_median" 'BEGIN {
+    awk -v l="$label" -v r="$records" -v s="$us" -v sm="$median_us" -v k="$kib" \
+        -v f="$floor_us" -v fm="$floor_median_us" -v pr="$paired" 'BEGIN {
         printf "%-9s %7d records  %6.3f s (median %6.3f)  %8.0f records/s  peak %5.2f MiB  " \
-               "floor %6.3f s (median %6.3f)  ratio %4.1f\n",
-               l, r, s, sm, (s > 0) ? r / s : 0, k / 1024, f, fm, (f > 0) ? s / f : 0 }'
+               "floor %6.3f s (median %6.3f)  ratio %4.1f (paired median %4.1f)\n",
+               l, r, s / 1e6, sm / 1e6, r / (s / 1e6), k / 1024, f / 1e6, fm / 1e6, s / f, pr }'
 }
 
 run_case five-year "$sample"
