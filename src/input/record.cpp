@@ -41,11 +41,11 @@ bool is_sign_only(std::string_view field) {
 }
 
 // The first character from p on that is not a blank or a tab. Fixed columns make runs of
-// blanks, so eight characters are looked at a time: in a little-endian word the first that
-// is not a blank is the lowest nonzero byte of the word XOR eight blanks.
+// blanks, so eight characters are looked at a time: the first that is not a blank is the
+// first nonzero byte of the word XOR eight blanks (the lowest one in a little-endian word).
 const char* skip_blanks_and_tabs(const char* p, const char* end) {
-    static_assert(std::endian::native == std::endian::little);
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
     while (end - p >= 8) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, p, 8);
@@ -54,7 +54,7 @@ const char* skip_blanks_and_tabs(const char* p, const char* end) {
             p += 8;
             continue;
         }
-        p += std::countr_zero(not_blank) / 8;
+        p += (kLittleEndian ? std::countr_zero(not_blank) : std::countl_zero(not_blank)) / 8;
         if (*p != '\t') return p;
         ++p;
     }

@@ -19,9 +19,9 @@ inline constexpr std::size_t kSkyWidth = 20;       // sky condition text
 inline constexpr std::size_t kDirectionWidth = 3;  // wind direction text
 
 // The eight fields of a record line, not yet converted. Number fields are views into the
-// line; the two text fields are padded with blanks or cut to their width. Every field is
-// set by a split_record that succeeds (so the texts are left uninitialized here: a record
-// is split for every line read).
+// line; the two text fields are padded with blanks or cut to their width. A split_record
+// that succeeds sets every field, so the texts have no initializer (a record is split for
+// every line read).
 struct RecordFields {
     std::string_view iyr;   // 1: year, integer
     std::string_view imon;  // 2: month, integer

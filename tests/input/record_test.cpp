@@ -74,6 +74,39 @@ TEST(Record, RealsAreTheNearestFloat) {
     EXPECT_EQ(mismatches, 0);
 }
 
+std::string text_of(const RecordFields& fields) {
+    return std::string(fields.iyr) + "|" + std::string(fields.imon) + "|" +
+           std::string(fields.rday) + "|" + std::string(fields.rhr) + "|" +
+           std::string(fields.sky.begin(), fields.sky.end()) + "|" + std::string(fields.temp) +
+           "|" + std::string(fields.ws) + "|" + std::string(fields.awd.begin(), fields.awd.end());
+}
+
+// Runs of blanks and tabs of every length, with a tab at every place in them, or a comma:
+// each separates the fields alike.
+TEST(Record, SeparatorsOfEveryLength) {
+    const std::string expected = "1999|7|4|14|SCT040              |31.1|3.6|270";
+    const char* const fields[] = {"1999", "7", "4", "14", "SCT040", "31.1", "3.6", "270"};
+    std::vector<std::string> separators;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        separators.emplace_back(length, ' ');
+        for (std::size_t tab = 0; tab < length; ++tab) {
+            std::string run(length, ' ');
+            run[tab] = '\t';
+            separators.push_back(run);
+        }
+        separators.push_back(std::string(length, ' ') + "," + std::string(length % 3, '\t'));
+    }
+    for (const std::string& separator : separators) {
+        // Blanks and tabs before the first field too (a comma there would be an empty field).
+        std::string line = separator.substr(0, separator.find(','));
+        for (const char* field : fields) line += field + separator;
+        RecordFields split;
+        ASSERT_TRUE(split_record(line, split)) << '"' << line << '"';
+        EXPECT_EQ(text_of(split), expected) << '"' << line << '"';
+        EXPECT_TRUE(split.eighth_closed);
+    }
+}
+
 TEST(Record, Integers) {
     struct Case {
         const char* text;
