@@ -6,12 +6,16 @@
 #
 #   bench/e2e.sh [BUILD_DIR] [REPEATS]
 #
-# Prints records per second, peak resident memory and the ratio to the floor (best of
-# REPEATS runs each, default 5; the peak memory of one run under GNU time). Build in Release first (cmake -S . -B build).
+# The run and the floor are timed in turns, REPEATS times each (default 20), so that both
+# meet the same load on the machine; the best time of each is reported, with the median
+# beside it. Prints records per second (best run), peak resident memory (one run under GNU
+# time), the ratio of the best run to the best floor, and the median of the ratios of each
+# run to the floor timed right after it, which varies less from one call to the next on a
+# busy machine. Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
-repeats=${2:-5}
+repeats=${2:-20}
 exe="$build/src/obs2met"
 sample="$top/data/Dovudivadav_QUIL_9903.out"
 [ -x "$exe" ] || { echo "no $exe: build first" >&2; exit 1; }
@@ -20,21 +24,20 @@ sample="$top/data/Dovudivadav_QUIL_9903.out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Runs a command REPEATS times; prints "best_seconds peak_kib". The wall time is taken
-# with nanosecond clock readings (GNU time reports hundredths only), the peak resident
-# memory from GNU time's verbose report.
-measure() {
-    local best="" peak=0 i t0 t1 secs kib
-    for ((i = 0; i < repeats; i++)); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        t1=$(date +%s%N)
-        secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.6f", (b - a) / 1e9}')
-        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN {exit !(a < b)}'; then best=$secs; fi
-    done
-    /usr/bin/time -v -o "$scratch/time.txt" "$@" >/dev/null 2>&1 || true
-    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
-    echo "$best $kib"
+# Wall time of one command in microseconds, from bash's own clock (no process is started
+# to read it).
+elapsed_us() {
+    local t0=$EPOCHREALTIME t1
+    "$@" >/dev/null 2>&1 || true
+    t1=$EPOCHREALTIME
+    echo $(((${t1/[.,]/} - ${t0/[.,]/})))
+}
+
+# The smallest and the median of a list of numbers: "smallest median".
+min_and_median() {
+    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+        print v[1], m }'
 }
 
 run_case() {
@@ -43,17 +46,34 @@ run_case() {
     cp "$input" "$dir/Dovudivadav_QUIL_9903.out"
     local records
     records=$(($(wc -l <"$input") - 1))
-    read -r secs kib < <(cd "$dir" && measure "$exe")
-    # The floor: copy the observation file, then copy every byte the run produced.
+    # The floor copies the observation file, then every byte the run produced.
     (cd "$dir" && "$exe" >console.txt)
     cat "$dir"/REZ*.dat "$dir/Dovudivadav_subs.out" "$dir/checkfile.out" "$dir/console.txt" \
         >"$scratch/outputs.bin"
-    read -r floor_secs _ < <(measure sh -c "cp '$input' '$scratch/copy.in' && \
-        cp '$scratch/outputs.bin' '$scratch/copy.out'")
-    awk -v l="$label" -v r="$records" -v s="$secs" -v k="$kib" -v f="$floor_secs" 'BEGIN {
-        rate = (s > 0) ? r / s : 0;
-        printf "%-8s %9d records  %7.3f s  %10.0f records/s  peak %6.2f MiB  floor %6.3f s  ratio %5.1f\n",
-               l, r, s, rate, k / 1024, f, (f > 0) ? s / f : 0 }'
+    local floor_cmd="cp '$input' '$scratch/copy.in' && cp '$scratch/outputs.bin' '$scratch/copy.out'"
+
+    local runs=() floors=() i
+    for ((i = 0; i < repeats; i++)); do
+        runs+=("$(cd "$dir" && elapsed_us "$exe")")
+        floors+=("$(elapsed_us sh -c "$floor_cmd")")
+    done
+    local ratios=() us median_us floor_us floor_median_us paired
+    for ((i = 0; i < repeats; i++)); do
+        ratios+=("$(awk -v a="${runs[i]}" -v b="${floors[i]}" 'BEGIN {print a / b}')")
+    done
+    read -r us median_us < <(min_and_median "${runs[@]}")
+    read -r floor_us floor_median_us < <(min_and_median "${floors[@]}")
+    read -r _ paired < <(min_and_median "${ratios[@]}")
+
+    (cd "$dir" && /usr/bin/time -v -o "$scratch/time.txt" "$exe" >/dev/null 2>&1) || true
+    local kib
+    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
+
+    awk -v l="$label" -v r="$records" -v s="$us" -v sm="$median_us" -v k="$kib" \
+        -v f="$floor_us" -v fm="$floor_median_us" -v pr="$paired" 'BEGIN {
+        printf "%-9s %7d records  %6.3f s (median %6.3f)  %8.0f records/s  peak %5.2f MiB  " \
+               "floor %6.3f s (median %6.3f)  ratio %4.1f (paired median %4.1f)\n",
+               l, r, s / 1e6, sm / 1e6, r / (s / 1e6), k / 1024, f / 1e6, fm / 1e6, s / f, pr }'
 }
 
 run_case five-year "$sample"

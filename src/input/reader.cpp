@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "input/digits.hpp"
@@ -17,46 +19,102 @@ constexpr bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// One physical line as kept in the reader's buffer, its line end removed.
+// One physical line, its line end removed. The text is a view into the reader's buffers,
+// valid until the next line is read.
 struct Line {
     std::string_view text;
-    bool truncated = false;  // characters beyond the buffer were dropped
+    bool truncated = false;  // characters beyond kLineCapacity were dropped
     bool blank = false;      // only blanks and tabs, or nothing
 };
 
-// Reads the next physical line; false when the file has no character left. A line longer
-// than the buffer keeps its first kLineCapacity characters and the rest is read past, so
-// the next line is still found. A CR right before the LF, or ending the file, is part of
-// the line end; any other CR is data.
-bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
-    Traits::int_type c = in.sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) return false;
+bool all_blank(const char* first, const char* last) {
+    return std::all_of(first, last, is_blank);
+}
 
-    std::size_t length = 0;
-    std::size_t dropped = 0;           // characters beyond the buffer
-    std::size_t dropped_nonblank = 0;  // of which not a blank or a tab
-    char last_dropped = ' ';
-    for (; !Traits::eq_int_type(c, Traits::eof()) && c != '\n'; c = in.sbumpc()) {
-        const char ch = Traits::to_char_type(c);
-        if (length < reader.line.size()) {
-            reader.line[length++] = ch;
-        } else {
-            ++dropped;
-            if (!is_blank(ch)) ++dropped_nonblank;
-            last_dropped = ch;
+// Moves the unread characters to the front of the block and appends what the stream
+// holds; false when the stream has no character left. Only the characters the stream
+// already holds are taken (one at least), so the stream reads from its file exactly when
+// a line needs more characters, as it would for a reader taking one character at a time.
+bool refill(ObservationReader& reader, std::streambuf& in) {
+    const std::size_t unread = reader.end - reader.next;
+    std::copy(reader.block.begin() + static_cast<std::ptrdiff_t>(reader.next),
+              reader.block.begin() + static_cast<std::ptrdiff_t>(reader.end), reader.block.begin());
+    reader.next = 0;
+    reader.end = unread;
+    if (Traits::eq_int_type(in.sgetc(), Traits::eof())) return false;
+    const auto room = static_cast<std::streamsize>(reader.block.size() - unread);
+    const std::streamsize held = std::clamp<std::streamsize>(in.in_avail(), 1, room);
+    reader.end += static_cast<std::size_t>(in.sgetn(reader.block.data() + unread, held));
+    return true;
+}
+
+// The rest of a line longer than kLineCapacity + 1 characters, whose first kLineCapacity
+// characters have been kept: read past up to its LF or the end of the file. Gives whether
+// every character read past is a blank or a tab, the CR of a CR LF line end aside.
+bool skip_rest_of_line(ObservationReader& reader, std::streambuf& in) {
+    std::size_t nonblank = 0;
+    char last = ' ';
+    for (;;) {
+        const char* const first = reader.block.data() + reader.next;
+        const char* const last_held = reader.block.data() + reader.end;
+        const auto* lf = static_cast<const char*>(
+            std::memchr(first, '\n', static_cast<std::size_t>(last_held - first)));
+        const char* const stop = lf != nullptr ? lf : last_held;
+        nonblank += static_cast<std::size_t>(
+            std::count_if(first, stop, [](char c) { return !is_blank(c); }));
+        if (stop != first) last = *(stop - 1);
+        if (lf != nullptr) {
+            reader.next = static_cast<std::size_t>(lf + 1 - reader.block.data());
+            break;
+        }
+        reader.next = reader.end;
+        if (!refill(reader, in)) break;
+    }
+    if (last == '\r') --nonblank;
+    return nonblank == 0;
+}
+
+// Reads the next physical line; false when the file has no character left. A CR right
+// before the LF, or ending the file, is part of the line end; any other CR is data. A line
+// longer than kLineCapacity keeps its first kLineCapacity characters and the rest is read
+// past, so the next line is still found.
+bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
+    std::size_t scanned = 0;  // unread characters known to hold no LF
+    const char* first = nullptr;
+    const char* last = nullptr;  // the line is [first, last)
+    for (;;) {
+        first = reader.block.data() + reader.next;
+        const std::size_t held = reader.end - reader.next;
+        if (const void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
+            last = static_cast<const char*>(lf);
+            reader.next += static_cast<std::size_t>(last - first) + 1;
+            break;
+        }
+        scanned = held;
+        if (scanned > kLineCapacity + 1) {
+            // Too long even without its CR: keep the first characters, read past the rest.
+            std::copy_n(first, kLineCapacity, reader.line.begin());
+            reader.next += kLineCapacity;
+            const bool rest_blank = skip_rest_of_line(reader, in);
+            line.text = std::string_view(reader.line.data(), kLineCapacity);
+            line.truncated = true;
+            line.blank =
+                rest_blank && all_blank(line.text.data(), line.text.data() + kLineCapacity);
+            return true;
+        }
+        if (!refill(reader, in)) {
+            if (reader.end == 0) return false;
+            first = reader.block.data();
+            last = first + reader.end;  // the last line, without a line end
+            reader.next = reader.end;
+            break;
         }
     }
-    // The CR of a line end is removed, also when it falls beyond the buffer.
-    if (dropped > 0 && last_dropped == '\r') {
-        --dropped;
-        --dropped_nonblank;
-    } else if (dropped == 0 && length > 0 && reader.line[length - 1] == '\r') {
-        --length;
-    }
-
-    line.text = std::string_view(reader.line.data(), length);
-    line.truncated = dropped > 0;
-    line.blank = dropped_nonblank == 0 && std::all_of(line.text.begin(), line.text.end(), is_blank);
+    if (last != first && *(last - 1) == '\r') --last;
+    const auto length = static_cast<std::size_t>(last - first);
+    line.text = std::string_view(first, std::min(length, kLineCapacity));
+    line.truncated = length > kLineCapacity;
+    line.blank = all_blank(first, last);
     return true;
 }
 
@@ -122,10 +180,8 @@ bool in_calendar(const Observation& record) {
 }  // namespace
 
 bool skip_heading(ObservationReader& reader, std::istream& in) {
-    auto* buffer = in.rdbuf();
-    int c = buffer->sbumpc();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\n') c = buffer->sbumpc();
+    Line heading;
+    if (!read_line(reader, *in.rdbuf(), heading)) return false;
     reader.line_number = 1;
     return true;
 }
@@ -161,7 +217,10 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
 
 int variable_wind_direction(std::uint32_t draw) {
     const double u = draw / 4294967296.0;  // uniform in [0, 1)
-    int j = 1;
+    // The quotients j / 360.0 grow with j, so the smallest j is found by stepping from the
+    // estimate ceil(u * 360) rather than from 1.
+    int j = std::clamp(static_cast<int>(std::ceil(u * 360.0)), 1, 360);
+    while (j > 1 && u <= (j - 1) / 360.0) --j;
     while (j < 360 && u > j / 360.0) ++j;
     return j;
 }

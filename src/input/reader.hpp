@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -35,12 +36,19 @@ struct Observation {
 
 enum class ReadStatus { record, end_of_file };
 
+// Characters taken from the stream at a time, at most.
+inline constexpr std::size_t kBlockSize = 1 << 16;
+
 // Reader state that lives for the run: the line count, the generator of variable-wind
-// directions (std::mt19937, default seed, one draw per VRB record in file order) and the
-// buffer holding the line being parsed.
+// directions (std::mt19937, default seed, one draw per VRB record in file order), the
+// characters taken from the stream and not yet read (block[next, end)), and the buffer
+// holding the first characters of a line too long for the block.
 struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
     std::mt19937 generator{};
+    std::array<char, kBlockSize> block{};
+    std::size_t next = 0;
+    std::size_t end = 0;
     std::array<char, kLineCapacity> line{};
 };
 

@@ -1,8 +1,10 @@
 #include "input/record.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace obs2met {
@@ -32,14 +34,32 @@ constexpr bool ends_unquoted_field(char c) {
 // A field of sign characters alone ("-", "--", "+-") reads as zero: this is what lets a
 // missing-value marker of dashes stand in a number field.
 bool is_sign_only(std::string_view field) {
-    return !field.empty() && std::all_of(field.begin(), field.end(), is_sign);
+    for (const char c : field) {
+        if (!is_sign(c)) return false;
+    }
+    return !field.empty();
 }
 
-// Digits followed by an asterisk at the start of an unquoted field: a repeat count.
-bool is_repeat_count(std::string_view token) {
-    std::size_t i = 0;
-    while (i < token.size() && is_digit(token[i])) ++i;
-    return i > 0 && i < token.size() && token[i] == '*';
+// The first character from p on that is not a blank or a tab. Fixed columns make runs of
+// blanks, so eight characters are looked at a time: the first that is not a blank is the
+// first nonzero byte of the word XOR eight blanks (the lowest one in a little-endian word).
+const char* skip_blanks_and_tabs(const char* p, const char* end) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    while (end - p >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, p, 8);
+        const std::uint64_t not_blank = eight ^ kEightBlanks;
+        if (not_blank == 0) {
+            p += 8;
+            continue;
+        }
+        p += (kLittleEndian ? std::countr_zero(not_blank) : std::countl_zero(not_blank)) / 8;
+        if (*p != '\t') return p;
+        ++p;
+    }
+    while (p != end && is_blank(*p)) ++p;
+    return p;
 }
 
 // A text field of fixed width: characters beyond the width are dropped, a shorter text is
@@ -52,8 +72,184 @@ struct FixedText {
     void put(char c) {
         if (length < width) data[length++] = c;
     }
+    void put(std::string_view text) {
+        const std::size_t n = std::min(text.size(), width - length);
+        std::copy_n(text.begin(), n, data + length);
+        length += n;
+    }
     void pad() {
         while (length < width) data[length++] = ' ';
+    }
+};
+
+// The fields of a record line, read from p on.
+struct FieldCursor {
+    const char* p;
+    const char* end;
+
+    void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
+
+    // A field can start here: not at the end (fewer than eight fields), not at a comma (an
+    // empty field) and not at a slash (the record ended early).
+    bool field_starts() const { return p != end && *p != ',' && *p != '/'; }
+
+    // An unquoted field, up to a blank, a tab, a comma or a slash; false for a repeat
+    // count (digits and an asterisk).
+    bool take_unquoted(std::string_view& token) {
+        const char* const start = p;
+        while (p != end && is_digit(*p)) ++p;
+        if (p != start && p != end && *p == '*') return false;
+        while (p != end && !ends_unquoted_field(*p)) ++p;
+        token = std::string_view(start, static_cast<std::size_t>(p - start));
+        return true;
+    }
+
+    // A quoted text from its opening quote to its closing one, a doubled quote standing
+    // for one; false when it is not closed.
+    bool take_quoted(FixedText& text) {
+        const char quote = *p++;
+        for (;;) {
+            if (p == end) return false;
+            if (*p == quote) {
+                ++p;
+                if (p == end || *p != quote) return true;
+            }
+            text.put(*p++);
+        }
+    }
+
+    // After a field that is not the last: a slash ends the record early; then blanks, or
+    // a comma with optional blanks around it.
+    bool take_separator() {
+        if (p != end && *p == '/') return false;
+        skip_blanks();
+        if (p != end && *p == ',') {
+            ++p;
+            skip_blanks();
+        }
+        return true;
+    }
+};
+
+// A number field (1-4, 6, 7), kept as written.
+bool take_number(FieldCursor& cursor, std::string_view& field) {
+    if (!cursor.field_starts() || is_quote(*cursor.p)) return false;  // a quoted number
+    return cursor.take_unquoted(field) && cursor.take_separator();
+}
+
+// The sky condition text (field 5), quoted or not.
+bool take_text(FieldCursor& cursor, FixedText text) {
+    if (!cursor.field_starts()) return false;
+    if (is_quote(*cursor.p)) {
+        if (!cursor.take_quoted(text)) return false;
+        // Text glued to the closing quote.
+        if (cursor.p != cursor.end && !is_blank(*cursor.p) && *cursor.p != ',') return false;
+    } else {
+        std::string_view token;
+        if (!cursor.take_unquoted(token)) return false;
+        text.put(token);
+    }
+    text.pad();
+    return cursor.take_separator();
+}
+
+// The wind direction text (field 8); everything after it is ignored. `closed` tells
+// whether its end was seen: its closing quote, or a character ending it.
+bool take_last_text(FieldCursor& cursor, FixedText text, bool& closed) {
+    if (!cursor.field_starts()) return false;
+    if (is_quote(*cursor.p)) {
+        if (!cursor.take_quoted(text)) return false;
+        closed = true;
+    } else {
+        std::string_view token;
+        if (!cursor.take_unquoted(token)) return false;
+        text.put(token);
+        closed = cursor.p != cursor.end;
+    }
+    text.pad();
+    return true;
+}
+
+// The decimal order of magnitude of a mantissa of digits and an optional point: the k with
+// 10^(k-1) <= mantissa < 10^k; for a mantissa of zeros, minus the zeros after the point.
+std::int64_t decimal_order(std::string_view mantissa) {
+    std::int64_t order = 0;
+    bool significant = false;
+    bool after_point = false;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            after_point = true;
+        } else if (!after_point) {
+            if (significant || c != '0') {
+                significant = true;
+                ++order;
+            }
+        } else if (!significant) {
+            if (c == '0') {
+                --order;
+            } else {
+                significant = true;
+            }
+        }
+    }
+    return order;
+}
+
+// read_real for a value outside the fast conversion's range: from_chars on a copy of the
+// field in its syntax (E exponent, no plus sign). A value below the smallest subnormal
+// gives a signed zero.
+bool read_real_by_from_chars(std::string_view field, std::size_t exponent_letter,
+                             std::string_view mantissa, std::int64_t exponent, float& value) {
+    std::array<char, kLineCapacity> text;
+    if (field.size() > text.size()) return false;  // longer than any line kept
+    const std::size_t skip = field[0] == '+' ? 1 : 0;
+    const std::size_t length = field.size() - skip;
+    std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
+    if (exponent_letter < field.size()) text[exponent_letter - skip] = 'e';
+
+    const char* const end = text.data() + length;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec == std::errc{}) return ptr == end;
+    if (ec == std::errc::result_out_of_range && decimal_order(mantissa) + exponent <= 0) {
+        value = field[0] == '-' ? -0.0f : 0.0f;
+        return true;
+    }
+    return false;  // too large for single precision
+}
+
+// A decimal significand of a few digits and its power of ten, for the exact fast
+// conversion: when the significand is at most 2^24 and the power of ten is within
+// 10^-10..10^10, both are exact floats and one correctly rounded multiplication or
+// division gives the nearest float to the decimal value, the same as from_chars.
+struct SmallDecimal {
+    static constexpr std::uint32_t kLargestSignificand = std::uint32_t{1} << 24;
+    static constexpr int kLargestPower = 10;
+    static constexpr float kPowersOfTen[kLargestPower + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+    std::uint32_t significand = 0;
+    std::int64_t exponent = 0;  // the value is significand * 10^exponent
+    bool too_long = false;      // more digits than the significand takes
+
+    // Leading zeros leave the significand at zero; once it is too long, it stays so.
+    void add_digit(char c) {
+        if (significand > kLargestSignificand / 10) {
+            too_long = true;
+        } else {
+            significand = significand * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+    }
+
+    // The nearest float to the magnitude with a further power of ten; false outside the
+    // exact range.
+    bool to_float(std::int64_t power, float& value) const {
+        if (too_long || significand > kLargestSignificand) return false;
+        const std::int64_t total = exponent + power;
+        if (total < -kLargestPower || total > kLargestPower) return false;
+        const float s = static_cast<float>(significand);
+        const float p = kPowersOfTen[total < 0 ? -total : total];
+        value = total < 0 ? s / p : s * p;
+        return true;
     }
 };
 
@@ -61,67 +257,13 @@ struct FixedText {
 
 bool split_record(std::string_view line, RecordFields& fields) {
     // Fields 5 and 8 are texts; the others are numbers, kept as written.
-    std::string_view* const numbers[8] = {&fields.iyr, &fields.imon, &fields.rday, &fields.rhr,
-                                          nullptr,     &fields.temp, &fields.ws,   nullptr};
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    auto skip_blanks = [&p, end] {
-        while (p != end && is_blank(*p)) ++p;
-    };
-
-    skip_blanks();
-    for (std::size_t k = 0; k < 8; ++k) {
-        const bool eighth = k == 7;
-        // Fewer than eight fields, an empty field (a comma where a field should start), or
-        // a slash ending the record early.
-        if (p == end || *p == ',' || *p == '/') return false;
-        // Where the characters go if this is a text field.
-        FixedText text = eighth ? FixedText{fields.awd.data(), kDirectionWidth}
-                                : FixedText{fields.sky.data(), kSkyWidth};
-
-        if (is_quote(*p)) {
-            if (numbers[k] != nullptr) return false;  // a quoted value in a number field
-            const char quote = *p++;
-            for (;;) {
-                if (p == end) return false;  // unterminated quote
-                if (*p == quote) {
-                    ++p;
-                    if (p == end || *p != quote) break;  // closing quote; doubled: one quote
-                }
-                text.put(*p++);
-            }
-            text.pad();
-            if (eighth) {
-                fields.eighth_closed = true;
-                return true;  // everything after the eighth field is ignored
-            }
-            if (p != end && !is_blank(*p) && *p != ',') return false;  // text glued to the quote
-        } else {
-            const char* const start = p;
-            while (p != end && !ends_unquoted_field(*p)) ++p;
-            const std::string_view token(start, static_cast<std::size_t>(p - start));
-            if (is_repeat_count(token)) return false;
-            if (numbers[k] != nullptr) {
-                *numbers[k] = token;
-            } else {
-                for (const char c : token) text.put(c);
-                text.pad();
-            }
-            if (eighth) {
-                fields.eighth_closed = p != end;
-                return true;
-            }
-            if (p != end && *p == '/') return false;
-        }
-
-        // Separator: blanks, or a comma with optional blanks around it.
-        skip_blanks();
-        if (p != end && *p == ',') {
-            ++p;
-            skip_blanks();
-        }
-    }
-    return true;  // not reached: the eighth field returns
+    FieldCursor cursor{line.data(), line.data() + line.size()};
+    cursor.skip_blanks();
+    return take_number(cursor, fields.iyr) && take_number(cursor, fields.imon) &&
+           take_number(cursor, fields.rday) && take_number(cursor, fields.rhr) &&
+           take_text(cursor, {fields.sky.data(), kSkyWidth}) && take_number(cursor, fields.temp) &&
+           take_number(cursor, fields.ws) &&
+           take_last_text(cursor, {fields.awd.data(), kDirectionWidth}, fields.eighth_closed);
 }
 
 bool read_integer(std::string_view field, int& value) {
@@ -129,16 +271,20 @@ bool read_integer(std::string_view field, int& value) {
         value = 0;
         return true;
     }
+    const bool negative = !field.empty() && field[0] == '-';
     const std::size_t first_digit = !field.empty() && is_sign(field[0]) ? 1 : 0;
     if (first_digit == field.size()) return false;
+    // The magnitude in 64 bits, given up as soon as it leaves the 32-bit range.
+    constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;  // of -2^31
+    std::int64_t magnitude = 0;
     for (std::size_t i = first_digit; i < field.size(); ++i) {
         if (!is_digit(field[i])) return false;
+        magnitude = magnitude * 10 + (field[i] - '0');
+        if (magnitude > kLargestMagnitude) return false;
     }
-    // from_chars takes a minus sign but no plus sign.
-    const char* const first = field.data() + (field[0] == '+' ? 1 : 0);
-    const char* const end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(first, end, value);
-    return ec == std::errc{} && ptr == end;  // out of 32 bits: result_out_of_range
+    if (!negative && magnitude == kLargestMagnitude) return false;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
 }
 
 bool read_real(std::string_view field, float& value) {
@@ -154,28 +300,20 @@ bool read_real(std::string_view field, float& value) {
         ++i;
     }
 
-    // Mantissa: digits with an optional decimal point, one digit at least. `order` is the
-    // decimal order of magnitude of the mantissa (10^(order-1) <= mantissa < 10^order).
+    // Mantissa: digits with an optional decimal point, one digit at least; collected in
+    // `decimal` for the fast conversion below.
+    const std::size_t mantissa_start = i;
+    SmallDecimal decimal;
     std::size_t digits = 0;
-    std::int64_t order = 0;
-    bool significant = false;
-    for (; i < n && is_digit(field[i]); ++i, ++digits) {
-        if (significant || field[i] != '0') {
-            significant = true;
-            ++order;
-        }
-    }
+    for (; i < n && is_digit(field[i]); ++i, ++digits) decimal.add_digit(field[i]);
     if (i < n && field[i] == '.') {
         for (++i; i < n && is_digit(field[i]); ++i, ++digits) {
-            if (significant) continue;
-            if (field[i] == '0') {
-                --order;
-            } else {
-                significant = true;
-            }
+            decimal.add_digit(field[i]);
+            --decimal.exponent;
         }
     }
     if (digits == 0) return false;  // ".", "+.", "--5"
+    const std::string_view mantissa = field.substr(mantissa_start, i - mantissa_start);
 
     // Exponent: a letter, an optional sign, digits. The value is kept only to tell an
     // underflow from an overflow, so it saturates.
@@ -193,23 +331,12 @@ bool read_real(std::string_view field, float& value) {
         if (exponent_digits == 0 || i != n) return false;  // "1.5E", "1E2.5"
         if (exponent_negative) exponent = -exponent;
     }
-
-    // from_chars reads E exponents only and no plus sign: convert a copy in that form.
-    std::array<char, kLineCapacity> text;
-    if (n > text.size()) return false;  // longer than any line kept
-    const std::size_t skip = field[0] == '+' ? 1 : 0;
-    const std::size_t length = n - skip;
-    std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
-    if (exponent_letter < n) text[exponent_letter - skip] = 'e';
-
-    const char* const end = text.data() + length;
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (ec == std::errc{}) return ptr == end;
-    if (ec == std::errc::result_out_of_range && order + exponent <= 0) {
-        value = negative ? -0.0f : 0.0f;  // below the smallest subnormal
+    if (decimal.to_float(exponent, value)) {
+        if (negative) value = -value;
         return true;
     }
-    return false;  // too large for single precision
+
+    return read_real_by_from_chars(field, exponent_letter, mantissa, exponent, value);
 }
 
 }  // namespace obs2met

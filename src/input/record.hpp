@@ -19,16 +19,18 @@ inline constexpr std::size_t kSkyWidth = 20;       // sky condition text
 inline constexpr std::size_t kDirectionWidth = 3;  // wind direction text
 
 // The eight fields of a record line, not yet converted. Number fields are views into the
-// line; the two text fields are padded with blanks or cut to their width.
+// line; the two text fields are padded with blanks or cut to their width. A split_record
+// that succeeds sets every field, so the texts have no initializer (a record is split for
+// every line read).
 struct RecordFields {
     std::string_view iyr;   // 1: year, integer
     std::string_view imon;  // 2: month, integer
     std::string_view rday;  // 3: day, real
     std::string_view rhr;   // 4: hour, real
-    std::array<char, kSkyWidth> sky{};
+    std::array<char, kSkyWidth> sky;
     std::string_view temp;  // 6: temperature, real
     std::string_view ws;    // 7: wind speed, real
-    std::array<char, kDirectionWidth> awd{};
+    std::array<char, kDirectionWidth> awd;
     // The end of the eighth field was seen (its closing quote, or a character ending it),
     // so it did not run on past the end of `line`.
     bool eighth_closed = false;

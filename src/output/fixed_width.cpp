@@ -1,63 +1,123 @@
 #include "output/fixed_width.hpp"
 
-#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <ios>
+#include <span>
 
 namespace obs2met {
 
 namespace {
 
-void put_repeated(FixedLine& line, char c, std::size_t count) {
-    const std::size_t n = std::min(count, FixedLine::kCapacity - line.size);
-    std::fill_n(line.text.begin() + static_cast<std::ptrdiff_t>(line.size), n, c);
-    line.size += n;
+// The next `width` columns of the line, fewer when the line is nearly full; blanks so far.
+std::span<char> take_columns(FixedLine& line, int width) {
+    const std::size_t w =
+        std::min(static_cast<std::size_t>(std::max(width, 0)), FixedLine::kCapacity - line.size);
+    char* const first = line.text.data() + line.size;
+    line.size += w;
+    return {first, w};
 }
 
-// Right-aligns the digits in the field, or fills the field with asterisks when they do
-// not fit.
-void put_aligned(FixedLine& line, std::string_view digits, int width) {
-    const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (digits.size() > w) {
-        put_repeated(line, '*', w);
-        return;
+// Writes a field's characters backwards from its right end; a field too narrow for them
+// gets asterisks instead.
+class RightAligned {
+  public:
+    explicit RightAligned(std::span<char> field) : field_(field), p_(field.data() + field.size()) {}
+
+    void put(char c) {
+        if (p_ == field_.data()) {
+            fits_ = false;
+        } else {
+            *--p_ = c;
+        }
     }
-    put_repeated(line, ' ', w - digits.size());
-    put_text(line, digits);
-}
-
-}  // namespace
-
-void put_text(FixedLine& line, std::string_view text) {
-    const std::size_t n = std::min(text.size(), FixedLine::kCapacity - line.size);
-    std::copy_n(text.begin(), n, line.text.begin() + static_cast<std::ptrdiff_t>(line.size));
-    line.size += n;
-}
-
-void put_int(FixedLine& line, long long value, int width) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    put_aligned(line, {buffer, static_cast<std::size_t>(result.ptr - buffer)}, width);
-}
-
-void put_int_zero(FixedLine& line, long long value, int width) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const auto n = static_cast<std::size_t>(result.ptr - buffer);
-    const auto w = static_cast<std::size_t>(std::max(width, 0));
-    if (value < 0 || n > w) {
-        put_repeated(line, '*', w);
-        return;
+    void put_digits(std::uint64_t magnitude) {
+        do {
+            put(static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
     }
-    put_repeated(line, '0', w - n);
-    put_text(line, {buffer, n});
+    void does_not_fit() { fits_ = false; }
+    // Fills the rest of the field on the left, for leading zeros.
+    void fill(char c) {
+        while (p_ != field_.data()) *--p_ = c;
+    }
+    // Puts asterisks over the field if the characters did not fit.
+    void finish() {
+        if (!fits_) std::fill(field_.begin(), field_.end(), '*');
+    }
+
+  private:
+    std::span<char> field_;
+    char* p_;
+    bool fits_ = true;
+};
+
+std::uint64_t magnitude_of(long long value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    return value < 0 ? ~bits + 1 : bits;  // also for the most negative value
 }
 
-void put_real(FixedLine& line, double value, int width, int decimals) {
-    if (!std::isfinite(value)) {
-        put_repeated(line, '*', static_cast<std::size_t>(std::max(width, 0)));
-        return;
+// Fast path of put_real. When the value's binary mantissa, stripped of its trailing zero
+// bits, is below 2^48 (every float is) and decimals is 0..4, the value times 10^decimals is
+// mantissa * 10^decimals * 2^exponent with a product below 2^62: it is scaled and rounded
+// here in integer arithmetic, ties to even, as to_chars rounds the exact binary value.
+// Gives the rounded magnitude, or false when the value is outside that range.
+constexpr int kFastDecimals = 4;
+constexpr std::uint64_t kPowersOfTen[kFastDecimals + 1] = {1, 10, 100, 1000, 10000};
+
+bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // value = mantissa * 2^exponent; subnormals and zeros as they are
+    if (biased_exponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased_exponent - 1075;
     }
+    if (mantissa == 0) {
+        scaled = 0;
+        return true;
+    }
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    exponent += zeros;
+    if (mantissa >= std::uint64_t{1} << 48) return false;
+    const std::uint64_t product = mantissa * kPowersOfTen[decimals];  // below 2^62
+    if (exponent >= 0) {
+        if (std::bit_width(product) + exponent > 62) return false;
+        scaled = product << exponent;
+        return true;
+    }
+    const int shift = -exponent;
+    if (shift >= 63) {  // product / 2^shift is below one half
+        scaled = 0;
+        return true;
+    }
+    const std::uint64_t quotient = product >> shift;
+    const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
+    scaled = quotient + (up ? 1 : 0);
+    return true;
+}
+
+// Lays out a rounded magnitude right-aligned in the field: `decimals` digits after the
+// point, a 0 before the point below 1, a minus sign unless every digit is zero.
+void put_scaled(std::span<char> field, std::uint64_t scaled, int decimals, bool negative) {
+    RightAligned out(field);
+    const bool sign = negative && scaled != 0;
+    for (int i = 0; i < decimals; ++i, scaled /= 10) out.put(static_cast<char>('0' + scaled % 10));
+    out.put('.');
+    out.put_digits(scaled);
+    if (sign) out.put('-');
+    out.finish();
+}
+
+// put_real for every other value: the digits of to_chars.
+void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
     char buffer[400];  // room for the largest double in fixed form
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
@@ -69,12 +129,46 @@ void put_real(FixedLine& line, double value, int width, int decimals) {
         digits.find_first_not_of("0.", 1) == std::string_view::npos) {
         digits.remove_prefix(1);
     }
-    put_aligned(line, digits, width);
+    RightAligned out(field);
+    for (auto c = digits.rbegin(); c != digits.rend(); ++c) out.put(*c);
+    out.finish();
 }
 
-void write_fixed_line(std::ostream& out, const FixedLine& line) {
-    out.write(line.text.data(), static_cast<std::streamsize>(line.size));
-    out.put('\n');
+}  // namespace
+
+void put_int(FixedLine& line, long long value, int width) {
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.put('-');
+    out.finish();
+}
+
+void put_int_zero(FixedLine& line, long long value, int width) {
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.does_not_fit();
+    out.fill('0');
+    out.finish();
+}
+
+void put_real(FixedLine& line, double value, int width, int decimals) {
+    const std::span<char> field = take_columns(line, width);
+    std::uint64_t scaled = 0;
+    if (!std::isfinite(value)) {
+        std::fill(field.begin(), field.end(), '*');
+    } else if (decimals >= 0 && decimals <= kFastDecimals &&
+               scaled_exactly(value, decimals, scaled)) {
+        put_scaled(field, scaled, decimals, std::signbit(value));
+    } else {
+        put_real_by_to_chars(field, value, decimals);
+    }
+}
+
+void write_fixed_line(std::ostream& out, FixedLine& line) {
+    line.text[line.size] = '\n';
+    const auto n = static_cast<std::streamsize>(line.size + 1);
+    if (out.rdbuf()->sputn(line.text.data(), n) != n) out.setstate(std::ios::badbit);
+    line.text[line.size] = ' ';  // the columns after the line stay blank
 }
 
 }  // namespace obs2met

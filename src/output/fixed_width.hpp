@@ -5,6 +5,7 @@
 // too wide for its field fills the field with asterisks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <ostream>
@@ -14,14 +15,31 @@ namespace obs2met {
 
 struct FixedLine {
     static constexpr std::size_t kCapacity = 160;
-    std::array<char, kCapacity> text;  // only the first `size` characters are ever read
+
+    // The buffer starts as blanks, so a right-aligned field writes only its characters.
+    // Only the first `size` characters belong to the line; one more place holds the LF
+    // while the line is written.
+    std::array<char, kCapacity + 1> text = blanks();
     std::size_t size = 0;
 
     std::string_view view() const { return {text.data(), size}; }
+
+  private:
+    static constexpr std::array<char, kCapacity + 1> blanks() {
+        std::array<char, kCapacity + 1> all{};
+        all.fill(' ');
+        return all;
+    }
 };
 
-// Appends a text as it stands.
-void put_text(FixedLine& line, std::string_view text);
+// Appends a text as it stands (cut at the capacity).
+inline void put_text(FixedLine& line, std::string_view text) {
+    const std::size_t n = std::min(text.size(), FixedLine::kCapacity - line.size);
+    std::copy_n(text.begin(), n, line.text.begin() + static_cast<std::ptrdiff_t>(line.size));
+    line.size += n;
+}
+
+// The number fields below take `width` columns, fewer when the line has fewer left.
 
 // Appends an integer right-aligned in `width` columns (Fortran Iw).
 void put_int(FixedLine& line, long long value, int width);
@@ -35,7 +53,8 @@ void put_int_zero(FixedLine& line, long long value, int width);
 // 1, no minus sign when every rounded digit is zero. Single-precision values widen exactly.
 void put_real(FixedLine& line, double value, int width, int decimals);
 
-// Writes the line and its LF.
-void write_fixed_line(std::ostream& out, const FixedLine& line);
+// Writes the line and its LF to the stream's buffer in one piece; a short write sets the
+// stream's badbit.
+void write_fixed_line(std::ostream& out, FixedLine& line);
 
 }  // namespace obs2met

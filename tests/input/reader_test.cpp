@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/grid.hpp"
@@ -323,6 +325,30 @@ TEST(Reader, VariableWindDirectionFromOneDraw) {
     }
 }
 
+// The direction is the smallest j in 1..360 with u <= j / 360.0, searched from 1 as the
+// definition reads; every draw at and around each step from one direction to the next,
+// and a spread of others, must give the same.
+TEST(Reader, VariableWindDirectionAsTheSearchFromOne) {
+    auto by_search_from_one = [](std::uint32_t draw) {
+        const double u = draw / 4294967296.0;
+        int j = 1;
+        while (j < 360 && u > j / 360.0) ++j;
+        return j;
+    };
+    std::vector<std::uint32_t> draws;
+    for (std::uint64_t j = 0; j <= 360; ++j) {
+        const std::uint64_t step = (j << 32) / 360;
+        for (std::uint64_t d = step > 3 ? step - 3 : 0; d <= step + 3 && d <= 0xffffffffu; ++d) {
+            draws.push_back(static_cast<std::uint32_t>(d));
+        }
+    }
+    for (std::uint64_t d = 0; d <= 0xffffffffu; d += 65537)
+        draws.push_back(static_cast<std::uint32_t>(d));
+    for (const std::uint32_t draw : draws) {
+        ASSERT_EQ(variable_wind_direction(draw), by_search_from_one(draw)) << draw;
+    }
+}
+
 TEST(Reader, VariableWindsDrawInFileOrder) {
     // The first draws of MT19937 from its default seed 5489 are 3499211612, 581869302,
     // 3890346734, 3586334585 and 545404204 (reference algorithm of Matsumoto and
@@ -415,6 +441,116 @@ TEST(Reader, LongBlankLineIsSkippedSilently) {
                   "1999 7 4 14 CLR 5 2 270\n" + "1999 7 4 14 CLR 5 2\n");
     EXPECT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.console, " Unreadable record at line  4\n");
+}
+
+// A stream buffer handing out a text in pieces of a fixed size, one piece per underflow,
+// as a file is read a buffer at a time; counts the pieces handed out.
+class PieceBuffer : public std::streambuf {
+  public:
+    PieceBuffer(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
+    int pieces() const { return pieces_; }
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (given_ == text_.size()) return traits_type::eof();
+        const std::size_t n = std::min(piece_, text_.size() - given_);
+        char* const first = text_.data() + given_;
+        setg(first, first, first + n);
+        given_ += n;
+        ++pieces_;
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    std::string text_;
+    std::size_t piece_;
+    std::size_t given_ = 0;
+    int pieces_ = 0;
+};
+
+ReadResult read_stream(std::streambuf& buffer) {
+    std::istream in(&buffer);
+    ObservationReader reader;
+    std::ostringstream console;
+    ReadResult result;
+    EXPECT_TRUE(skip_heading(reader, in));
+    Observation record;
+    while (read_observation(reader, in, record, console) == ReadStatus::record) {
+        result.records.push_back(record);
+    }
+    result.console = console.str();
+    return result;
+}
+
+// Lines are found the same however the stream hands out its characters: all at once, one
+// at a time, or in pieces that split lines, CR LF pairs and lines longer than the reader's
+// block.
+TEST(Reader, SameLinesWhateverPiecesTheStreamHandsOut) {
+    const std::string good = "1999 7 4 14 CLR 5 2 270";
+    std::string file(kHeading);
+    int hour = 0;
+    auto add_good = [&](std::string_view line_end) {
+        hour = hour % 24 + 1;
+        file += "2001 3 1 " + std::to_string(hour) + " SCT040 12.5 3.5 " +
+                std::to_string(100 + hour) + std::string(line_end);
+    };
+    for (int i = 0; i < 3000; ++i) add_good(i % 3 == 0 ? "\n" : "\r\n");
+    file += std::string(kLineCapacity - good.size(), ' ') + good + "\r\n";      // just fits
+    file += std::string(kLineCapacity - good.size() + 1, ' ') + good + "\r\n";  // one too many
+    add_good("\r\n");
+    file += good + " " + std::string(3 * kBlockSize, '#') + "\r\n";  // longer than the block
+    add_good("\n");
+    file += std::string(2 * kBlockSize, ' ') + "\r\n";  // blank, longer than the block
+    for (int i = 0; i < 3000; ++i) add_good("\r\n");
+    file += "2001 3 1 1 CLR 5 2 270\r";  // the last line ends in a CR alone
+
+    std::istringstream whole(file);
+    const ReadResult expected = read_stream(*whole.rdbuf());
+    ASSERT_EQ(expected.records.size(), 6005u);
+    EXPECT_EQ(expected.console, " Unreadable record at line  3003\n");
+    expect_record(expected.records[3000], {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, "just fits");
+    expect_record(expected.records.back(), {2001, 3, 1, 1, "CLR", 5.0f, 2.0f, 270}, "last");
+
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{7}, std::size_t{4097}, kBlockSize - 1, kBlockSize + 1}) {
+        SCOPED_TRACE(piece);
+        PieceBuffer buffer(file, piece);
+        const ReadResult result = read_stream(buffer);
+        EXPECT_EQ(result.console, expected.console);
+        ASSERT_EQ(result.records.size(), expected.records.size());
+        for (std::size_t i = 0; i < result.records.size(); ++i) {
+            const Observation& got = result.records[i];
+            const Observation& want = expected.records[i];
+            ASSERT_TRUE(got.iyr == want.iyr && got.imon == want.imon && got.iday == want.iday &&
+                        got.ihr == want.ihr && got.sky == want.sky &&
+                        got.temp_tmp == want.temp_tmp && got.ws_tmp == want.ws_tmp &&
+                        got.wd_tmp == want.wd_tmp)
+                << "record " << i;
+        }
+    }
+}
+
+// The reader asks its stream for more characters only when a line needs them, so a read
+// failure of the file shows after the records before it have been returned.
+TEST(Reader, TakesOnlyThePiecesALineNeeds) {
+    const std::string heading(kHeading);
+    const std::string first = "1999 7 4 14 CLR 5 2 270\n";
+    const std::string text = heading + first + "1999 7 4 15 CLR 6 3 180\n";
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{5}, std::size_t{16}, heading.size() + first.size()}) {
+        SCOPED_TRACE(piece);
+        PieceBuffer buffer(text, piece);
+        std::istream in(&buffer);
+        ObservationReader reader;
+        std::ostringstream console;
+        ASSERT_TRUE(skip_heading(reader, in));
+        EXPECT_EQ(buffer.pieces(), static_cast<int>((heading.size() + piece - 1) / piece));
+        Observation record;
+        ASSERT_EQ(read_observation(reader, in, record, console), ReadStatus::record);
+        const std::size_t needed = heading.size() + first.size();
+        EXPECT_EQ(buffer.pieces(), static_cast<int>((needed + piece - 1) / piece));
+    }
 }
 
 TEST(Reader, EndOfFileLeavesTheRecordUnchanged) {

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace obs2met {
 namespace {
@@ -58,6 +65,91 @@ TEST(FixedWidth, Reals) {
         EXPECT_EQ(real(c.value, c.width, c.decimals), c.expected)
             << c.value << " F" << c.width << '.' << c.decimals;
     }
+}
+
+// The Fw.d field as to_chars gives it: the exact binary value rounded with ties to even,
+// the minus sign of an all-zero result dropped, right-aligned or asterisks.
+std::string real_by_to_chars(double value, int width, int decimals) {
+    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string digits(buffer, result.ptr);
+    if (decimals == 0) digits += '.';
+    if (digits[0] == '-' && digits.find_first_not_of("0.", 1) == std::string::npos) {
+        digits.erase(0, 1);
+    }
+    if (digits.size() > static_cast<std::size_t>(width)) {
+        return std::string(static_cast<std::size_t>(width), '*');
+    }
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+float float_from_bits(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// put_real rounds most values in integer arithmetic; whatever the path, every field must
+// be the one to_chars gives.
+TEST(FixedWidth, RealsAsToCharsGivesThem) {
+    std::vector<double> values = {
+        0.0,    -0.0,   1e-300, -1e-300, 5e-324,  -5e-324,  1e10,    -1e10,    1e30,  -1e30,
+        1e300,  -1e300, 3.0e38, 0.1,     0.7,     -0.7,     1.0 / 3, 2.0 / 3,  999.0, -999.0,
+        273.15, 304.1,  91.0,   3.6,     9999.99, 9999.995, 99999.5, 12345.67, 4.75,  19.25};
+    for (const float f : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(), 0.45f, 3.6f, 31.1f + 273.0f}) {
+        values.push_back(f);
+        values.push_back(-f);
+    }
+    // Exact ties at d decimals are the odd multiples of 2^-(d+1) that are not multiples of
+    // 10^-d: 0.5, 0.25, 0.125, 0.0625, 0.03125 and their neighbours.
+    for (int d = 0; d <= 4; ++d) {
+        for (int k = 1; k < 4000; k += 2) {
+            const double tie = std::ldexp(k, -(d + 1));
+            values.push_back(tie);
+            values.push_back(-tie);
+            values.push_back(std::nextafter(tie, 0.0));
+            values.push_back(std::nextafter(tie, 1e9));
+            values.push_back(static_cast<float>(tie) + 1000.0f);
+        }
+    }
+    // Powers of two about the edge of the integer range (2^62) and beyond, with short and
+    // long mantissas; values that round to zero digits.
+    for (int e = -80; e <= 80; ++e) {
+        for (const double m : {1.0, 1.5, 1.0 + 0x1p-23, 1.0 + 0x1p-47, 1.0 + 0x1p-52}) {
+            values.push_back(std::ldexp(m, e));
+            values.push_back(-std::ldexp(m, e));
+        }
+    }
+    // Random floats of every exponent, random floats of everyday size, random doubles.
+    std::mt19937_64 rng(6);
+    for (int i = 0; i < 50000; ++i) {
+        const float f = float_from_bits(static_cast<std::uint32_t>(rng()));
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    std::uniform_real_distribution<float> everyday(-1500.0f, 1500.0f);
+    for (int i = 0; i < 50000; ++i) values.push_back(everyday(rng));
+    std::uniform_real_distribution<double> wide(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) values.push_back(wide(rng));
+    values.push_back(std::numeric_limits<double>::infinity());
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+
+    int mismatches = 0;
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 5; ++decimals) {
+            for (const int width : {6, 7, 9, 40}) {
+                const std::string got = real(value, width, decimals);
+                const std::string expected = real_by_to_chars(value, width, decimals);
+                if (got != expected && ++mismatches <= 10) {
+                    ADD_FAILURE() << std::hexfloat << value << " F" << width << '.' << decimals
+                                  << ": \"" << got << "\" instead of \"" << expected << '"';
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(FixedWidth, Integers) {

@@ -1,0 +1,147 @@
+// The number fields of a record line: integers within 32 bits; read_real gives the nearest
+// float whichever way it converts, so it must agree with from_chars on every decimal text.
+#include "input/record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace obs2met {
+namespace {
+
+// The nearest float by from_chars, after turning the record's number syntax into its own
+// (no plus sign, only E or e for the exponent).
+float nearest_float(std::string text) {
+    const bool plus = !text.empty() && text[0] == '+';
+    if (plus) text.erase(0, 1);
+    for (char& c : text) {
+        if (c == 'D' || c == 'd' || c == 'Q' || c == 'q') c = 'e';
+    }
+    float value = 0.0f;
+    const auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    EXPECT_TRUE(ec == std::errc{} && ptr == text.data() + text.size()) << text;
+    return value;
+}
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+TEST(Record, RealsAreTheNearestFloat) {
+    std::vector<std::string> texts = {
+        "0",        "-0",       "0.0",           "-0.0",          ".5",           "5.",
+        "+3.6",     "-40.0",    "31.1",          "999.0",         "0.1",          "0.0000001",
+        "16777216", "16777217", "16777218",      "1677721.7",     "16777.217",    "1.6777217",
+        "9999999",  "99999999", "0.3",           "1e10",          "1e-10",        "1.5D2",
+        "2.5q-3",   "7E+00",    "0.00000000001", "1234567890123", "3.4028235e38", "1.17549435e-38",
+        "1.4e-45",  "0.000",    "000123.4500",   "1e-11",         "1e11",
+    };
+    // Random decimals as a file holds them and well beyond: 1 to 12 digits, the point
+    // anywhere or absent, with and without an exponent, either sign.
+    std::mt19937 rng(5);
+    const char* const letters = "EeDdQq";
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits;
+        const int count = 1 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < count; ++k) digits += static_cast<char>('0' + rng() % 10);
+        const auto point = static_cast<std::size_t>(rng() % (digits.size() + 2));
+        std::string text =
+            point <= digits.size() ? digits.substr(0, point) + "." + digits.substr(point) : digits;
+        if (rng() % 3 == 0) {
+            text += letters[rng() % 6];
+            const int exponent = static_cast<int>(rng() % 31) - 15;
+            text += std::to_string(exponent);
+        }
+        if (rng() % 2 == 0) text = (rng() % 2 == 0 ? "-" : "+") + text;
+        texts.push_back(text);
+    }
+    int mismatches = 0;
+    for (const std::string& text : texts) {
+        float value = 0.0f;
+        ASSERT_TRUE(read_real(text, value)) << text;
+        if (bits_of(value) != bits_of(nearest_float(text)) && ++mismatches <= 10) {
+            ADD_FAILURE() << text << " reads as " << value;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+std::string text_of(const RecordFields& fields) {
+    return std::string(fields.iyr) + "|" + std::string(fields.imon) + "|" +
+           std::string(fields.rday) + "|" + std::string(fields.rhr) + "|" +
+           std::string(fields.sky.begin(), fields.sky.end()) + "|" + std::string(fields.temp) +
+           "|" + std::string(fields.ws) + "|" + std::string(fields.awd.begin(), fields.awd.end());
+}
+
+// Runs of blanks and tabs of every length, with a tab at every place in them, or a comma:
+// each separates the fields alike.
+TEST(Record, SeparatorsOfEveryLength) {
+    const std::string expected = "1999|7|4|14|SCT040              |31.1|3.6|270";
+    const char* const fields[] = {"1999", "7", "4", "14", "SCT040", "31.1", "3.6", "270"};
+    std::vector<std::string> separators;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        separators.emplace_back(length, ' ');
+        for (std::size_t tab = 0; tab < length; ++tab) {
+            std::string run(length, ' ');
+            run[tab] = '\t';
+            separators.push_back(run);
+        }
+        separators.push_back(std::string(length, ' ') + "," + std::string(length % 3, '\t'));
+    }
+    for (const std::string& separator : separators) {
+        // Blanks and tabs before the first field too (a comma there would be an empty field).
+        std::string line = separator.substr(0, separator.find(','));
+        for (const char* field : fields) line += field + separator;
+        RecordFields split;
+        ASSERT_TRUE(split_record(line, split)) << '"' << line << '"';
+        EXPECT_EQ(text_of(split), expected) << '"' << line << '"';
+        EXPECT_TRUE(split.eighth_closed);
+    }
+}
+
+TEST(Record, Integers) {
+    struct Case {
+        const char* text;
+        bool reads;
+        int value;
+    };
+    const Case cases[] = {
+        {"1999", true, 1999},
+        {"+7", true, 7},
+        {"-7", true, -7},
+        {"007", true, 7},
+        {"-0", true, 0},
+        {"-", true, 0},  // sign characters alone read as zero
+        {"+-", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"00000000000000000000002147483647", true, 2147483647},
+        {"2147483648", false, 0},  // outside 32 bits
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {"+-5", false, 0},
+        {"5-", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"12a", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(read_integer(c.text, value), c.reads) << c.text;
+        if (c.reads) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace obs2met
