@@ -28,6 +28,10 @@ void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stabili
 
     for (int m = 1; m <= kMonths; ++m) {
         for (int d = 1; d <= days_in_month(grid, m); ++d) {
+            // 1. Day number, and the part of the solar geometry that is the same for
+            // every hour of the day (sunrise, sunset, declination).
+            const int ijul = getjul(m, d);
+            const SunDay day = sun_day(ijul, site.xlon, site.xlat, site.zone);
             for (int h = 1; h <= kHours; ++h) {
                 float& ws = grid.ws(m, d, h);
                 const int wd = grid.wd(m, d, h);
@@ -38,14 +42,12 @@ void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stabili
                 float& vector = grid.vector(m, d, h);
                 int& kst = grid.kst(m, d, h);
 
-                // 1. Day of year.
-                const int ijul = getjul(m, d);
                 // 2. Flow vector, degrees.
                 vector = flovec(h, ijul, wd);
                 // 3. Sky cover in tenths.
                 cover_int = cover_tenths(cover);
                 // 4. Solar geometry, for every hour.
-                const SunPosition position = sun(ijul, h, site.xlon, site.xlat, site.zone);
+                const SunPosition position = sun_hour(day, h);
                 // 5. First-hour marker: 1 exactly for 1 January, hour 1.
                 inum = inum == -1 ? 1 : 0;
                 // 6. Wind speed in knots, single precision.

@@ -6,9 +6,8 @@
 
 namespace obs2met {
 
-SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
+SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE) {
     const float CONST = kDegreesPerRadian;
-    SunPosition result;
 
     // Time zone, whole hours behind Greenwich.
     const int ITZONE = ZONE;
@@ -40,8 +39,23 @@ SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
     // Half the length of the day, hours (the angle lies between 0 and 180 degrees).
     const float H2 = std::atan2(std::sqrt(1.0f - HCOS * HCOS), HCOS) / 15.0f * CONST;
     // Sunrise and sunset, decimal hours of local standard time.
-    result.SUNRIS = AMM - H2 + DUM;
-    result.SUNSET = H2 + AMM + DUM;
+    const float SUNRIS = AMM - H2 + DUM;
+    const float SUNSET = H2 + AMM + DUM;
+    return {.SINLAT = SINLAT,
+            .COSLAT = COSLAT,
+            .TEMPZ = TEMPZ,
+            .DSIN = DSIN,
+            .DCOS = DCOS,
+            .AMM = AMM,
+            .SUNRIS = SUNRIS,
+            .SUNSET = SUNSET};
+}
+
+SunPosition sun_hour(const SunDay& day, int IHOUR) {
+    const float CONST = kDegreesPerRadian;
+    SunPosition result;
+    result.SUNRIS = day.SUNRIS;
+    result.SUNSET = day.SUNSET;
 
     // At or before sunrise, or at or after sunset: no elevation.
     const float hour = static_cast<float>(IHOUR);
@@ -51,9 +65,9 @@ SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
     }
 
     // Hour angle of the clock hour, radians, negative before solar noon.
-    const float HI = (TEMPZ + (hour - AMM) * 15.0f) / CONST;
+    const float HI = (day.TEMPZ + (hour - day.AMM) * 15.0f) / CONST;
     // Sine of the solar elevation.
-    const float ALFSN = DSIN * SINLAT + DCOS * COSLAT * std::cos(HI);
+    const float ALFSN = day.DSIN * day.SINLAT + day.DCOS * day.COSLAT * std::cos(HI);
     // Solar elevation, degrees.
     const float ALF = std::atan2(ALFSN, std::sqrt(1.0f - ALFSN * ALFSN)) * CONST;
     result.SOLARANGLE = ALF;

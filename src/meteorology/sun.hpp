@@ -20,6 +20,28 @@ struct SunPosition {
     float SUNSET = 0.0f;      // sunset, decimal hours of local standard time
 };
 
-SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE);
+// What depends only on the day and the site: the sine and cosine of the latitude and of
+// the declination, the time of solar noon, the meridian difference, sunrise and sunset.
+struct SunDay {
+    float SINLAT = 0.0f;  // sine of the latitude
+    float COSLAT = 0.0f;  // cosine of the latitude
+    float TEMPZ = 0.0f;   // standard meridian less the site's longitude, degrees
+    float DSIN = 0.0f;    // sine of the solar declination
+    float DCOS = 0.0f;    // cosine of the solar declination
+    float AMM = 0.0f;     // local mean time of solar noon, hours
+    float SUNRIS = 0.0f;  // sunrise, decimal hours of local standard time
+    float SUNSET = 0.0f;  // sunset, decimal hours of local standard time
+};
+
+// The day's part of the solar geometry (the same for all 24 hours of the day).
+SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE);
+
+// The elevation at clock hour IHOUR of that day, with the day's sunrise and sunset.
+SunPosition sun_hour(const SunDay& day, int IHOUR);
+
+// Both steps for one hour.
+inline SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
+    return sun_hour(sun_day(JULDAY, XLON, XLAT, ZONE), IHOUR);
+}
 
 }  // namespace obs2met
