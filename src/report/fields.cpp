@@ -18,6 +18,14 @@ bool read_digits(std::string_view field, std::size_t& at, long long& value) {
     return at > start;
 }
 
+// Skips the leading blanks and a minus sign; true when there was a minus sign.
+bool skip_blanks_and_sign(std::string_view field, std::size_t& at) {
+    while (at < field.size() && field[at] == ' ') ++at;
+    const bool negative = at < field.size() && field[at] == '-';
+    if (negative) ++at;
+    return negative;
+}
+
 }  // namespace
 
 // No field we read is wider than this, and its digits then fit a long long.
@@ -26,9 +34,7 @@ constexpr std::size_t kMaxFieldWidth = 18;
 std::optional<long long> parse_int_field(std::string_view field) {
     if (field.size() > kMaxFieldWidth) return std::nullopt;
     std::size_t at = 0;
-    while (at < field.size() && field[at] == ' ') ++at;
-    const bool negative = at < field.size() && field[at] == '-';
-    if (negative) ++at;
+    const bool negative = skip_blanks_and_sign(field, at);
     long long value = 0;
     if (!read_digits(field, at, value) || at != field.size()) return std::nullopt;
     return negative ? -value : value;
@@ -37,9 +43,7 @@ std::optional<long long> parse_int_field(std::string_view field) {
 std::optional<long long> parse_real_field(std::string_view field, int decimals) {
     if (field.size() > kMaxFieldWidth) return std::nullopt;
     std::size_t at = 0;
-    while (at < field.size() && field[at] == ' ') ++at;
-    const bool negative = at < field.size() && field[at] == '-';
-    if (negative) ++at;
+    const bool negative = skip_blanks_and_sign(field, at);
     long long value = 0;
     if (!read_digits(field, at, value)) return std::nullopt;
     if (at >= field.size() || field[at] != '.') return std::nullopt;

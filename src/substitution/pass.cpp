@@ -69,6 +69,19 @@ void log_integer(std::ostream& log, std::string_view label, const LogHour& at, i
     write_fixed_line(log, line);
 }
 
+// Wind speed (m/s) or sky cover (fraction): an hour above its missing limit is counted,
+// and filled and logged when miss4scaler finds a value.
+void fill_real(HourlyReal& var, float missing_above, int& met, std::string_view label,
+               const LogHour& at, int ileap, std::ostream& log) {
+    if (var(at.ir, at.jr, at.kr) <= missing_above) return;
+    ++met;
+    const RealFill fill = miss4scaler(var, at.ir, at.jr, at.kr, ileap);
+    if (fill.missval < kMissingReal) {
+        var(at.ir, at.jr, at.kr) = fill.missval;
+        log_real(log, label, at, fill.missval, fill.ichange);
+    }
+}
+
 }  // namespace
 
 void write_log_heading(std::ostream& log) {
@@ -84,25 +97,9 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
             for (int kr = 1; kr <= kHours; ++kr) {
                 const LogHour at{lyr, ir, jr, kr};
 
-                // wind speed, m/s
-                if (grid.ws(ir, jr, kr) > kMissingAboveReal) {
-                    ++counts.iws_comp;
-                    const RealFill fill = miss4scaler(grid.ws, ir, jr, kr, ileap);
-                    if (fill.missval < kMissingReal) {
-                        grid.ws(ir, jr, kr) = fill.missval;
-                        log_real(log, kWsLabel, at, fill.missval, fill.ichange);
-                    }
-                }
-
-                // sky cover, fraction of the sky
-                if (grid.cover(ir, jr, kr) > kCoverMissingAbove) {
-                    ++counts.icover_comp;
-                    const RealFill fill = miss4scaler(grid.cover, ir, jr, kr, ileap);
-                    if (fill.missval < kMissingReal) {
-                        grid.cover(ir, jr, kr) = fill.missval;
-                        log_real(log, kCoverLabel, at, fill.missval, fill.ichange);
-                    }
-                }
+                fill_real(grid.ws, kMissingAboveReal, counts.iws_comp, kWsLabel, at, ileap, log);
+                fill_real(grid.cover, kCoverMissingAbove, counts.icover_comp, kCoverLabel, at,
+                          ileap, log);
 
                 // ceiling height, hundreds of feet
                 if (grid.height(ir, jr, kr) > kMissingAboveInt) {
