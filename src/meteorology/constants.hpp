@@ -7,9 +7,5 @@ inline constexpr float kDegreesPerRadian = 57.29578f;    // CONST of the solar g
 inline constexpr float kKnotsPerMetrePerSecond = 1.94f;  // wind speed m/s to knots
 inline constexpr float kCalmLimitKnots = 2.5f;           // an hour below this speed is calm
 inline constexpr float kDefaultTemperature = 25.0f;      // deg C, for a temperature still missing
-inline constexpr float kPresentBelowReal = 998.0f;       // a real below this is present
-inline constexpr int kPresentBelowInt = 998;             // an integer below this is present
-inline constexpr int kCoverTenthsPresentBelow = 98;      // a cover in tenths below this is present
-inline constexpr int kDeclinedClass = 9;                 // stability class of a declined hour
 
 }  // namespace obs2met

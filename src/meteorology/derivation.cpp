@@ -1,5 +1,6 @@
 #include "meteorology/derivation.hpp"
 
+#include "common/missing.hpp"
 #include "meteorology/constants.hpp"
 #include "meteorology/flovec.hpp"
 #include "meteorology/getjul.hpp"
@@ -15,7 +16,7 @@ constexpr int kCheckFileYear = 2000;  // the only year that writes the check fil
 }  // namespace
 
 int cover_tenths(float cover) {
-    if (!(cover < kPresentBelowReal)) return kMissingInt;
+    if (!(cover < kMissingLimitReal)) return kMissingInt;
     // Formed in double: 0.7f is 0.6999999881, so its product is 6.999999881 and gives 6.
     const double tenths = static_cast<double>(cover) * 10.0;
     return static_cast<int>(tenths);
@@ -54,8 +55,8 @@ void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stabili
                 const float ws_knts = ws * kKnotsPerMetrePerSecond;
 
                 // 7. Stability class, for an hour with speed, cover and ceiling present.
-                if (ws < kPresentBelowReal && cover_int < kCoverTenthsPresentBelow &&
-                    height < kPresentBelowInt) {
+                if (ws < kMissingLimitReal && cover_int < kCoverTenthsPresentBelow &&
+                    height < kMissingLimitInt) {
                     kst = stabit(stability, inum, h, ws_knts, height, cover_int,
                                  position.SOLARANGLE, position.SUNRIS, position.SUNSET);
                     if (lyr == kCheckFileYear) {
@@ -86,11 +87,11 @@ void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stabili
                 }
 
                 // 9. Completeness and the temperature default, on the values as they stand.
-                if (ws > kPresentBelowReal) grid.icomp(m, d) = 0;
-                if (cover > kPresentBelowReal) grid.icomp(m, d) = 0;
-                if (temp > kPresentBelowReal) temp = kDefaultTemperature;
-                if (wd > kPresentBelowInt) grid.icomp(m, d) = 0;
-                if (height > kPresentBelowInt) grid.icomp(m, d) = 0;
+                if (ws > kMissingLimitReal) grid.icomp(m, d) = 0;
+                if (cover > kMissingLimitReal) grid.icomp(m, d) = 0;
+                if (temp > kMissingLimitReal) temp = kDefaultTemperature;
+                if (wd > kMissingLimitInt) grid.icomp(m, d) = 0;
+                if (height > kMissingLimitInt) grid.icomp(m, d) = 0;
 
                 // 10. The vector the next hour takes if it is calm.
                 lvector = vector;

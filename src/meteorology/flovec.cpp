@@ -2,19 +2,13 @@
 
 #include <cstddef>
 
+#include "common/missing.hpp"
 #include "meteorology/irand_table.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met {
 
-namespace {
-
-constexpr int kMissingDirectionFrom = 900;  // a direction of 900 or more is missing
-
-}  // namespace
-
 float flovec(int IHR, int JDAY, int wd) {
-    if (wd >= kMissingDirectionFrom) return kMissingReal;
+    if (wd >= kDirectionMissingFrom) return kMissingReal;
 
     // Reverse the direction: from "blowing from" to "moving toward", degrees.
     const float direction = static_cast<float>(wd);

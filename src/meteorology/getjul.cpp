@@ -1,19 +1,14 @@
 #include "meteorology/getjul.hpp"
 
-#include <array>
+#include <cstddef>
+
+#include "common/calendar.hpp"
 
 namespace obs2met {
 
-namespace {
-
-// clang-format off
-// Days of months 1..12 in a common year.
-constexpr std::array<int, 12> DPM{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// clang-format on
-
-}  // namespace
-
 int getjul(int IMON, int IDAY) {
+    // Days of months 1..12 in a common year, whatever the year.
+    const auto& DPM = kCommonYearMonthLengths;
     // Days of the months before IMON.
     int before = 0;
     for (int m = 1; m < IMON; ++m) before += DPM[static_cast<std::size_t>(m - 1)];

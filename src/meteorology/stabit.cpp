@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/missing.hpp"
 #include "meteorology/constants.hpp"
 
 namespace obs2met {

@@ -1,5 +1,6 @@
 #include "output/reports.hpp"
 
+#include "common/log_format.hpp"
 #include "output/console.hpp"
 #include "output/fixed_width.hpp"
 
@@ -8,10 +9,11 @@ namespace obs2met {
 void report_incomplete_day(std::ostream& console, std::ostream& log, int year, int month, int day) {
     write_console_line(console, {"Missing data for :", year, month, day});
     FixedLine line;
-    put_text(line, " *** Missing data for : ");
-    put_int(line, year, 4);
-    put_int(line, month, 3);
-    put_int(line, day, 3);
+    using namespace log_format;
+    put_text(line, kMissingDayLabel);
+    put_int(line, year, kMissingDayYearWidth);
+    put_int(line, month, kMissingDayDateWidth);
+    put_int(line, day, kMissingDayDateWidth);
     write_fixed_line(log, line);
 }
 

@@ -1,7 +1,6 @@
 #include "output/yearly.hpp"
 
-#include <string_view>
-
+#include "common/yearly_format.hpp"
 #include "output/fixed_width.hpp"
 #include "output/reports.hpp"
 
@@ -9,14 +8,16 @@ namespace obs2met {
 
 namespace {
 
-// Kelvin from degrees Celsius: 273.0, not 273.15, on purpose (the consumer expects it).
-constexpr float kKelvinOffset = 273.0f;
-// The rural and the urban mixing heights, metres, fixed texts of every record.
-constexpr std::string_view kMixingHeight = "  300.0";
+using namespace yearly_format;
 
-// Two-digit year of the record: 2000 gives 0, 1999 gives 99.
-int year_of_century(int lyr) {
-    return lyr > 1999 ? lyr - 2000 : lyr - 1900;
+void put_field(FixedLine& record, int value, const Field& field) {
+    put_int(record, value, static_cast<int>(field.width));
+}
+void put_date_field(FixedLine& record, int value, const Field& field) {
+    put_int_zero(record, value, static_cast<int>(field.width));
+}
+void put_field(FixedLine& record, float value, const Field& field) {
+    put_real(record, value, static_cast<int>(field.width), field.decimals);
 }
 
 }  // namespace
@@ -42,16 +43,16 @@ void write_year(Grid& grid, int lyr, int& imiss, std::ostream& yearly, std::ostr
                 }
 
                 FixedLine record;
-                put_int_zero(record, iyrprnt, 2);
-                put_int_zero(record, month, 2);
-                put_int_zero(record, day, 2);
-                put_int_zero(record, hour, 2);
-                put_real(record, grid.vector(month, day, hour), 9, 4);
-                put_real(record, grid.ws(month, day, hour), 9, 4);
-                put_real(record, temp, 6, 1);
-                put_int(record, kst, 2);
-                put_text(record, kMixingHeight);
-                put_text(record, kMixingHeight);
+                put_date_field(record, iyrprnt, kYear);
+                put_date_field(record, month, kMonth);
+                put_date_field(record, day, kDay);
+                put_date_field(record, hour, kHour);
+                put_field(record, grid.vector(month, day, hour), kVector);
+                put_field(record, grid.ws(month, day, hour), kSpeed);
+                put_field(record, temp, kTemperature);
+                put_field(record, kst, kClass);
+                put_field(record, kDefaultMixingHeight, kRuralHeight);
+                put_field(record, kDefaultMixingHeight, kUrbanHeight);
                 write_fixed_line(yearly, record);
             }
         }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/names.hpp"
 #include "report/text.hpp"
-#include "run/driver.hpp"
 
 namespace obs2met::report {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/files.hpp"
+#include "common/names.hpp"
 #include "report/page.hpp"
-#include "run/driver.hpp"
-#include "run/files.hpp"
 
 namespace obs2met::report {
 
@@ -54,7 +54,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, std::strin
 ReportStatus run_report(const std::filesystem::path& directory, std::ostream& out,
                         std::string& error) {
     std::vector<YearlyFile> files;
-    for (const std::string_view name : outfile) {
+    for (const std::string_view name : kFixedYearlyNames) {
         const std::filesystem::path path = directory / name;
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored)) continue;
@@ -76,8 +76,8 @@ ReportStatus run_report(const std::filesystem::path& directory, std::ostream& ou
         files.push_back({std::string(name), std::move(reading.stats)});
     }
     if (files.empty()) {
-        error = "no yearly file (" + std::string(outfile.front()) + " .. " +
-                std::string(outfile.back()) + ") in this directory";
+        error = "no yearly file (" + std::string(kFixedYearlyNames.front()) + " .. " +
+                std::string(kFixedYearlyNames.back()) + ") in this directory";
         return ReportStatus::fatal_error;
     }
 
@@ -109,20 +109,24 @@ ReportStatus run_report(const std::filesystem::path& directory, std::ostream& ou
     if (shown_text.size() > 1 && shown_text.back() == '/') shown_text.pop_back();
     const Report report = assemble(std::move(files), log ? &*log : nullptr, shown_text);
 
-    OutputFile page;
-    if (!page.open(directory / kPageFile)) {
-        error = "cannot create " + std::string(kPageFile) + ": " + page.error();
+    // The page is written under a temporary name and put in place when complete.
+    OutputSet outputs(directory);
+    std::string reason;
+    OutputFile* page = outputs.create(kPageFile, reason);
+    if (page == nullptr) {
+        error = "cannot create " + std::string(kPageFile) + ": " + reason;
         return ReportStatus::fatal_error;
     }
     {
-        std::ostream html(&page);
+        std::ostream html(page);
         write_page(html, report);
         html.flush();
     }
-    if (!page.close()) {
-        error = "cannot write " + std::string(kPageFile) + ": " + page.error();
+    if (!page->close()) {
+        error = "cannot write " + std::string(kPageFile) + ": " + page->error();
         return ReportStatus::fatal_error;
     }
+    if (!outputs.commit(error)) return ReportStatus::fatal_error;
     write_summary(out, report);
     return ReportStatus::written;
 }

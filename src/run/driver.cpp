@@ -1,16 +1,18 @@
 #include "run/driver.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "common/files.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
 #include "meteorology/derivation.hpp"
 #include "output/console.hpp"
 #include "output/yearly.hpp"
-#include "run/files.hpp"
 #include "run/grid.hpp"
 #include "substitution/pass.hpp"
 
@@ -18,16 +20,20 @@ namespace obs2met {
 
 namespace {
 
-// Everything that lives for the state.
+// Everything that lives for the run.
 struct RunState {
     RunState(std::filesystem::path dir, std::ostream& console_stream, std::ostream& error_stream)
-        : directory(std::move(dir)), console(console_stream), errors(error_stream) {}
+        : directory(std::move(dir)),
+          console(console_stream),
+          errors(error_stream),
+          outputs(directory) {}
 
     std::filesystem::path directory;
     std::ostream& console;
     std::ostream& errors;
 
     const Site site{};
+    YearlyNames yearly_names{};
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
     int imiss = 0;
@@ -35,11 +41,15 @@ struct RunState {
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
 
+    DirectoryLock lock;
     InputFile observation_file;
-    OutputFile log_file;
-    OutputFile check_file;
-    std::ostream log{&log_file};
-    std::ostream check{&check_file};
+    // Every output is written under a temporary name and renamed when the run succeeds.
+    OutputSet outputs;
+    OutputFile* log_file = nullptr;
+    OutputFile* check_file = nullptr;
+    std::ostream log{nullptr};
+    std::ostream check{nullptr};
+    std::vector<std::string> yearly_written;
 };
 
 RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
@@ -48,20 +58,21 @@ RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
     return RunStatus::fatal_error;
 }
 
-bool open_output(RunState& state, OutputFile& file, std::string_view name) {
-    if (file.open(state.directory / name)) return true;
-    fatal(state, "cannot create", name, file.error());
-    return false;
+OutputFile* start_output(RunState& state, std::string_view name) {
+    std::string error;
+    OutputFile* file = state.outputs.create(name, error);
+    if (file == nullptr) fatal(state, "cannot create", name, error);
+    return file;
 }
 
 // A write to the log or the check file failed earlier: report it.
 bool outputs_healthy(RunState& state) {
-    if (!state.log_file.error().empty()) {
-        fatal(state, "cannot write", kLogFile, state.log_file.error());
+    if (!state.log_file->error().empty()) {
+        fatal(state, "cannot write", kLogFile, state.log_file->error());
         return false;
     }
-    if (!state.check_file.error().empty()) {
-        fatal(state, "cannot write", kCheckFile, state.check_file.error());
+    if (!state.check_file->error().empty()) {
+        fatal(state, "cannot write", kCheckFile, state.check_file->error());
         return false;
     }
     return true;
@@ -70,11 +81,11 @@ bool outputs_healthy(RunState& state) {
 // Finishes the collected year lyr, in this order: open its yearly file, set the calendar,
 // substitution, derivation and output passes, reset the grid, close the file, report.
 bool finish_year(RunState& state, int lyr) {
-    const std::string_view name = outfile[static_cast<std::size_t>(state.ifile)];
+    const std::string name = *state.yearly_names.name(state.ifile, lyr);
     ++state.ifile;
-    OutputFile yearly_file;
-    if (!open_output(state, yearly_file, name)) return false;
-    std::ostream yearly{&yearly_file};
+    OutputFile* yearly_file = start_output(state, name);
+    if (yearly_file == nullptr) return false;
+    std::ostream yearly{yearly_file};
     Grid& grid = *state.grid;
 
     set_calendar_year(grid, lyr);
@@ -83,23 +94,55 @@ bool finish_year(RunState& state, int lyr) {
     write_year(grid, lyr, state.imiss, yearly, state.log, state.console);
     reset(grid);
 
-    if (!yearly_file.close()) {
-        fatal(state, "cannot write", name, yearly_file.error());
+    if (!yearly_file->close()) {
+        fatal(state, "cannot write", name, yearly_file->error());
         return false;
     }
     if (!outputs_healthy(state)) return false;
+    state.yearly_written.push_back(name);
     write_console_line(state.console, {"Finished with ", lyr});
     return true;
 }
 
-RunStatus close_at_end(RunState& state) {
+// Yearly files of an earlier run that this run did not write: they would pass for this
+// run's. Removed once the new set is in place, with one line naming them.
+void remove_stale_yearly_files(RunState& state) {
+    std::vector<std::string> stale;
+    std::error_code ignored;
+    for (std::filesystem::directory_iterator it(state.directory, ignored), end;
+         !ignored && it != end; it.increment(ignored)) {
+        const std::string entry = it->path().filename().string();
+        if (!state.yearly_names.is_yearly_name(entry)) continue;
+        if (std::find(state.yearly_written.begin(), state.yearly_written.end(), entry) !=
+            state.yearly_written.end())
+            continue;
+        if (it->is_directory(ignored)) continue;
+        if (std::filesystem::remove(it->path(), ignored)) stale.push_back(entry);
+    }
+    if (stale.empty()) return;
+    std::sort(stale.begin(), stale.end());
+    std::string line = "obs2met: removed";
+    for (const std::string& name : stale) line += " " + name;
+    line += ": yearly files of an earlier run that this run did not write\n";
+    state.errors << line;
+}
+
+// Closes the files (the observation file, then the check file, then the log) and puts
+// the run's outputs in place of the earlier ones.
+RunStatus close_and_commit(RunState& state) {
     if (!state.observation_file.close()) {
         return fatal(state, "cannot close", kObservationFile, state.observation_file.error());
     }
-    if (!state.check_file.close())
-        return fatal(state, "cannot write", kCheckFile, state.check_file.error());
-    if (!state.log_file.close())
-        return fatal(state, "cannot write", kLogFile, state.log_file.error());
+    if (!state.check_file->close())
+        return fatal(state, "cannot write", kCheckFile, state.check_file->error());
+    if (!state.log_file->close())
+        return fatal(state, "cannot write", kLogFile, state.log_file->error());
+    std::string error;
+    if (!state.outputs.commit(error)) {
+        state.errors << "obs2met: " << error << '\n';
+        return RunStatus::fatal_error;
+    }
+    remove_stale_yearly_files(state);
     return RunStatus::finished;
 }
 
@@ -112,10 +155,31 @@ void print_summary(const RunState& state) {
     write_console_line(state.console, {"ws comp ", state.substitutions.iws_comp});
 }
 
+// One run at a time in a directory: a second one would mix its files with the first's.
+bool lock_directory(RunState& state) {
+    switch (state.lock.lock(state.directory, DirectoryLock::Kind::exclusive)) {
+        case DirectoryLock::Result::locked:
+            break;
+        case DirectoryLock::Result::in_use:
+            state.errors << "obs2met: the directory " << state.directory.string()
+                         << " is in use by another run of obs2met\n";
+            return false;
+        case DirectoryLock::Result::failed:
+            fatal(state, "cannot lock the directory", state.directory.string(), state.lock.error());
+            return false;
+    }
+    // Temporaries of a run that was killed are of no use to anyone.
+    OutputSet::remove_leftovers(state.directory, [&](std::string_view name) {
+        return name == kLogFile || name == kCheckFile || state.yearly_names.is_yearly_name(name);
+    });
+    return true;
+}
+
 }  // namespace
 
 RunStatus run(const std::filesystem::path& directory, std::ostream& console, std::ostream& errors) {
     RunState state(directory, console, errors);
+    if (!lock_directory(state)) return RunStatus::fatal_error;
 
     // Start-up: the observation file and its heading, the log and its heading, the check
     // file, the grid.
@@ -130,9 +194,13 @@ RunStatus run(const std::filesystem::path& directory, std::ostream& console, std
         }
         return fatal(state, "cannot read", kObservationFile, "the file is empty: no heading line");
     }
-    if (!open_output(state, state.log_file, kLogFile)) return RunStatus::fatal_error;
+    state.log_file = start_output(state, kLogFile);
+    if (state.log_file == nullptr) return RunStatus::fatal_error;
+    state.log.rdbuf(state.log_file);
     write_log_heading(state.log);
-    if (!open_output(state, state.check_file, kCheckFile)) return RunStatus::fatal_error;
+    state.check_file = start_output(state, kCheckFile);
+    if (state.check_file == nullptr) return RunStatus::fatal_error;
+    state.check.rdbuf(state.check_file);
     reset(*state.grid);
 
     // Record loop: a record of another year, or the end of the file, first finishes the
@@ -149,7 +217,7 @@ RunStatus run(const std::filesystem::path& directory, std::ostream& console, std
         const bool at_end = status == ReadStatus::end_of_file;
         if (collecting && (at_end || record.iyr != lyr)) {
             if (!finish_year(state, lyr)) return RunStatus::fatal_error;
-            if (!at_end && state.ifile == static_cast<int>(outfile.size())) {
+            if (!at_end && !state.yearly_names.name(state.ifile, record.iyr)) {
                 write_console_line(console, {"No yearly file for year ", record.iyr});
                 sixth_year = true;
                 break;
@@ -162,7 +230,8 @@ RunStatus run(const std::filesystem::path& directory, std::ostream& console, std
         collecting = true;
     }
 
-    if (const RunStatus closed = close_at_end(state); closed != RunStatus::finished) return closed;
+    if (const RunStatus closed = close_and_commit(state); closed != RunStatus::finished)
+        return closed;
     print_summary(state);
     return sixth_year ? RunStatus::sixth_year : RunStatus::finished;
 }

@@ -3,20 +3,12 @@
 // passes), and ends with the six-counter summary on the console.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <ostream>
-#include <string_view>
+
+#include "common/names.hpp"
 
 namespace obs2met {
-
-// The fixed file names; they live in the run's working directory.
-inline constexpr std::string_view kObservationFile = "Dovudivadav_QUIL_9903.out";
-inline constexpr std::string_view kLogFile = "Dovudivadav_subs.out";
-inline constexpr std::string_view kCheckFile = "checkfile.out";
-// The n-th finished year goes to entry n, whatever its year number.
-inline constexpr std::array<std::string_view, 5> outfile{"REZ99.dat", "REZ00.dat", "REZ01.dat",
-                                                         "REZ02.dat", "REZ03.dat"};
 
 enum class RunStatus {
     finished,     // every year written, summary printed

@@ -15,9 +15,8 @@ void reset(Grid& grid) {
 }
 
 void set_calendar_year(Grid& grid, int year) {
-    const bool leap = is_leap_year(year);
-    grid.dap[1] = leap ? 29 : 28;
-    grid.ileap = leap ? 1 : 0;
+    grid.dap[1] = obs2met::days_in_month(year, 2);
+    grid.ileap = is_leap_year(year) ? 1 : 0;
 }
 
 }  // namespace obs2met

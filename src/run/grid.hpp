@@ -5,19 +5,15 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
+#include "common/calendar.hpp"
+#include "common/missing.hpp"
 
 namespace obs2met {
 
-inline constexpr int kMonths = 12;
+inline constexpr int kMonths = kMonthsInYear;
 inline constexpr int kDaySlots = 31;  // every month has 31 day slots; passes visit 1..dap
 inline constexpr int kHours = 24;
 inline constexpr int kCells = kMonths * kDaySlots * kHours;  // 8928
-
-// Missing codes: a value counts as missing when it exceeds 998.
-inline constexpr float kMissingReal = 999.0f;
-inline constexpr int kMissingInt = 999;
-inline constexpr int kNoClass = -9;  // stability class of an hour never classified
 
 // One hourly quantity for a year, addressed (month 1..12, day 1..31, hour 1..24); the hour
 // varies fastest in memory, so calendar order is memory order within a month.
@@ -48,10 +44,6 @@ struct DailyFlags {
     int operator()(int month, int day) const { return cells[(month - 1) * kDaySlots + (day - 1)]; }
 };
 
-// Substitution labels of the log: entry 1 (hour method) and entry 2 (day method), five
-// characters each, trailing blanks included. Index with change_code[ichange - 1].
-inline constexpr std::array<std::string_view, 2> change_code{"HOUR ", "DAY  "};
-
 struct Grid {
     HourlyReal ws;        // wind speed, m/s; 999.0 missing
     HourlyInt wd;         // wind direction, whole degrees, 0 calm; 999 missing
@@ -76,11 +68,6 @@ void set_calendar_year(Grid& grid, int year);
 // Number of days of month 1..12 in the year last set.
 inline int days_in_month(const Grid& grid, int month) {
     return grid.dap[month - 1];
-}
-
-// True for a leap year of the Gregorian calendar.
-constexpr bool is_leap_year(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 }  // namespace obs2met

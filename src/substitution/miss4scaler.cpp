@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/missing.hpp"
 #include "substitution/fill_constants.hpp"
 #include "substitution/neighbours.hpp"
 
@@ -25,10 +26,10 @@ struct Slots {
 };
 
 bool is_present(float value) {
-    return value < kAbsentFromReal;
+    return value < kMissingLimitReal;
 }
 bool is_present(int value) {
-    return value < kAbsentFromInt;
+    return value < kMissingLimitInt;
 }
 
 // Reads a neighbour into `value`; true when it lies in the year and is present.

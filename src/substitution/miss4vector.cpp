@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/missing.hpp"
 #include "output/console.hpp"
 #include "substitution/fill_constants.hpp"
 #include "substitution/neighbours.hpp"
@@ -21,7 +22,7 @@ constexpr float kHourMethodFactor = -0.25f;
 constexpr float kDayMethodFactor = -0.5f;
 
 bool usable(int direction) {
-    return direction <= kMissingAboveInt && direction != kCalm;
+    return direction <= kMissingLimitInt && direction != kCalm;
 }
 
 // A neighbour before the year reads as a calm, which is unusable.

@@ -1,28 +1,16 @@
 #include "substitution/neighbours.hpp"
 
-#include <array>
+#include <cstddef>
 
+#include "common/calendar.hpp"
 #include "run/grid.hpp"
 
 namespace obs2met {
 
-namespace {
-
-// clang-format off
-// Days of months 1..12 in a common year.
-constexpr std::array<int, kMonths> kCommonYearMonthLengths{
-    31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31,
-};
-// clang-format on
-
-constexpr int kFebruary = 2;
-constexpr int kLeapFebruaryLength = 29;
-
-}  // namespace
-
 int month_length(int month, int ileap) {
-    if (month == kFebruary && ileap == 1) return kLeapFebruaryLength;
-    return kCommonYearMonthLengths[static_cast<std::size_t>(month - 1)];
+    // February of a leap year has one day more than in a common year.
+    const int common = kCommonYearMonthLengths[static_cast<std::size_t>(month - 1)];
+    return month == 2 && ileap == 1 ? common + 1 : common;
 }
 
 Neighbour previous_day(int month, int day, int hour, int ileap) {

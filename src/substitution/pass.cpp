@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/log_format.hpp"
+#include "common/missing.hpp"
 #include "output/fixed_width.hpp"
 #include "substitution/fill_constants.hpp"
 #include "substitution/miss4scaler.hpp"
@@ -11,19 +13,7 @@ namespace obs2met {
 
 namespace {
 
-// Labels of the log lines, 20 characters each.
-constexpr std::string_view kWsLabel = " WS     replaced at ";
-constexpr std::string_view kCoverLabel = " COVER  replaced at ";
-constexpr std::string_view kHeightLabel = " HEIGHT replaced at ";
-constexpr std::string_view kWdLabel = " WD     replaced at ";
-
-// Field widths of a log line.
-constexpr int kYearWidth = 4;
-constexpr int kDateWidth = 2;
-constexpr int kRealWidth = 7;
-constexpr int kRealDecimals = 2;
-constexpr int kHeightWidth = 4;
-constexpr int kWdWidth = 5;
+using namespace log_format;
 
 // The hour being filled: the year and the grid's month, day and hour.
 struct LogHour {
@@ -34,8 +24,8 @@ struct LogHour {
 };
 
 // Label, year, blank, then month, day and hour each as a blank and two columns, then a blank.
-void put_where(FixedLine& line, std::string_view label, const LogHour& at) {
-    put_text(line, label);
+void put_where(FixedLine& line, const Quantity& quantity, const LogHour& at) {
+    put_text(line, quantity.label);
     put_int(line, at.lyr, kYearWidth);
     put_text(line, " ");
     for (const int part : {at.ir, at.jr, at.kr}) {
@@ -51,41 +41,42 @@ void put_method(FixedLine& line, int ichange) {
     put_text(line, change_code[static_cast<std::size_t>(ichange - 1)]);
 }
 
-void log_real(std::ostream& log, std::string_view label, const LogHour& at, float missval,
+void log_real(std::ostream& log, const Quantity& quantity, const LogHour& at, float missval,
               int ichange) {
     FixedLine line;
-    put_where(line, label, at);
-    put_real(line, missval, kRealWidth, kRealDecimals);
+    put_where(line, quantity, at);
+    put_real(line, missval, static_cast<int>(quantity.value_width), quantity.decimals);
     put_method(line, ichange);
     write_fixed_line(log, line);
 }
 
-void log_integer(std::ostream& log, std::string_view label, const LogHour& at, int imissval,
-                 int width, int ichange) {
+void log_integer(std::ostream& log, const Quantity& quantity, const LogHour& at, int imissval,
+                 int ichange) {
     FixedLine line;
-    put_where(line, label, at);
-    put_int(line, imissval, width);
+    put_where(line, quantity, at);
+    put_int(line, imissval, static_cast<int>(quantity.value_width));
     put_method(line, ichange);
     write_fixed_line(log, line);
 }
 
 // Wind speed (m/s) or sky cover (fraction): an hour above its missing limit is counted,
 // and filled and logged when miss4scaler finds a value.
-void fill_real(HourlyReal& var, float missing_above, int& met, std::string_view label,
+void fill_real(HourlyReal& var, float missing_above, int& met, const Quantity& quantity,
                const LogHour& at, int ileap, std::ostream& log) {
     if (var(at.ir, at.jr, at.kr) <= missing_above) return;
     ++met;
     const RealFill fill = miss4scaler(var, at.ir, at.jr, at.kr, ileap);
     if (fill.missval < kMissingReal) {
         var(at.ir, at.jr, at.kr) = fill.missval;
-        log_real(log, label, at, fill.missval, fill.ichange);
+        log_real(log, quantity, at, fill.missval, fill.ichange);
     }
 }
 
 }  // namespace
 
 void write_log_heading(std::ostream& log) {
-    log << " Missing Data Substitutions by EPA methods,\n\n\n";
+    log << kHeading << '\n';
+    for (int i = 0; i < kEmptyLinesAfterHeading; ++i) log << '\n';
 }
 
 void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostream& log,
@@ -97,28 +88,27 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
             for (int kr = 1; kr <= kHours; ++kr) {
                 const LogHour at{lyr, ir, jr, kr};
 
-                fill_real(grid.ws, kMissingAboveReal, counts.iws_comp, kWsLabel, at, ileap, log);
-                fill_real(grid.cover, kCoverMissingAbove, counts.icover_comp, kCoverLabel, at,
-                          ileap, log);
+                fill_real(grid.ws, kMissingLimitReal, counts.iws_comp, kWindSpeed, at, ileap, log);
+                fill_real(grid.cover, kCoverMissingAbove, counts.icover_comp, kCover, at, ileap,
+                          log);
 
                 // ceiling height, hundreds of feet
-                if (grid.height(ir, jr, kr) > kMissingAboveInt) {
+                if (grid.height(ir, jr, kr) > kMissingLimitInt) {
                     ++counts.iheight_comp;
                     const IntegerFill fill = miss4scaler_integer(grid.height, ir, jr, kr, ileap);
                     if (fill.imissval < kMissingInt) {
                         grid.height(ir, jr, kr) = fill.imissval;
-                        log_integer(log, kHeightLabel, at, fill.imissval, kHeightWidth,
-                                    fill.ichange);
+                        log_integer(log, kHeight, at, fill.imissval, fill.ichange);
                     }
                 }
 
                 // wind direction, whole degrees
-                if (grid.wd(ir, jr, kr) > kMissingAboveInt) {
+                if (grid.wd(ir, jr, kr) > kMissingLimitInt) {
                     ++counts.iwd_comp;
                     const VectorFill fill = miss4vector(grid.wd, ir, jr, kr, ileap, console);
                     if (fill.missval < kMissingInt) {
                         grid.wd(ir, jr, kr) = fill.missval;
-                        log_integer(log, kWdLabel, at, fill.missval, kWdWidth, fill.ichange);
+                        log_integer(log, kDirection, at, fill.missval, fill.ichange);
                     }
                 }
             }

@@ -141,7 +141,7 @@ Files run_on(const std::string& observations) {
     TempDir dir;
     dir.write("Dovudivadav_QUIL_9903.out", observations);
     Files files{run_program(dir.path()), {}};
-    for (const std::string_view name : outfile) {
+    for (const std::string_view name : kFixedYearlyNames) {
         files.outputs[std::string(name)] = dir.read(std::string(name));
     }
     files.outputs["Dovudivadav_subs.out"] = dir.read("Dovudivadav_subs.out");

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met {
@@ -81,7 +83,7 @@ TEST(Driver, HeadingOnlyFileFinishesNoYear) {
               " Missing Data Substitutions by EPA methods,\n\n\n");
     EXPECT_TRUE(dir.exists("checkfile.out"));
     EXPECT_EQ(dir.read("checkfile.out"), "");
-    for (std::string_view name : outfile) EXPECT_FALSE(dir.exists(std::string(name)));
+    for (std::string_view name : kFixedYearlyNames) EXPECT_FALSE(dir.exists(std::string(name)));
 }
 
 TEST(Driver, HeadingWithoutLineEndIsAHeading) {
@@ -104,15 +106,20 @@ TEST(Driver, OutputThatCannotBeCreatedIsFatal) {
 }
 
 TEST(Driver, FullDiskIsFatalAndPrintsNoSummary) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    TempDir dir;
-    dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
-    std::filesystem::create_symlink("/dev/full", dir / "Dovudivadav_subs.out");
-    const Outcome outcome = run_in(dir);
-    EXPECT_EQ(outcome.status, RunStatus::fatal_error);
-    EXPECT_EQ(outcome.errors,
+    testing::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    std::ofstream(disk.path() / "Dovudivadav_QUIL_9903.out") << "heading\n";
+    disk.leave_free(0);
+    std::ostringstream console, errors;
+    EXPECT_EQ(run(disk.path(), console, errors), RunStatus::fatal_error);
+    EXPECT_EQ(errors.str(),
               "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n");
-    EXPECT_EQ(outcome.console, "");
+    EXPECT_EQ(console.str(), "");
+    // Nothing but the observation file: no output, no temporary.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        ++files;
+    EXPECT_EQ(files, 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "common/log_format.hpp"
+
 namespace obs2met {
 namespace {
 
@@ -65,8 +67,8 @@ TEST(Grid, CalendarYear) {
 }
 
 TEST(Grid, ChangeCodeLabels) {
-    EXPECT_EQ(change_code[0], "HOUR ");
-    EXPECT_EQ(change_code[1], "DAY  ");
+    EXPECT_EQ(log_format::change_code[0], "HOUR ");
+    EXPECT_EQ(log_format::change_code[1], "DAY  ");
 }
 
 }  // namespace

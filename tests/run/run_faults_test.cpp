@@ -1,19 +1,23 @@
 // Fatal file errors over a whole run of the obs2met executable: an observation file that
 // cannot be read, an output name that cannot be created, a disk that is full. Each ends
 // the run with exit status 1 and one line on standard error naming the file and the
-// system's reason, and never with the summary of a finished run. The tests run as root on
-// the CI machines, where permission bits stop nothing; a directory in a file's place, or
-// a link to /dev/full, fails for root too.
+// system's reason, never with the summary of a finished run, and leaves the files of the
+// earlier run exactly as they were, without a temporary file beside them. The tests run
+// as root on the CI machines, where permission bits stop nothing; a directory in a file's
+// place, or a full disk (a small tmpfs), fails for root too.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/run_fixtures.hpp"
 #include "support/run_program.hpp"
+#include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met {
@@ -22,9 +26,17 @@ namespace {
 using testing::lines_of;
 using testing::observation;
 using testing::run_program;
+using testing::SmallDisk;
 using testing::TempDir;
 
 constexpr const char* kObservations = "Dovudivadav_QUIL_9903.out";
+constexpr std::array<const char*, 7> kOutputs{"Dovudivadav_subs.out",
+                                              "checkfile.out",
+                                              "REZ99.dat",
+                                              "REZ00.dat",
+                                              "REZ01.dat",
+                                              "REZ02.dat",
+                                              "REZ03.dat"};
 
 // Two years: 1999, 1 January, and 2000, 1 January to 29 February, every hour. 2000 gives
 // 1440 yearly records of 49 bytes and 1440 check lines of 77 bytes, more than the 64 KiB an
@@ -62,106 +74,109 @@ std::vector<std::string> finished_lines(const std::string& out) {
     return finished;
 }
 
-enum class Blocker { directory, full_disk };
-
-struct Fault {
-    const char* name;  // the file that fails
-    Blocker blocker;
-    const char* error;                    // the whole standard error
-    std::vector<std::string> finished;    // the years reported finished before the failure
-    std::vector<const char*> never_made;  // files the run stops before creating
-};
-
-const std::vector<Fault>& output_faults() {
-    static const std::vector<Fault> faults{
-        // Created at start: the run stops before the check file or any yearly file.
-        {"Dovudivadav_subs.out",
-         Blocker::directory,
-         "obs2met: cannot create Dovudivadav_subs.out: Is a directory\n",
-         {},
-         {"checkfile.out", "REZ99.dat"}},
-        {"checkfile.out",
-         Blocker::directory,
-         "obs2met: cannot create checkfile.out: Is a directory\n",
-         {},
-         {"REZ99.dat"}},
-        // The first yearly file, then the second one with 1999 already written.
-        {"REZ99.dat",
-         Blocker::directory,
-         "obs2met: cannot create REZ99.dat: Is a directory\n",
-         {},
-         {"REZ00.dat"}},
-        {"REZ00.dat",
-         Blocker::directory,
-         "obs2met: cannot create REZ00.dat: Is a directory\n",
-         {" Finished with  1999"},
-         {"REZ01.dat"}},
-        // A full disk: 1999's yearly file fails when it is closed, 2000's and the check
-        // file while 2000 is written, the log when the run closes it at the end.
-        {"REZ99.dat",
-         Blocker::full_disk,
-         "obs2met: cannot write REZ99.dat: No space left on device\n",
-         {},
-         {"REZ00.dat"}},
-        {"REZ00.dat",
-         Blocker::full_disk,
-         "obs2met: cannot write REZ00.dat: No space left on device\n",
-         {" Finished with  1999"},
-         {}},
-        {"checkfile.out",
-         Blocker::full_disk,
-         "obs2met: cannot write checkfile.out: No space left on device\n",
-         {" Finished with  1999"},
-         {}},
-        {"Dovudivadav_subs.out",
-         Blocker::full_disk,
-         "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n",
-         {" Finished with  1999", " Finished with  2000"},
-         {}},
-    };
-    return faults;
+// Every entry of the directory with its content ("<dir>" for a directory).
+std::map<std::string, std::string> contents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        files[name] = entry.is_directory() ? "<dir>" : testing::slurp(entry.path());
+    }
+    return files;
 }
 
-void expect_fatal(Blocker blocker) {
-    for (const Fault& fault : output_faults()) {
-        if (fault.blocker != blocker) continue;
-        const bool full = blocker == Blocker::full_disk;
-        SCOPED_TRACE(std::string(fault.name) + (full ? " on a full disk" : " a directory"));
-        TempDir dir;
-        dir.write(kObservations, two_years());
-        if (full) {
-            std::filesystem::create_symlink("/dev/full", dir / fault.name);
-        } else {
-            std::filesystem::create_directory(dir / fault.name);
-        }
-        const auto result = run_program(dir.path());
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.err, fault.error);
-        EXPECT_EQ(finished_lines(result.out), fault.finished);
-        for (const char* name : fault.never_made) EXPECT_FALSE(dir.exists(name)) << name;
+// An earlier run's outputs: each output name holds a line naming it.
+void write_earlier_set(const std::filesystem::path& dir, std::string_view except) {
+    for (const char* name : kOutputs) {
+        if (name == except) continue;
+        std::ofstream(dir / name) << "earlier " << name << "\n";
     }
 }
 
 TEST(RunFaults, OutputNameTakenByADirectory) {
-    expect_fatal(Blocker::directory);
+    struct Case {
+        const char* name;
+        const char* error;
+        std::vector<std::string> finished;  // the years reported finished before the failure
+    };
+    const Case cases[] = {
+        // Created at start: the run stops before the check file or any yearly file.
+        {"Dovudivadav_subs.out",
+         "obs2met: cannot create Dovudivadav_subs.out: Is a directory\n",
+         {}},
+        {"checkfile.out", "obs2met: cannot create checkfile.out: Is a directory\n", {}},
+        // The first yearly file, then the second one with 1999 already finished.
+        {"REZ99.dat", "obs2met: cannot create REZ99.dat: Is a directory\n", {}},
+        {"REZ00.dat",
+         "obs2met: cannot create REZ00.dat: Is a directory\n",
+         {" Finished with  1999"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write(kObservations, two_years());
+        write_earlier_set(dir.path(), c.name);
+        std::filesystem::create_directory(dir / c.name);
+        const auto before = contents(dir.path());
+        const auto result = run_program(dir.path());
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(finished_lines(result.out), c.finished);
+        EXPECT_EQ(contents(dir.path()), before) << "the earlier set is changed";
+    }
 }
 
-TEST(RunFaults, FullDisk) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    expect_fatal(Blocker::full_disk);
+constexpr long kPagesOfTheRun = 53;
+
+TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
+    // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28
+    // (the first 64 KiB written while 2000 is derived), REZ00.dat 18 (the first 64 KiB
+    // while 2000 is written), the log 6 (its days left out). A yearly file that fails is named
+    // before the check file that fails in the same year.
+    struct Case {
+        long free_pages;
+        const char* error;
+        std::vector<std::string> finished;
+    };
+    const Case cases[] = {
+        {0, "obs2met: cannot write REZ99.dat: No space left on device\n", {}},
+        {17,
+         "obs2met: cannot write REZ00.dat: No space left on device\n",
+         {" Finished with  1999"}},
+        {47,
+         "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n",
+         {" Finished with  1999", " Finished with  2000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.free_pages) + " pages free");
+        TempDir outside;
+        outside.write(kObservations, two_years());
+        SmallDisk disk;
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+        // The earlier set first, then the disk filled up to the pages of the case.
+        std::filesystem::create_symlink(outside / kObservations, disk.path() / kObservations);
+        write_earlier_set(disk.path(), "");
+        const auto before = contents(disk.path());
+        disk.leave_free(c.free_pages);
+        ASSERT_EQ(disk.free_pages(), c.free_pages);
+        const auto result = run_program(disk.path());
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(finished_lines(result.out), c.finished);
+        EXPECT_EQ(contents(disk.path()), before) << "the earlier set is changed";
+    }
 }
 
-TEST(RunFaults, YearWrittenBeforeTheFailureIsComplete) {
-    // The second yearly file cannot be created; the first was written and closed in full.
-    TempDir dir;
-    dir.write(kObservations, two_years());
-    std::filesystem::create_directory(dir / "REZ00.dat");
-    const auto result = run_program(dir.path());
-    EXPECT_EQ(result.exit_status, 1);
-    const std::vector<std::string> rez99 = lines_of(dir.read("REZ99.dat"));
-    ASSERT_EQ(rez99.size(), 24u);
-    EXPECT_EQ(rez99.front(), "99010101  91.0000   3.5000 285.5 4  300.0  300.0");  // digit 5
-    EXPECT_EQ(rez99.back(), "99010124  90.0000   3.5000 285.5 4  300.0  300.0");   // digit 4
+TEST(RunFaults, EnoughRoomFinishesTheRun) {
+    // The pages counted above are all that the run needs.
+    TempDir outside;
+    outside.write(kObservations, two_years());
+    SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    std::filesystem::create_symlink(outside / kObservations, disk.path() / kObservations);
+    disk.leave_free(kPagesOfTheRun);
+    const auto result = run_program(disk.path());
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(lines_of(testing::slurp(disk.path() / "REZ00.dat")).size(), 1440u);
 }
 
 TEST(RunFaults, ObservationFileThatCannotBeRead) {

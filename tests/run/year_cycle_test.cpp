@@ -67,8 +67,8 @@ void expect_summary_at_end(const Outcome& outcome) {
 }
 
 void expect_yearly_files(const TempDir& dir, std::size_t count) {
-    for (std::size_t i = 0; i < outfile.size(); ++i) {
-        EXPECT_EQ(dir.exists(std::string(outfile[i])), i < count) << outfile[i];
+    for (std::size_t i = 0; i < kFixedYearlyNames.size(); ++i) {
+        EXPECT_EQ(dir.exists(std::string(kFixedYearlyNames[i])), i < count) << kFixedYearlyNames[i];
     }
 }
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/temp_dir.hpp"
+
 namespace obs2met::testing {
 
 struct ProgramResult {
@@ -26,9 +28,10 @@ inline std::string slurp(const std::filesystem::path& path) {
 // `arguments` is appended to the command line as it stands (tests pass fixed words).
 inline ProgramResult run_program(const std::filesystem::path& directory,
                                  const std::string& arguments = "") {
-    const std::filesystem::path capture =
-        directory.parent_path() / (directory.filename().string() + ".capture");
-    std::filesystem::create_directories(capture);
+    // The captures go to a directory of their own, away from the one the program works
+    // in (which may be on a full disk).
+    const TempDir captures;
+    const std::filesystem::path& capture = captures.path();
     const std::string command = "cd '" + directory.string() + "' && '" OBS2MET_EXE "' " +
                                 arguments + " >'" + (capture / "out").string() + "' 2>'" +
                                 (capture / "err").string() + "'";
@@ -37,7 +40,6 @@ inline ProgramResult run_program(const std::filesystem::path& directory,
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = slurp(capture / "out");
     result.err = slurp(capture / "err");
-    std::filesystem::remove_all(capture);
     return result;
 }
 

@@ -1,0 +1,53 @@
+// The names of the converter's files, which its readers look for too: the observation
+// file, the substitution log, the check file, and the yearly files, named either by
+// position (the five fixed names) or from their year by a pattern.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace obs2met {
+
+inline constexpr std::string_view kObservationFile = "Dovudivadav_QUIL_9903.out";
+inline constexpr std::string_view kLogFile = "Dovudivadav_subs.out";
+inline constexpr std::string_view kCheckFile = "checkfile.out";
+// Without a pattern the n-th finished year goes to entry n, whatever its year number.
+inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
+    "REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};
+
+// How yearly files are named. A pattern holds %y (the two-digit year of the century),
+// %Y (four digits) or both, and %% for a percent sign; it names a bare file, without a
+// directory.
+class YearlyNames {
+  public:
+    // The five fixed names by position.
+    YearlyNames() = default;
+    // A pattern; nothing, with `reason` set, when it holds neither %y nor %Y, another %
+    // sequence, a slash, or names no file.
+    static std::optional<YearlyNames> from_pattern(std::string_view pattern, std::string& reason);
+
+    bool by_position() const { return pattern_.empty(); }
+    const std::string& pattern() const { return pattern_; }
+
+    // The name of the `position`-th finished year (0 for the first) of year `year`;
+    // nothing when the fixed names have no entry for the position.
+    std::optional<std::string> name(int position, int year) const;
+
+    // True when `file` is a yearly name: one of the fixed names, or a name that the
+    // pattern gives for some year from 1900 to 2099.
+    bool is_yearly_name(std::string_view file) const;
+
+    // The year that a name made from a pattern with %Y gives; nothing without %Y or for
+    // a name that the pattern does not give.
+    std::optional<int> year_of(std::string_view file) const;
+
+  private:
+    // Matches `file` against the pattern; the digits of %Y and %y as found (-1: absent).
+    bool match(std::string_view file, int& four_digits, int& two_digits) const;
+
+    std::string pattern_;
+};
+
+}  // namespace obs2met

@@ -1,0 +1,82 @@
+#include "common/utc_offset.hpp"
+
+#include <cstdlib>
+
+namespace obs2met {
+
+namespace {
+
+// The text between apostrophes, then `what`.
+std::string about(std::string_view text, std::string_view what) {
+    std::string message = "'";
+    message.append(text);
+    message += "' ";
+    message.append(what);
+    return message;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) {
+    std::string_view rest = text;
+    bool negative = false;
+    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+        negative = rest[0] == '-';
+        rest.remove_prefix(1);
+    }
+    const std::size_t colon = rest.find(':');
+    const std::string_view hours = rest.substr(0, colon);
+    const std::string_view minutes =
+        colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    const auto all_digits = [](std::string_view digits) {
+        for (const char c : digits) {
+            if (!is_digit(c)) return false;
+        }
+        return true;
+    };
+    if (hours.empty() || hours.size() > 2 || !all_digits(hours) ||
+        (colon != std::string_view::npos && (minutes.size() != 2 || !all_digits(minutes)))) {
+        reason = about(text, "is not an offset H or H:MM (for example -8 or +5:30)");
+        return std::nullopt;
+    }
+    int total =
+        (hours[0] - '0') * (hours.size() == 2 ? 10 : 1) + (hours.size() == 2 ? hours[1] - '0' : 0);
+    total *= 60;
+    if (!minutes.empty()) {
+        const int mm = (minutes[0] - '0') * 10 + (minutes[1] - '0');
+        if (mm >= 60) {
+            reason = about(text, "has more than 59 minutes");
+            return std::nullopt;
+        }
+        total += mm;
+    }
+    if (total > kLargestOffsetMinutes) {
+        reason = about(text, "lies beyond 14 hours from UTC");
+        return std::nullopt;
+    }
+    if (total % kOffsetStepMinutes != 0) {
+        reason = about(text, "is not a multiple of 15 minutes");
+        return std::nullopt;
+    }
+    return negative ? -total : total;
+}
+
+std::string utc_offset_text(int minutes) {
+    const int magnitude = std::abs(minutes);
+    std::string text = "UTC";
+    text += minutes < 0 ? '-' : '+';
+    text += std::to_string(magnitude / 60);
+    if (magnitude % 60 != 0) {
+        const int mm = magnitude % 60;
+        text += ':';
+        text += static_cast<char>('0' + mm / 10);
+        text += static_cast<char>('0' + mm % 10);
+    }
+    return text;
+}
+
+}  // namespace obs2met
