@@ -1,0 +1,310 @@
+#include "import/archive.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "import/hours.hpp"
+#include "import/text.hpp"
+
+namespace obs2met::import {
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kTextTimeDigits = 12;  // YYYYMMDDHHMM
+constexpr std::string_view kCsvTimeForm = "YYYY-MM-DD HH:MM";
+
+constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
+    "too long",
+    "unreadable",
+    "with a bad time",
+    "not a report",
+    "NIL",
+    "of other stations",
+    "replaced by a report of the same time",
+    "not chosen for their hour",
+};
+
+std::string_view without_cr(std::string_view text) {
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+}
+
+// A 12-digit time, then a blank: the start of a line of the text form.
+bool starts_text_line(std::string_view text) {
+    return text.size() > kTextTimeDigits && is_digits(text.substr(0, kTextTimeDigits), 12) &&
+           is_blank(text[kTextTimeDigits]);
+}
+
+// Splits a CSV line into its fields as written (blanks and quotes kept); false with
+// `reason` when a quoted field is not closed or text follows its closing quote. Blanks
+// before an opening quote and after a closing one are allowed.
+bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std::string& reason) {
+    fields.clear();
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t start = i;
+        std::size_t j = i;
+        while (j < line.size() && is_blank(line[j])) ++j;
+        std::size_t end = 0;  // of the field: at the comma after it or the end of the line
+        if (j < line.size() && line[j] == '"') {
+            std::size_t k = j + 1;
+            for (;;) {
+                if (k >= line.size()) {
+                    reason = "field " + std::to_string(fields.size() + 1);
+                    reason += ": quotation mark not closed";
+                    return false;
+                }
+                if (line[k] == '"') {
+                    if (k + 1 < line.size() && line[k + 1] == '"') {
+                        k += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++k;
+            }
+            end = k + 1;
+            while (end < line.size() && is_blank(line[end])) ++end;
+            if (end < line.size() && line[end] != ',') {
+                reason = "field " + std::to_string(fields.size() + 1);
+                reason += ": text after its closing quotation mark";
+                return false;
+            }
+        } else {
+            end = std::min(line.find(',', i), line.size());
+        }
+        fields.push_back(line.substr(start, end - start));
+        if (end == line.size()) return true;
+        i = end + 1;
+    }
+}
+
+// A field's value: without the blanks around it and its quotes, a doubled quote read as
+// one (copied into `storage` only then).
+std::string_view unquote(std::string_view field, std::string& storage) {
+    field = trim_blanks(field);
+    if (field.size() < 2 || field.front() != '"') return field;
+    const std::string_view inner = field.substr(1, field.size() - 2);
+    if (inner.find('"') == std::string_view::npos) return inner;
+    storage.clear();
+    for (std::size_t k = 0; k < inner.size(); ++k) {
+        storage += inner[k];
+        if (inner[k] == '"') ++k;  // the second of a doubled quote
+    }
+    return storage;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+std::string_view digits_at(std::string_view text, std::size_t at, std::size_t count) {
+    return text.substr(at, count);
+}
+
+// YYYYMMDDHHMM
+std::optional<std::int64_t> text_time(std::string_view t) {
+    return minutes_since_epoch(digits_value(digits_at(t, 0, 4)), digits_value(digits_at(t, 4, 2)),
+                               digits_value(digits_at(t, 6, 2)), digits_value(digits_at(t, 8, 2)),
+                               digits_value(digits_at(t, 10, 2)));
+}
+
+// YYYY-MM-DD HH:MM
+std::optional<std::int64_t> csv_time(std::string_view t) {
+    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
+        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
+        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
+        !is_digits(t.substr(14, 2), 2))
+        return std::nullopt;
+    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
+                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
+                               digits_value(t.substr(14, 2)));
+}
+
+void skip_line(ArchiveLine& line, Skip skip, std::string reason) {
+    line.ok = false;
+    line.skip = skip;
+    line.reason = std::move(reason);
+}
+
+}  // namespace
+
+std::string_view skip_label(Skip reason) {
+    return kSkipLabels[static_cast<std::size_t>(reason)];
+}
+
+// ---- LineReader ----
+
+LineReader::LineReader(std::streambuf& in) : in_(in), buffer_(kLongestLine + 2 + kBlock) {}
+
+bool LineReader::refill() {
+    const std::size_t unread = end_ - next_;
+    std::memmove(buffer_.data(), buffer_.data() + next_, unread);
+    next_ = 0;
+    end_ = unread;
+    const std::streamsize got =
+        in_.sgetn(buffer_.data() + unread, static_cast<std::streamsize>(buffer_.size() - unread));
+    if (got <= 0) return false;
+    end_ += static_cast<std::size_t>(got);
+    return true;
+}
+
+LineReader::Result LineReader::skip_long_line() {
+    for (;;) {
+        const char* const first = buffer_.data() + next_;
+        if (const void* lf = std::memchr(first, '\n', end_ - next_)) {
+            next_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+            return Result::too_long;
+        }
+        next_ = end_;
+        if (!refill()) return Result::too_long;
+    }
+}
+
+LineReader::Result LineReader::next(std::string_view& text) {
+    std::size_t scanned = 0;  // characters from next_ on known to hold no LF
+    for (;;) {
+        const char* const first = buffer_.data() + next_;
+        const std::size_t held = end_ - next_;
+        if (const void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
+            next_ += length + 1;
+            text = without_cr({first, length});
+            if (text.size() > kLongestLine) return Result::too_long;
+            return Result::line;
+        }
+        scanned = held;
+        // No LF within the longest line and its CR: read past the rest.
+        if (held > kLongestLine + 1) return skip_long_line();
+        if (!refill()) {
+            if (held == 0) return Result::end;
+            next_ = end_;  // the last line, without a line end
+            text = without_cr({buffer_.data(), held});
+            if (text.size() > kLongestLine) return Result::too_long;
+            return Result::line;
+        }
+    }
+}
+
+// ---- ArchiveReader ----
+
+ArchiveReader::ArchiveReader(std::streambuf& in) : lines_(in) {}
+
+bool ArchiveReader::next(ArchiveLine& line) {
+    for (;;) {
+        std::string_view text;
+        const LineReader::Result result = lines_.next(text);
+        if (result == LineReader::Result::end) return false;
+        line.number = ++number_;
+        if (result == LineReader::Result::too_long) {
+            skip_line(line, Skip::too_long,
+                      "line longer than " + std::to_string(kLongestLine) + " characters");
+            return true;
+        }
+        if (number_ == 1 && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        if (trim_blanks(text).empty()) continue;
+
+        switch (form_) {
+            case Form::undecided:
+                if (starts_text_line(text)) {
+                    form_ = Form::text;
+                    read_text_line(text, line);
+                    return true;
+                }
+                if (read_header(text)) {
+                    form_ = Form::csv;
+                    continue;
+                }
+                skip_line(line, Skip::unreadable,
+                          "neither a CSV header with the columns valid and metar nor a "
+                          "12-digit UTC time and a report");
+                return true;
+            case Form::text:
+                read_text_line(text, line);
+                return true;
+            case Form::csv:
+                read_csv_line(text, line);
+                return true;
+        }
+    }
+}
+
+bool ArchiveReader::read_header(std::string_view text) {
+    std::string reason;
+    if (!split_csv(text, fields_, reason)) return false;
+    bool valid = false;
+    bool metar = false;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::string_view name = unquote(fields_[i], unquoted_);
+        if (!valid && equals_ignoring_case(name, "valid")) {
+            valid = true;
+            valid_column_ = i;
+        } else if (!metar && equals_ignoring_case(name, "metar")) {
+            metar = true;
+            metar_column_ = i;
+        }
+    }
+    columns_ = fields_.size();
+    return valid && metar;
+}
+
+void ArchiveReader::read_text_line(std::string_view text, ArchiveLine& line) {
+    if (!starts_text_line(text)) {
+        skip_line(line, Skip::unreadable, "not a 12-digit UTC time YYYYMMDDHHMM and a report");
+        return;
+    }
+    const std::optional<std::int64_t> time = text_time(text.substr(0, kTextTimeDigits));
+    if (!time) {
+        skip_line(line, Skip::bad_time,
+                  excerpt(text.substr(0, kTextTimeDigits)) + " is not a UTC date and time");
+        return;
+    }
+    line.report = trim_blanks(text.substr(kTextTimeDigits));
+    if (line.report.empty()) {
+        skip_line(line, Skip::not_a_report, "no report after the time");
+        return;
+    }
+    line.ok = true;
+    line.utc_minutes = *time;
+}
+
+void ArchiveReader::read_csv_line(std::string_view text, ArchiveLine& line) {
+    std::string reason;
+    if (!split_csv(text, fields_, reason)) {
+        skip_line(line, Skip::unreadable, std::move(reason));
+        return;
+    }
+    if (fields_.size() != columns_) {
+        reason = std::to_string(fields_.size());
+        reason += fields_.size() == 1 ? " field" : " fields";
+        reason += " where the header has ";
+        reason += std::to_string(columns_);
+        skip_line(line, Skip::unreadable, std::move(reason));
+        return;
+    }
+    std::string storage;
+    const std::string_view valid = unquote(fields_[valid_column_], storage);
+    const std::optional<std::int64_t> time = csv_time(valid);
+    if (!time) {
+        reason = excerpt(valid);
+        reason += " in column valid is not a UTC time ";
+        reason += kCsvTimeForm;
+        skip_line(line, Skip::bad_time, std::move(reason));
+        return;
+    }
+    line.report = trim_blanks(unquote(fields_[metar_column_], unquoted_));
+    if (line.report.empty()) {
+        skip_line(line, Skip::not_a_report, "no report in column metar");
+        return;
+    }
+    line.ok = true;
+    line.utc_minutes = *time;
+}
+
+}  // namespace obs2met::import

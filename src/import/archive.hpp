@@ -1,0 +1,95 @@
+// The reader of a METAR archive. Two forms, told apart by the first line that is not
+// empty:
+//   CSV with a header row naming a column `valid` (UTC, YYYY-MM-DD HH:MM) and a column
+//   `metar` (the report), other columns allowed in any order; fields may be double-quoted,
+//   a doubled quote standing for one;
+//   text lines "YYYYMMDDHHMM REPORT": a 12-digit UTC time, blanks, the report.
+// Empty lines (nothing, or blanks and tabs) are passed over; every other line gives either
+// an archive time and a report, or the reason it is skipped. Lines end in LF or CR LF; a
+// UTF-8 byte order mark before the first line is dropped.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace obs2met::import {
+
+// Longest line read, line end excluded; a longer one is skipped whole.
+inline constexpr std::size_t kLongestLine = 16384;
+
+// Why a line or a report is not used, as the summary counts them.
+enum class Skip : std::uint8_t {
+    too_long,       // a line longer than kLongestLine
+    unreadable,     // not a line of the archive's form
+    bad_time,       // a time that is not a date and time of the calendar, or out of range
+    not_a_report,   // no report, or one without station or day-time group
+    nil,            // a report whose body is NIL
+    other_station,  // a report of a station not chosen
+    same_time,      // gave way to a report of the same station and archive time
+    not_chosen,     // gave way to a better report for its hour
+};
+inline constexpr std::size_t kSkipReasons = 8;
+
+// The summary's words for a reason: "NIL", "of other stations", ...
+std::string_view skip_label(Skip reason);
+
+// Physical lines of a stream, one at a time, without their line ends.
+class LineReader {
+  public:
+    enum class Result { line, too_long, end };
+
+    explicit LineReader(std::streambuf& in);
+    // The next line; a line longer than kLongestLine is read past up to its end and gives
+    // too_long without text.
+    Result next(std::string_view& text);
+
+  private:
+    bool refill();
+    Result skip_long_line();
+
+    std::streambuf& in_;
+    std::vector<char> buffer_;
+    std::size_t next_ = 0;  // buffer_[next_, end_) is read and not yet given
+    std::size_t end_ = 0;
+};
+
+// One line of an archive that is not empty (nor the CSV header).
+struct ArchiveLine {
+    std::int64_t number = 0;       // 1 for the first line of the stream
+    bool ok = false;               // it holds a time and a report
+    std::int64_t utc_minutes = 0;  // when ok: minutes since 1970-01-01 00:00 UTC
+    std::string_view report;       // when ok: valid until the next line is read
+    Skip skip = Skip::unreadable;  // when not ok
+    std::string reason;            // when not ok: for the diagnostic
+};
+
+class ArchiveReader {
+  public:
+    enum class Form { undecided, csv, text };
+
+    explicit ArchiveReader(std::streambuf& in);
+    // The next line to report on; false at the end of the stream.
+    bool next(ArchiveLine& line);
+    Form form() const { return form_; }
+
+  private:
+    bool read_header(std::string_view text);
+    void read_text_line(std::string_view text, ArchiveLine& line);
+    void read_csv_line(std::string_view text, ArchiveLine& line);
+
+    LineReader lines_;
+    Form form_ = Form::undecided;
+    std::int64_t number_ = 0;
+    std::size_t columns_ = 0;  // of the CSV header
+    std::size_t valid_column_ = 0;
+    std::size_t metar_column_ = 0;
+    std::vector<std::string_view> fields_;  // of the current CSV line
+    std::string unquoted_;                  // a quoted field with doubled quotes
+};
+
+}  // namespace obs2met::import

@@ -1,0 +1,156 @@
+#include "import/records.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "common/observation_format.hpp"
+#include "common/utc_offset.hpp"
+
+namespace obs2met::import {
+
+namespace {
+
+namespace format = observation_format;
+
+// Columns of the fields, each right-aligned but the sky (left-aligned after one blank).
+constexpr std::size_t kYearWidth = 4;
+constexpr std::size_t kDateWidth = 3;                       // month, day and hour
+constexpr std::size_t kSkyColumns = format::kSkyWidth + 2;  // its text and two quotes
+constexpr std::size_t kTemperatureWidth = 6;
+constexpr std::size_t kSpeedWidth = 6;
+constexpr std::size_t kDirectionWidth = 5;
+constexpr std::size_t kLongestRecord = 64;
+
+// A record built in place.
+class Line {
+  public:
+    void right(std::string_view text, std::size_t width) {
+        for (std::size_t n = text.size(); n < width; ++n) put(' ');
+        put(text);
+    }
+    void integer(int value, std::size_t width) {
+        std::array<char, 12> digits{};
+        const auto result = std::to_chars(digits.begin(), digits.end(), value);
+        right({digits.data(), static_cast<std::size_t>(result.ptr - digits.data())}, width);
+    }
+    // Tenths as a number with one decimal; a zero is 0.0, never -0.0.
+    void tenths(int value, std::size_t width) {
+        std::array<char, 16> text{};
+        char* p = text.data();
+        if (value < 0) *p++ = '-';
+        const int magnitude = value < 0 ? -value : value;
+        p = std::to_chars(p, text.data() + text.size(), magnitude / 10).ptr;
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + magnitude % 10);
+        right({text.data(), static_cast<std::size_t>(p - text.data())}, width);
+    }
+    void put(std::string_view text) {
+        std::copy(text.begin(), text.end(), data_.begin() + length_);
+        length_ += text.size();
+    }
+    void put(char c) { data_[length_++] = c; }
+    void pad_to(std::size_t column) {
+        while (length_ < column) put(' ');
+    }
+    std::size_t length() const { return length_; }
+    std::string_view text() const { return {data_.data(), length_}; }
+
+  private:
+    std::array<char, kLongestRecord> data_{};
+    std::size_t length_ = 0;
+};
+
+void build_record(Line& line, const RecordTime& time, const Fields* fields) {
+    line.integer(time.date.year, kYearWidth);
+    line.integer(time.date.month, kDateWidth);
+    line.integer(time.date.day, kDateWidth);
+    line.integer(time.hour, kDateWidth);
+    line.put(' ');
+    const std::size_t sky_start = line.length();
+    if (fields == nullptr) {
+        line.put(format::kMissingSky);
+        line.pad_to(sky_start + kSkyColumns);
+        line.right(format::kMissingTemperature, kTemperatureWidth);
+        line.right(format::kMissingSpeed, kSpeedWidth);
+        line.right(format::kMissingDirection, kDirectionWidth);
+    } else {
+        const bool quoted = fields->layers > 1;
+        if (quoted) line.put(format::kSkyQuote);
+        line.put(fields->sky_text());
+        if (quoted) line.put(format::kSkyQuote);
+        line.pad_to(sky_start + kSkyColumns);
+        if (fields->temperature == kNoValue) {
+            line.right(format::kMissingTemperature, kTemperatureWidth);
+        } else {
+            line.tenths(fields->temperature, kTemperatureWidth);
+        }
+        if (fields->speed == kNoValue) {
+            line.right(format::kMissingSpeed, kSpeedWidth);
+        } else {
+            line.tenths(fields->speed, kSpeedWidth);
+        }
+        if (fields->direction == kNoValue) {
+            line.right(format::kMissingDirection, kDirectionWidth);
+        } else if (fields->direction == kVariable) {
+            line.right(format::kVariableDirection, kDirectionWidth);
+        } else {
+            const int d = fields->direction;
+            const std::array<char, format::kDirectionWidth> digits{
+                static_cast<char>('0' + d / 100), static_cast<char>('0' + d / 10 % 10),
+                static_cast<char>('0' + d % 10)};
+            line.right({digits.data(), digits.size()}, kDirectionWidth);
+        }
+    }
+    line.put('\n');
+}
+
+}  // namespace
+
+std::string heading_line(std::string_view station, int offset_minutes) {
+    std::string line = "Station ";
+    line.append(station);
+    line += ", local standard time ";
+    line += utc_offset_text(offset_minutes);
+    line += ": year month day hour(1-24) sky temp_C ws_m/s wd\n";
+    return line;
+}
+
+std::string record_line(const RecordTime& time, const Fields* fields) {
+    Line line;
+    build_record(line, time, fields);
+    return std::string(line.text());
+}
+
+std::int64_t write_records(std::ostream& out, const std::vector<HourRecord>& hours) {
+    if (hours.empty()) return 0;
+    std::streambuf& buffer = *out.rdbuf();
+    std::string block;
+    constexpr std::size_t kFlushAt = 1 << 16;
+    block.reserve(kFlushAt + kLongestRecord);
+    bool failed = false;
+    const auto flush = [&] {
+        const auto size = static_cast<std::streamsize>(block.size());
+        if (!failed && buffer.sputn(block.data(), size) != size) failed = true;
+        block.clear();
+    };
+
+    std::int64_t written = 0;
+    auto next = hours.begin();
+    for (std::int64_t hour = hours.front().hour; hour <= hours.back().hour; ++hour, ++written) {
+        const Fields* fields = nullptr;
+        if (next != hours.end() && next->hour == hour) {
+            fields = &next->fields;
+            ++next;
+        }
+        Line line;
+        build_record(line, record_time(hour), fields);
+        block.append(line.text());
+        if (block.size() >= kFlushAt) flush();
+    }
+    flush();
+    if (failed) out.setstate(std::ios::badbit);
+    return written;
+}
+
+}  // namespace obs2met::import

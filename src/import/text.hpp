@@ -1,0 +1,44 @@
+// Small text helpers of the importer: blanks, digits, and the excerpt of a line that a
+// diagnostic quotes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace obs2met::import {
+
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True when `text` is `count` decimal digits.
+constexpr bool is_digits(std::string_view text, std::size_t count) {
+    if (text.size() != count) return false;
+    for (const char c : text) {
+        if (!is_digit(c)) return false;
+    }
+    return true;
+}
+
+// The value of a few decimal digits (checked by the caller).
+constexpr int digits_value(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+// `text` without leading and trailing blanks.
+constexpr std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// `text` between apostrophes for a diagnostic: at most 24 characters (then "..."), every
+// byte that is not printable ASCII shown as '?', so that any line can be quoted safely.
+std::string excerpt(std::string_view text);
+
+}  // namespace obs2met::import
