@@ -1,0 +1,185 @@
+// The obs2met-import executable: its options, usage errors, file errors and exit statuses,
+// standard input, and an output file that is replaced only by a complete run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "import_support.hpp"
+#include "support/temp_dir.hpp"
+
+namespace obs2met::import {
+namespace {
+
+using obs2met::testing::TempDir;
+using testing::lines_of;
+using testing::run_command;
+
+const std::string kExe = OBS2MET_IMPORT_EXE;
+const std::string kTry = "Try 'obs2met-import --help' for more information.\n";
+
+const std::string kKatl =
+    "202407191152 KATL 191152Z 19007KT 10SM CLR 27/22 A3000\n"
+    "202407191253 KATL 191253Z 19007KT 10SM FEW030 28/22 A3000\n";
+const std::string kKbfl = "202407191154 KBFL 191154Z 32005KT 10SM CLR 25/10 A2998\n";
+
+TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
+    const TempDir dir;
+    const auto result = run_command(dir.path(), kExe, "--help");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.starts_with(
+        "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
+    for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
+                               "  -o FILE ", "  --help ", "  --version "}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+    for (const char* fallback : {"(default: the one station", "(default -8)",
+                                 "(default: standard\n                       output)"}) {
+        EXPECT_NE(result.out.find(fallback), std::string::npos) << fallback;
+    }
+    // --help answers whatever else is given.
+    EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
+}
+
+TEST(ImportCli, Version) {
+    const TempDir dir;
+    const auto result = run_command(dir.path(), kExe, "--version");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "obs2met-import " OBS2MET_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(ImportCli, UsageErrorsNameTheProblem) {
+    const TempDir dir;
+    dir.write("katl.txt", kKatl);
+    dir.write("both.txt", kKatl + kKbfl);
+    struct Case {
+        std::string arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"", "no archive given"},
+        {"--station KATL", "no archive given"},
+        {"--frobnicate katl.txt", "unknown option '--frobnicate'"},
+        {"-x katl.txt", "unknown option '-x'"},
+        {"--station=KATL=1 katl.txt", "--station 'KATL=1': not a station (4 letters or digits)"},
+        {"katl.txt --station", "option '--station' needs a value"},
+        {"katl.txt -o", "option '-o' needs a value"},
+        {"-o '' katl.txt", "option '-o' needs a file name"},
+        {"--station KATLX katl.txt", "--station 'KATLX': not a station (4 letters or digits)"},
+        {"--utc-offset 15 katl.txt", "--utc-offset: '15' lies beyond 14 hours from UTC"},
+        {"--utc-offset=x katl.txt",
+         "--utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
+        {"--utc-offset +5:20 katl.txt", "--utc-offset: '+5:20' is not a multiple of 15 minutes"},
+        {"--station KATL --station=KBFL katl.txt", "option '--station' is given twice"},
+        {"--utc-offset 0 --utc-offset 0 katl.txt", "option '--utc-offset' is given twice"},
+        {"- katl.txt -", "standard input '-' is given twice"},
+        {"both.txt",
+         "the archives hold reports of several stations (KATL, KBFL); choose one with "
+         "--station"},
+        {"--station KSFO both.txt",
+         "no report of station KSFO in the archives (they hold KATL, KBFL)"},
+        {"-", "no report in the archives"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_command(dir.path(), kExe, c.arguments);
+        EXPECT_EQ(result.exit_status, 2) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, "obs2met-import: " + c.problem + "\n" + kTry) << c.arguments;
+    }
+}
+
+TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
+    const TempDir dir;
+    dir.write("katl.txt", kKatl);
+    std::filesystem::create_directory(dir / "sub");
+    struct Case {
+        std::string arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"katl.txt missing.txt",
+         "obs2met-import: cannot open missing.txt: No such file or directory\n"},
+        {"sub", "obs2met-import: cannot read sub: Is a directory\n"},
+        {"-o nowhere/out.txt katl.txt",
+         "obs2met-import: cannot create nowhere/out.txt: No such file or directory\n"},
+        {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_command(dir.path(), kExe, c.arguments);
+        EXPECT_EQ(result.exit_status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+
+    // Standard output on a full device.
+    const std::string command = "cd '" + dir.path().string() + "' && '" + kExe +
+                                "' katl.txt >/dev/full 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_TRUE(dir.read("err").starts_with("obs2met-import: cannot write to standard output: "))
+        << dir.read("err");
+}
+
+TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
+    const TempDir dir;
+    dir.write("katl.txt", kKatl);
+    dir.write("both.txt", kKatl + kKbfl);
+    dir.write("obs.out", "earlier\n");
+    const auto files = [&] {
+        std::size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            (void)entry;
+            ++n;
+        }
+        return n;
+    };
+
+    // A usage error, an unreadable archive: the earlier file stays, no temporary is left.
+    for (const std::string arguments : {"-o obs.out both.txt", "-o obs.out katl.txt missing.txt"}) {
+        const auto result = run_command(dir.path(), kExe, arguments);
+        EXPECT_NE(result.exit_status, 0) << arguments;
+        EXPECT_EQ(dir.read("obs.out"), "earlier\n") << arguments;
+        EXPECT_EQ(files(), 3u) << arguments;
+    }
+
+    const auto result = run_command(dir.path(), kExe, "-o obs.out --utc-offset=0 katl.txt");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir.read("obs.out"),
+              "Station KATL, local standard time UTC+0: year month day hour(1-24) sky temp_C "
+              "ws_m/s wd\n"
+              "2024  7 19 12 CLR                     27.0   3.6  190\n"
+              "2024  7 19 13 FEW030                  28.0   3.6  190\n");
+    EXPECT_EQ(result.err,
+              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 hours written, 0 "
+              "without a report; skipped: none\n");
+    EXPECT_EQ(files(), 3u);
+}
+
+TEST(ImportCli, StandardInputAndDiagnostics) {
+    const TempDir dir;
+    dir.write("in.txt", kKatl + "202407191353 KATL 191353Z NIL=\n" + kKbfl);
+    dir.write("-name.txt", "202407191453 KATL 191453Z 19007KT 10SM CLR 29/22 A3000\n");
+    const auto result = run_command(
+        dir.path(), kExe, "--station=katl --utc-offset +9 - -- -name.txt", dir / "in.txt");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const auto records = lines_of(result.out);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0],
+              "Station KATL, local standard time UTC+9: year month day hour(1-24) sky temp_C "
+              "ws_m/s wd");
+    EXPECT_EQ(records[1], "2024  7 19 21 CLR                     27.0   3.6  190");
+    EXPECT_EQ(records[3], "2024  7 19 23 -                         --     -    -");
+    EXPECT_EQ(records[4], "2024  7 19 24 CLR                     29.0   3.6  190");
+    EXPECT_EQ(result.err,
+              "(standard input):3: NIL\n"
+              "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
+              "without a report; skipped: 1 NIL, 1 of other stations\n");
+}
+
+}  // namespace
+}  // namespace obs2met::import

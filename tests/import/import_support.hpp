@@ -1,0 +1,108 @@
+// Shared by the importer's tests: an import of archives given as strings, the fields of a
+// record line, and a run of an executable with arguments and standard input.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "import/importer.hpp"
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
+
+namespace obs2met::import::testing {
+
+struct ImportResult {
+    Importer::Outcome outcome = Importer::Outcome::no_report;
+    std::string problem;
+    std::string output;  // heading and records, when ready
+    std::string diagnostics;
+    std::string summary;  // when ready
+    ImportCounts counts;
+};
+
+// Imports the archives (name, content) in turn, as the program does.
+inline ImportResult import_archives(
+    const std::vector<std::pair<std::string, std::string>>& archives,
+    const ImportOptions& options = {}) {
+    Importer importer(options);
+    std::ostringstream diagnostics;
+    for (const auto& [name, content] : archives) {
+        std::istringstream in(content);
+        importer.read_archive(in, name, diagnostics);
+    }
+    ImportResult result;
+    result.outcome = importer.finish(result.problem);
+    if (result.outcome == Importer::Outcome::ready) {
+        std::ostringstream out;
+        importer.write(out);
+        result.output = out.str();
+        result.summary = importer.summary();
+    }
+    result.diagnostics = diagnostics.str();
+    result.counts = importer.counts();
+    return result;
+}
+
+inline ImportResult import_archive(const std::string& content, const ImportOptions& options = {}) {
+    return import_archives({{"archive", content}}, options);
+}
+
+// The lines of a text, without their LF.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The fields of a record line joined by one blank, a quoted sky kept with its quotes:
+// "2019 7 1 12 'FEW040 SCT100' 31.1 4.1 310".
+inline std::string fields_of(std::string_view line) {
+    std::string joined;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        if (line[i] == '\'') {
+            end = line.find('\'', i + 1);
+            end = end == std::string_view::npos ? line.size() : end + 1;
+        } else {
+            while (end < line.size() && line[end] != ' ' && line[end] != '\n') ++end;
+        }
+        if (!joined.empty()) joined += ' ';
+        joined.append(line.substr(i, end - i));
+        i = end;
+    }
+    return joined;
+}
+
+// Runs `executable` in `directory` with `arguments` (fixed words, quoted by the caller
+// where needed) and standard input from `input` (a file, or nothing).
+inline obs2met::testing::ProgramResult run_command(const std::filesystem::path& directory,
+                                                   const std::string& executable,
+                                                   const std::string& arguments,
+                                                   const std::filesystem::path& input = {}) {
+    const obs2met::testing::TempDir captures;
+    const std::string command =
+        "cd '" + directory.string() + "' && '" + executable + "' " + arguments + " <'" +
+        (input.empty() ? std::string("/dev/null") : input.string()) + "' >'" +
+        (captures.path() / "out").string() + "' 2>'" + (captures.path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    obs2met::testing::ProgramResult result;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = obs2met::testing::slurp(captures.path() / "out");
+    result.err = obs2met::testing::slurp(captures.path() / "err");
+    return result;
+}
+
+}  // namespace obs2met::import::testing
