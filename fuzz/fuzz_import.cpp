@@ -1,0 +1,276 @@
+// libFuzzer target of obs2met-import: arbitrary bytes as one or two archives (split at the
+// first NUL byte; either form, detected from its first line), imported as the program does,
+// and every line alone through the METAR decoder. Besides crashes and sanitizer reports it
+// traps when
+//   - a decoded report has a field out of range or a sky that is not one of its forms;
+//   - a diagnostic is not "NAME:LINE: reason", or the counts do not add up (every line
+//     read is used or skipped for a reason, every hour from the first to the last is
+//     written once);
+//   - the file written is not a heading and then one record per consecutive hour that
+//     the converter's reader takes without a complaint, every field in its range.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/calendar.hpp"
+#include "common/observation_format.hpp"
+#include "import/importer.hpp"
+#include "import/metar.hpp"
+#include "import/records.hpp"
+#include "input/reader.hpp"
+#include "input/record.hpp"
+#include "input/sky.hpp"
+#include "run/grid.hpp"
+
+namespace {
+
+namespace format = obs2met::observation_format;
+using obs2met::import::Fields;
+using obs2met::import::kNoValue;
+using obs2met::import::kVariable;
+
+// Reads bytes in place.
+class MemoryInput final : public std::streambuf {
+  public:
+    explicit MemoryInput(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_height(std::string_view text) {
+    return text.size() == format::kHeightDigits && std::all_of(text.begin(), text.end(), is_digit);
+}
+
+// A sky text without quotes, `layers` of them written: -, CLR, VVhhh or 1 to 3 layers.
+void check_sky(std::string_view sky, int layers) {
+    if (layers == 0) {
+        check(sky == format::kMissingSky || sky == format::kClearSky ||
+              (sky.size() == 5 && sky.starts_with(format::kVerticalVisibility) &&
+               is_height(sky.substr(2))));
+        return;
+    }
+    check(layers <= static_cast<int>(format::kMaxLayers));
+    check(sky.size() == layers * format::kLayerStep - 1);
+    for (int i = 0; i < layers; ++i) {
+        const std::string_view layer = sky.substr(i * format::kLayerStep, format::kLayerWidth);
+        check(std::find(format::kLayerAmounts.begin(), format::kLayerAmounts.end(),
+                        layer.substr(0, 3)) != format::kLayerAmounts.end());
+        check(is_height(layer.substr(3)));
+        if (i > 0) check(sky[i * format::kLayerStep - 1] == ' ');
+    }
+}
+
+void check_fields(const Fields& fields) {
+    check(fields.sky_length >= 1 && fields.sky_length <= format::kSkyWidth);
+    check_sky(fields.sky_text(), fields.layers);
+    check(fields.temperature == kNoValue ||
+          (fields.temperature >= -999 && fields.temperature <= 999));
+    check(fields.speed == kNoValue || (fields.speed >= 0 && fields.speed < 9980));
+    check(fields.direction == kNoValue || fields.direction == kVariable ||
+          (fields.direction >= 0 && fields.direction <= 360));
+    // 000 only for a calm
+    check(fields.direction != 0 || fields.speed == 0);
+}
+
+// The diagnostics: one "NAME:LINE: reason" per line, LINE a positive number.
+void check_diagnostics(const std::string& text, std::int64_t expected_lines) {
+    std::int64_t lines = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        check(end != std::string::npos);
+        const std::string_view line(text.data() + start, end - start);
+        check(line.starts_with("a:") || line.starts_with("b:"));
+        std::size_t i = 2;
+        check(i < line.size() && is_digit(line[i]) && line[i] != '0');
+        while (i < line.size() && is_digit(line[i])) ++i;
+        check(line.substr(i).starts_with(": ") && line.size() > i + 2);
+        start = end + 1;
+        ++lines;
+    }
+    check(lines == expected_lines);
+}
+
+// One record line as written: the raw sky field shows its quotes.
+void check_record_text(std::string_view line) {
+    check(line.size() > 14 && line[13] == ' ');
+    const std::string_view rest = line.substr(14);
+    if (rest[0] == format::kSkyQuote) {
+        const std::size_t close = rest.find(format::kSkyQuote, 1);
+        check(close != std::string_view::npos);
+        const std::string_view sky = rest.substr(1, close - 1);
+        check(sky.find(' ') != std::string_view::npos);  // two or three layers
+    }
+}
+
+// A record line alone: its eight fields read as the converter reads them.
+void check_record_reads(const std::string& line) {
+    check(line.ends_with('\n'));
+    obs2met::RecordFields fields;
+    int year = 0;
+    int month = 0;
+    float day = 0.0f;
+    float hour = 0.0f;
+    float temp = 0.0f;
+    float ws = 0.0f;
+    check(obs2met::split_record(std::string_view(line).substr(0, line.size() - 1), fields));
+    check(obs2met::read_integer(fields.iyr, year) && obs2met::read_integer(fields.imon, month) &&
+          obs2met::read_real(fields.rday, day) && obs2met::read_real(fields.rhr, hour) &&
+          obs2met::read_real(fields.temp, temp) && obs2met::read_real(fields.ws, ws));
+    check(year >= obs2met::import::kFirstRecordYear && year <= obs2met::import::kLastRecordYear);
+    check(month >= 1 && month <= 12 && day >= 1.0f &&
+          day <= static_cast<float>(obs2met::days_in_month(year, month)) && hour >= 1.0f &&
+          hour <= 24.0f);
+    check_record_text(line.substr(0, line.size() - 1));
+}
+
+// The file written: the heading, then consecutive hours that the converter reads cleanly.
+void check_file(const std::string& file, std::int64_t first_hour, std::int64_t hours) {
+    check(file.starts_with("Station "));
+    std::istringstream in(file);
+    obs2met::ObservationReader reader;
+    std::ostringstream console;
+    check(obs2met::skip_heading(reader, in));
+    static const std::unique_ptr<obs2met::Grid> grid = std::make_unique<obs2met::Grid>();
+    obs2met::Observation record;
+    std::int64_t hour = first_hour;
+    while (obs2met::read_observation(reader, in, record, console) == obs2met::ReadStatus::record) {
+        const obs2met::import::RecordTime want = obs2met::import::record_time(hour++);
+        check(record.iyr == want.date.year && record.imon == want.date.month &&
+              record.iday == want.date.day && record.ihr == want.hour);
+        check(record.iyr >= obs2met::import::kFirstRecordYear &&
+              record.iyr <= obs2met::import::kLastRecordYear);
+        check(record.temp_tmp == obs2met::kMissingReal ||
+              (record.temp_tmp >= -99.95f && record.temp_tmp <= 99.95f));
+        check(record.ws_tmp == obs2met::kMissingReal ||
+              (record.ws_tmp >= 0.0f && record.ws_tmp < 998.0f));
+        check(record.wd_tmp >= 0 &&
+              (record.wd_tmp <= 360 || record.wd_tmp == obs2met::kMissingInt));
+        obs2met::decode_sky(*grid, record, console);
+        const float cover = grid->cover(record.imon, record.iday, record.ihr);
+        check(cover == obs2met::kMissingReal || (cover >= 0.0f && cover <= 1.0f));
+    }
+    check(hour == first_hour + hours);
+    // The reader's only possible remark: a first layer at height 000 under further layers.
+    std::string remarks = console.str();
+    for (std::size_t at; (at = remarks.find(" Zero height\n")) != std::string::npos;)
+        remarks.erase(at, 13);
+    check(remarks.empty());
+
+    std::size_t start = file.find('\n') + 1;
+    while (start < file.size()) {
+        const std::size_t end = file.find('\n', start);
+        check(end != std::string::npos);
+        check_record_text(std::string_view(file).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// Imports the archives; gives the first station read when there were several.
+std::string import(const std::vector<std::string_view>& archives, int offset,
+                   const std::string& station) {
+    obs2met::import::Importer importer({station, offset});
+    std::ostringstream diagnostics;
+    const char* names[] = {"a", "b"};
+    for (std::size_t i = 0; i < archives.size(); ++i) {
+        MemoryInput input(archives[i]);
+        std::istream in(&input);
+        importer.read_archive(in, names[i], diagnostics);
+    }
+    std::string problem;
+    const auto outcome = importer.finish(problem);
+    check(!problem.empty() || outcome == obs2met::import::Importer::Outcome::ready);
+    const obs2met::import::ImportCounts& counts = importer.counts();
+    if (outcome != obs2met::import::Importer::Outcome::ready) {
+        check(counts.used == 0);
+        return outcome == obs2met::import::Importer::Outcome::several_stations ? importer.station()
+                                                                               : std::string();
+    }
+    // Diagnostics for the lines skipped as they were read (not for other stations, nor for
+    // reports that gave way).
+    using obs2met::import::Skip;
+    const auto count = [&](Skip reason) {
+        return counts.skipped[static_cast<std::size_t>(reason)];
+    };
+    check_diagnostics(diagnostics.str(), counts.skipped_total() - count(Skip::other_station) -
+                                             count(Skip::same_time) - count(Skip::not_chosen));
+    check(counts.read == counts.used + counts.skipped_total());
+
+    const auto& hours = importer.hours();
+    check(!hours.empty() && counts.used == static_cast<std::int64_t>(hours.size()));
+    for (std::size_t i = 1; i < hours.size(); ++i) check(hours[i - 1].hour < hours[i].hour);
+    for (const auto& hour : hours) check_fields(hour.fields);
+    check(counts.hours_written == hours.back().hour - hours.front().hour + 1);
+    check(counts.hours_without_report == counts.hours_written - counts.used);
+
+    // The whole file when it is short enough for a fuzzer's run; else its first hours, and
+    // the record of every hour with a report on its own.
+    constexpr std::int64_t kHoursChecked = 2000;
+    std::ostringstream out;
+    if (counts.hours_written <= kHoursChecked) {
+        importer.write(out);
+        check_file(out.str(), hours.front().hour, counts.hours_written);
+        return {};
+    }
+    std::vector<obs2met::import::HourRecord> first;
+    for (const auto& hour : hours) {
+        if (hour.hour < hours.front().hour + kHoursChecked) first.push_back(hour);
+    }
+    out << obs2met::import::heading_line(importer.station(), offset);
+    obs2met::import::write_records(out, first);
+    check_file(out.str(), first.front().hour, first.back().hour - first.front().hour + 1);
+    for (const auto& hour : hours) {
+        const std::string line =
+            obs2met::import::record_line(obs2met::import::record_time(hour.hour), &hour.fields);
+        check_record_reads(line);
+    }
+    return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // The decoder alone on every line.
+    std::string reason;
+    for (std::size_t start = 0; start <= bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const auto report =
+            obs2met::import::decode_report(bytes.substr(start, end - start), reason);
+        if (report) {
+            check(report->station.size() == 4);
+            if (!report->nil) check_fields(report->fields);
+        }
+        start = end + 1;
+    }
+
+    // One or two archives, with an offset picked by the size.
+    std::vector<std::string_view> archives;
+    const std::size_t nul = bytes.find('\0');
+    archives.push_back(bytes.substr(0, nul));
+    if (nul != std::string_view::npos) archives.push_back(bytes.substr(nul + 1));
+    constexpr std::array<int, 6> kOffsets{-8 * 60, 0, 5 * 60 + 30, 9 * 60, -14 * 60, 14 * 60};
+    const int offset = kOffsets[size % kOffsets.size()];
+    const std::string first_station = import(archives, offset, "");
+    if (!first_station.empty()) import(archives, offset, first_station);
+    return 0;
+}
