@@ -169,9 +169,10 @@ void check_file(const std::string& file, std::int64_t first_hour, std::int64_t h
     }
     check(hour == first_hour + hours);
     // The reader's only possible remark: a first layer at height 000 under further layers.
+    constexpr std::string_view kZeroHeight = "  Zero height\n";
     std::string remarks = console.str();
-    for (std::size_t at; (at = remarks.find(" Zero height\n")) != std::string::npos;)
-        remarks.erase(at, 13);
+    for (std::size_t at; (at = remarks.find(kZeroHeight)) != std::string::npos;)
+        remarks.erase(at, kZeroHeight.size());
     check(remarks.empty());
 
     std::size_t start = file.find('\n') + 1;

@@ -2,7 +2,7 @@
 // (the converter's input):
 //
 //   Station KATL, local standard time UTC-8 ...     line 1, a heading never looked at
-//   2019  7  1 12 'FEW040 SCT100'          31.1   4.1  310
+//   2019  7  1 12 'FEW040 SCT100'         31.1   4.1  310
 //
 // Every further line is one hour, eight fields separated by blanks: year, month, day, hour
 // (1..24, hour 24 being the midnight that ends the day), sky condition, temperature

@@ -14,7 +14,7 @@ constexpr std::string_view kText =
     "Turns archives of METAR reports of one station into the observation file that obs2met\n"
     "reads: a heading line, then one record per hour of local standard time from the first\n"
     "hour with a report to the last,\n"
-    "  2019  7  1 12 'FEW040 SCT100'          31.1   4.1  310\n"
+    "  2019  7  1 12 'FEW040 SCT100'         31.1   4.1  310\n"
     "year month day hour(1-24) sky temperature(C) speed(m/s) direction(000 calm, VRB);\n"
     "a value that the reports do not give is a dash (-- for the temperature).\n"
     "\n"

@@ -10,6 +10,10 @@ namespace obs2met::import {
 
 namespace {
 
+// The hours a record can hold: hour 1 of the first year to hour 24 of the last.
+constexpr std::int64_t kFirstHour = days_from_civil({kFirstRecordYear, 1, 1}) * kHoursPerDay + 1;
+constexpr std::int64_t kLastHour = days_from_civil({kLastRecordYear + 1, 1, 1}) * kHoursPerDay;
+
 // Distinct names of other stations kept for the messages; more are only counted.
 constexpr std::size_t kStationNamesKept = 1000;
 // Station names a message lists before "and N more".
@@ -75,9 +79,8 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             skip(Skip::nil, name, line.number, "NIL", diagnostics);
             continue;
         }
-        const int year =
-            record_time(local_hour(line.utc_minutes, options_.offset_minutes)).date.year;
-        if (year < kFirstRecordYear || year > kLastRecordYear) {
+        const std::int64_t hour = local_hour(line.utc_minutes, options_.offset_minutes);
+        if (hour < kFirstHour || hour > kLastHour) {
             skip(Skip::bad_time, name, line.number, "local time outside the years 1900..2099",
                  diagnostics);
             continue;
@@ -118,14 +121,18 @@ Importer::Outcome Importer::finish(std::string& problem) {
         if (station_.empty()) {
             problem = "no report in the archives";
         } else if (!station_read_) {
-            problem = "no report of station " + station_ + " in the archives";
+            problem = "no report of station ";
+            problem += station_;
+            problem += " in the archives";
             if (!other_stations_.empty()) {
                 problem += " (they hold ";
                 problem += stations_found();
                 problem += ')';
             }
         } else {
-            problem = "no report of station " + station_ + " to write: every one was skipped";
+            problem = "no report of station ";
+            problem += station_;
+            problem += " to write: every one was skipped";
         }
         return Outcome::no_report;
     }
@@ -153,11 +160,11 @@ std::string Importer::summary() const {
     text += utc_offset_text(options_.offset_minutes);
     text += ": ";
     append_count(text, counts_.read);
-    text += " reports read, ";
+    text += counts_.read == 1 ? " report read, " : " reports read, ";
     append_count(text, counts_.used);
     text += " used; ";
     append_count(text, counts_.hours_written);
-    text += " hours written, ";
+    text += counts_.hours_written == 1 ? " hour written, " : " hours written, ";
     append_count(text, counts_.hours_without_report);
     text += " without a report; skipped: ";
     bool any = false;

@@ -137,14 +137,23 @@ std::int64_t write_records(std::ostream& out, const std::vector<HourRecord>& hou
 
     std::int64_t written = 0;
     auto next = hours.begin();
+    RecordTime time = record_time(hours.front().hour);
     for (std::int64_t hour = hours.front().hour; hour <= hours.back().hour; ++hour, ++written) {
+        if (hour != hours.front().hour) {
+            // The next hour: hour 24 is followed by hour 1 of the next day.
+            if (time.hour == observation_format::kLastHour) {
+                time = {next_day(time.date), observation_format::kFirstHour};
+            } else {
+                ++time.hour;
+            }
+        }
         const Fields* fields = nullptr;
         if (next != hours.end() && next->hour == hour) {
             fields = &next->fields;
             ++next;
         }
         Line line;
-        build_record(line, record_time(hour), fields);
+        build_record(line, time, fields);
         block.append(line.text());
         if (block.size() >= kFlushAt) flush();
     }

@@ -1,7 +1,7 @@
 // The writer of the observation file: a heading line, then one record per hour in time
 // order, blank-separated in fixed columns:
 //
-//   2019  7  1 12 'FEW040 SCT100'          31.1   4.1  310
+//   2019  7  1 12 'FEW040 SCT100'         31.1   4.1  310
 //
 // year (4 columns), month, day and hour (3 each), a blank, the sky condition (22 columns:
 // the 20 of its text and its quotes), temperature (6, one decimal), wind speed (6, one

@@ -141,6 +141,31 @@ TEST(Importer, TheHeadingIsNeverARecord) {
     }
 }
 
+TEST(Importer, LocalHoursOfTheYears1900To2099Only) {
+    // At -8: the first hour a record holds is hour 1 of 1 January 1900, the last hour 24
+    // of 31 December 2099.
+    struct Case {
+        std::string time;
+        std::string record;  // empty: skipped
+    };
+    const Case cases[] = {
+        {"190001010830", "1900  1  1  1 "},
+        {"190001010829", ""},
+        {"210001010829", "2099 12 31 24 "},
+        {"210001010830", ""},
+    };
+    for (const Case& c : cases) {
+        const auto result = import_archive(c.time + " KBFL 010000Z 32012KT 10SM CLR 01/M06\n");
+        if (c.record.empty()) {
+            EXPECT_EQ(result.outcome, Importer::Outcome::no_report) << c.time;
+            EXPECT_EQ(result.diagnostics, "archive:1: local time outside the years 1900..2099\n");
+        } else {
+            ASSERT_EQ(result.outcome, Importer::Outcome::ready) << c.time;
+            EXPECT_TRUE(lines_of(result.output)[1].starts_with(c.record)) << c.time;
+        }
+    }
+}
+
 TEST(Importer, StationChoice) {
     const std::string two_stations =
         "200101010453 KBFL 010453Z 32012KT 10SM CLR M01/M06 A3012\n"
