@@ -43,6 +43,10 @@ std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
             reason = about(pattern, "holds a slash: it names a file, not a path");
             return std::nullopt;
         }
+        if (static_cast<unsigned char>(pattern[i]) <= ' ' || pattern[i] == '\x7f') {
+            reason = about(pattern, "holds a blank or a control character");
+            return std::nullopt;
+        }
         if (pattern[i] != '%') {
             continue;
         }
