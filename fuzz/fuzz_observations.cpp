@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream console(&console_check);
 
     obs2met::ObservationReader reader;
-    if (!obs2met::skip_heading(reader, in)) return 0;
+    if (obs2met::skip_heading(reader, in) == obs2met::HeadingStatus::missing) return 0;
     Observation record;
     std::int64_t last_line = reader.line_number;
     while (obs2met::read_observation(reader, in, record, console) == obs2met::ReadStatus::record) {

@@ -188,11 +188,17 @@ RunStatus run(const std::filesystem::path& directory, std::ostream& console, std
     }
     std::istream observations{&state.observation_file};
     ObservationReader reader;
-    if (!skip_heading(reader, observations)) {
+    const HeadingStatus heading = skip_heading(reader, observations);
+    if (heading == HeadingStatus::missing) {
         if (!state.observation_file.error().empty()) {
             return fatal(state, "cannot read", kObservationFile, state.observation_file.error());
         }
         return fatal(state, "cannot read", kObservationFile, "the file is empty: no heading line");
+    }
+    if (heading == HeadingStatus::reads_as_record) {
+        errors << "obs2met: " << kObservationFile
+               << ":1: warning: the heading line reads as an observation record; it is skipped "
+                  "as the heading (line 1 is always the heading)\n";
     }
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return RunStatus::fatal_error;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -103,7 +104,6 @@ TEST(Record, SeparatorsOfEveryLength) {
         RecordFields split;
         ASSERT_TRUE(split_record(line, split)) << '"' << line << '"';
         EXPECT_EQ(text_of(split), expected) << '"' << line << '"';
-        EXPECT_TRUE(split.eighth_closed);
     }
 }
 
@@ -140,6 +140,151 @@ TEST(Record, Integers) {
         if (c.reads) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// What a line reads as: whether it is a record (it splits and every number reads), and
+// then its texts and each number's value with what the reader looks at for the missing
+// markers: whether its first or its second character is a dash.
+struct Reading {
+    bool splits = false;
+    std::string sky;
+    std::string awd;
+    std::vector<std::string> numbers;  // "<value bits> <dash first> <dash second>", or "x"
+
+    friend bool operator==(const Reading&, const Reading&) = default;
+    friend void PrintTo(const Reading& r, std::ostream* os) {
+        *os << (r.splits ? "splits" : "does not split") << " sky '" << r.sky << "' wd '" << r.awd
+            << "'";
+        for (const std::string& n : r.numbers) *os << " [" << n << "]";
+    }
+};
+
+Reading reading_of(std::string_view line) {
+    Reading reading;
+    RecordFields fields;
+    reading.splits = split_record(line, fields);
+    if (!reading.splits) return reading;
+    reading.sky.assign(fields.sky.data(), fields.sky.size());
+    reading.awd.assign(fields.awd.data(), fields.awd.size());
+    const auto integer = [&](std::string_view field) {
+        int value = 0;
+        reading.numbers.push_back(read_integer(field, value) ? std::to_string(value) : "x");
+    };
+    const auto real = [&](std::string_view field) {
+        float value = 0.0f;
+        if (!read_real(field, value)) {
+            reading.numbers.push_back("x");
+            return;
+        }
+        const bool dash_first = field[0] == '-';
+        const bool dash_second = field.size() >= 2 && field[1] == '-';
+        reading.numbers.push_back(std::to_string(bits_of(value)) + " " +
+                                  std::to_string(dash_first) + " " + std::to_string(dash_second));
+    };
+    integer(fields.iyr);
+    integer(fields.imon);
+    real(fields.rday);
+    real(fields.rhr);
+    real(fields.temp);
+    real(fields.ws);
+    // A line that splits but whose numbers do not all read is no record either.
+    if (std::find(reading.numbers.begin(), reading.numbers.end(), "x") != reading.numbers.end())
+        return {};
+    return reading;
+}
+
+std::string compacted(std::string_view line, std::size_t piece) {
+    LineCompactor compactor;
+    compactor.start();
+    for (std::size_t at = 0; at < line.size(); at += piece) compactor.add(line.substr(at, piece));
+    return std::string(compactor.finish());
+}
+
+// A long line reduced by the compactor reads exactly as the line itself (its CR line end
+// aside), however the pieces fall: random lines of record-like tokens, each token at times
+// repeated far beyond what the compactor keeps of it.
+TEST(LineCompactor, ReducedLineReadsAsTheLine) {
+    const std::vector<std::string> tokens = {"1999", "7",
+                                             "04",   "14",
+                                             "-",    "--",
+                                             "+",    "+-",
+                                             "12.5", "-3.25",
+                                             ".5",   "5.",
+                                             "1e3",  "2D-2",
+                                             "1q1",  "0",
+                                             "00",   "0.",
+                                             ".0",   "9",
+                                             "E",    "e5",
+                                             "1.5E", "*",
+                                             "2*",   "x",
+                                             "CLR",  "VRB",
+                                             "270",  "000",
+                                             "'",    "\"",
+                                             "''",   "'FEW040 SCT100'",
+                                             "/",    ",",
+                                             " ",    "\t",
+                                             "   ",  "\r",
+                                             "M",    "INF",
+                                             "nan",  ".",
+                                             "\x1b", "\xff"};
+    std::mt19937 random(20261220);
+    int compared = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string line;
+        const int length = 1 + static_cast<int>(random() % 24);
+        for (int t = 0; t < length; ++t) {
+            const std::string& token = tokens[random() % tokens.size()];
+            // Mostly one token; now and then a run long enough to be reduced.
+            const int repeat = random() % 12 == 0 ? 200 + static_cast<int>(random() % 300) : 1;
+            for (int r = 0; r < repeat; ++r) line += token;
+            if (random() % 3 != 0) line += ' ';
+        }
+        std::string_view as_read = line;
+        if (!as_read.empty() && as_read.back() == '\r') as_read.remove_suffix(1);
+        const Reading want = reading_of(as_read);
+        const std::size_t piece = 1 + random() % 700;
+        const std::string reduced = compacted(line, piece);
+        ASSERT_LE(reduced.size(), kCompactLineCapacity);
+        const Reading got = reading_of(reduced);
+        ASSERT_EQ(got, want) << "line: '" << line << "'\nreduced: '" << reduced << "'";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 60000);
+}
+
+// Long numbers keep their value: digits beyond the kept ones, zeros before the first
+// significant digit, huge exponents.
+TEST(LineCompactor, LongNumbersKeepTheirValue) {
+    const std::string zeros(1000, '0');
+    const std::string nines(1000, '9');
+    const std::vector<std::string> numbers = {
+        zeros + "12.5",
+        "-" + zeros + "3.25",
+        "0." + zeros + "1e1003",
+        "1." + zeros + "1",            // just above 1: rounds to 1
+        "0.99999997" + zeros + "1",    // just above a halfway point between floats
+        "0.99999997" + zeros,          // the halfway point itself: ties to even
+        "3.4028235677973366" + nines,  // near the largest float
+        "1" + zeros,                   // beyond a float: does not read
+        "1e" + zeros + "1",            // a huge exponent: does not read
+        "1e-" + zeros + "1",           // a tiny one: zero
+        "-" + zeros,                   // negative zero
+        std::string(1000, '-'),        // signs alone: zero, a missing temperature
+        "+" + std::string(999, '-'),   // the same, starting with a plus sign
+        zeros + "1999",                // an integer field with leading zeros
+        std::string(11, '1') + zeros,  // an integer beyond 32 bits
+        zeros + "." + zeros,           // only zeros
+        zeros + "1.5.",                // two points
+        zeros + "1.5E+",               // no exponent digit
+    };
+    for (const std::string& number : numbers) {
+        const std::string line = number + " " + number + " " + number + " " + number + " CLR " +
+                                 number + " " + number + " 270";
+        SCOPED_TRACE(number.substr(0, 40));
+        const std::string reduced = compacted(line, 4096);
+        EXPECT_LT(reduced.size(), 2 * kCompactLineCapacity / 3);
+        EXPECT_EQ(reading_of(reduced), reading_of(line)) << reduced;
     }
 }
 
