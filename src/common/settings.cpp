@@ -135,8 +135,7 @@ std::optional<float> parse_longitude(std::string_view text, std::string& reason)
     return -*east + 0.0f;
 }
 
-std::optional<std::pair<float, float>> parse_mixing_heights(std::string_view text,
-                                                            std::string& reason) {
+std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason) {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
         reason = about(text, "is not two heights RURAL,URBAN in metres (for example 300,300)");
@@ -156,7 +155,7 @@ std::optional<std::pair<float, float>> parse_mixing_heights(std::string_view tex
         reason = about(text, "holds a height above 99999.9 m, too wide for the yearly record");
         return std::nullopt;
     }
-    return std::pair{*rural, *urban};
+    return MixingHeights{*rural, *urban};
 }
 
 std::optional<int> parse_year(std::string_view text, std::string& reason) {
@@ -181,8 +180,8 @@ std::string longitude_text(float xlon) {
     return shortest(std::fabs(xlon)) + (xlon > 0.0f ? "W" : "E");
 }
 
-std::string mixing_heights_text(float rural, float urban) {
-    return shortest(rural) + "," + shortest(urban);
+std::string mixing_heights_text(const MixingHeights& heights) {
+    return shortest(heights.rural) + "," + shortest(heights.urban);
 }
 
 std::optional<std::string> settings_line(const Settings& settings) {
@@ -191,8 +190,8 @@ std::optional<std::string> settings_line(const Settings& settings) {
                               same_bits(settings.site.xlon, defaults.site.xlon) &&
                               settings.site.utc_offset_minutes == defaults.site.utc_offset_minutes;
     const bool default_heights =
-        same_bits(settings.rural_mixing_height, defaults.rural_mixing_height) &&
-        same_bits(settings.urban_mixing_height, defaults.urban_mixing_height);
+        same_bits(settings.mixing_heights.rural, defaults.mixing_heights.rural) &&
+        same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
         settings.check_year == defaults.check_year)
         return std::nullopt;
@@ -200,8 +199,7 @@ std::optional<std::string> settings_line(const Settings& settings) {
     line += " latitude=" + latitude_text(settings.site.xlat);
     line += " longitude=" + longitude_text(settings.site.xlon);
     line += " utc-offset=" + offset_option_text(settings.site.utc_offset_minutes);
-    line += " mixing-heights=" +
-            mixing_heights_text(settings.rural_mixing_height, settings.urban_mixing_height);
+    line += " mixing-heights=" + mixing_heights_text(settings.mixing_heights);
     line += " check-year=" + std::to_string(settings.check_year);
     if (!settings.yearly_names.by_position())
         line += " yearly-names=" + settings.yearly_names.pattern();

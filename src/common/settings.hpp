@@ -4,6 +4,7 @@
 // options are read here too, so that every program that takes them reads them alike.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/names.hpp"
+#include "common/yearly_format.hpp"
 
 namespace obs2met {
 
@@ -21,12 +23,21 @@ struct Site {
     int utc_offset_minutes = -480;  // local standard time = UTC + offset
 };
 
+// The two mixing heights of every yearly record, metres.
+struct MixingHeights {
+    float rural = yearly_format::kDefaultMixingHeight;
+    float urban = yearly_format::kDefaultMixingHeight;
+};
+
 struct Settings {
     Site site;
-    float rural_mixing_height = 300.0f;  // metres, the two heights of every yearly record
-    float urban_mixing_height = 300.0f;
+    MixingHeights mixing_heights;
     YearlyNames yearly_names;  // the five fixed names by position unless a pattern is set
     int check_year = 2000;     // the year whose classified hours go to the check file
+    // Where the run works (-C), and the observation file, relative to that directory
+    // unless absolute (--input).
+    std::filesystem::path directory = ".";
+    std::filesystem::path input = std::string(kObservationFile);
 };
 
 // The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
@@ -39,8 +50,7 @@ std::optional<float> parse_latitude(std::string_view text, std::string& reason);
 // "119.05W", "0.45E", or a signed number (EAST positive): degrees WEST, within 180.
 std::optional<float> parse_longitude(std::string_view text, std::string& reason);
 // "RURAL,URBAN" in metres: two numbers of 0 or more that fit the F7.1 field.
-std::optional<std::pair<float, float>> parse_mixing_heights(std::string_view text,
-                                                            std::string& reason);
+std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason);
 // A year from 1900 to 2099.
 std::optional<int> parse_year(std::string_view text, std::string& reason);
 
@@ -48,7 +58,7 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 // "300,300".
 std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
-std::string mixing_heights_text(float rural, float urban);
+std::string mixing_heights_text(const MixingHeights& heights);
 
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default (a run with the defaults keeps the log as it always

@@ -1,20 +1,22 @@
 #include "meteorology/sun.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "meteorology/constants.hpp"
 
 namespace obs2met {
 
-SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE) {
+SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE) {
     const float CONST = kDegreesPerRadian;
 
-    // Time zone, whole hours behind Greenwich.
-    const int ITZONE = ZONE;
+    // Time zone, hours behind Greenwich (a multiple of a quarter hour, exact in a float, so
+    // a whole number of hours gives the same sums as an integer zone).
+    const float ITZONE = ZONE;
     // Shift from local mean time to standard time, hours.
-    const float DUM = XLON / 15.0f - static_cast<float>(ITZONE);
+    const float DUM = XLON / 15.0f - ITZONE;
     // Longitude of the standard meridian less the site's, degrees.
-    const float TEMPZ = static_cast<float>(ITZONE * 15) - XLON;
+    const float TEMPZ = ITZONE * 15.0f - XLON;
     // Sine and cosine of the latitude.
     const float SINLAT = std::sin(XLAT / CONST);
     const float COSLAT = std::cos(XLAT / CONST);
@@ -34,8 +36,9 @@ SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE) {
     // Local mean time of solar noon, hours.
     const float AMM =
         12.0f + 0.12357f * SIND - 0.004289f * COSD + 0.153809f * SINTD + 0.060783f * COSTD;
-    // Cosine of the hour angle of sunrise.
-    const float HCOS = -(DSIN * SINLAT) / (DCOS * COSLAT);
+    // Cosine of the hour angle of sunrise; beyond -1 or 1 the sun does not set or does not
+    // rise that day, and the day lasts 24 hours or none.
+    const float HCOS = std::clamp(-(DSIN * SINLAT) / (DCOS * COSLAT), -1.0f, 1.0f);
     // Half the length of the day, hours (the angle lies between 0 and 180 degrees).
     const float H2 = std::atan2(std::sqrt(1.0f - HCOS * HCOS), HCOS) / 15.0f * CONST;
     // Sunrise and sunset, decimal hours of local standard time.
@@ -66,8 +69,10 @@ SunPosition sun_hour(const SunDay& day, int IHOUR) {
 
     // Hour angle of the clock hour, radians, negative before solar noon.
     const float HI = (day.TEMPZ + (hour - day.AMM) * 15.0f) / CONST;
-    // Sine of the solar elevation.
-    const float ALFSN = day.DSIN * day.SINLAT + day.DCOS * day.COSLAT * std::cos(HI);
+    // Sine of the solar elevation, held within -1..1 against rounding with the sun at the
+    // zenith.
+    const float ALFSN =
+        std::clamp(day.DSIN * day.SINLAT + day.DCOS * day.COSLAT * std::cos(HI), -1.0f, 1.0f);
     // Solar elevation, degrees.
     const float ALF = std::atan2(ALFSN, std::sqrt(1.0f - ALFSN * ALFSN)) * CONST;
     result.SOLARANGLE = ALF;

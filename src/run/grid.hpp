@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+
 #include "common/calendar.hpp"
 #include "common/missing.hpp"
 
