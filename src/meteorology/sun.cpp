@@ -7,6 +7,14 @@
 
 namespace obs2met {
 
+namespace {
+
+// Sunrise and sunset given for a day the sun does not set, decimal hours.
+constexpr float kMidnightSunRise = 0.0f;
+constexpr float kMidnightSunSet = 25.0f;
+
+}  // namespace
+
 SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE) {
     const float CONST = kDegreesPerRadian;
 
@@ -36,14 +44,18 @@ SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE) {
     // Local mean time of solar noon, hours.
     const float AMM =
         12.0f + 0.12357f * SIND - 0.004289f * COSD + 0.153809f * SINTD + 0.060783f * COSTD;
-    // Cosine of the hour angle of sunrise; beyond -1 or 1 the sun does not set or does not
-    // rise that day, and the day lasts 24 hours or none.
-    const float HCOS = std::clamp(-(DSIN * SINLAT) / (DCOS * COSLAT), -1.0f, 1.0f);
+    // Cosine of the hour angle of sunrise. Beyond 1 the sun does not rise that day: held
+    // at 1, the day has no length. Below -1 it does not set: held at -1, the day lasts 24
+    // hours.
+    const float HCOS_SITE = -(DSIN * SINLAT) / (DCOS * COSLAT);
+    const bool MIDNIGHT_SUN = HCOS_SITE < -1.0f;
+    const float HCOS = std::clamp(HCOS_SITE, -1.0f, 1.0f);
     // Half the length of the day, hours (the angle lies between 0 and 180 degrees).
     const float H2 = std::atan2(std::sqrt(1.0f - HCOS * HCOS), HCOS) / 15.0f * CONST;
-    // Sunrise and sunset, decimal hours of local standard time.
-    const float SUNRIS = AMM - H2 + DUM;
-    const float SUNSET = H2 + AMM + DUM;
+    // Sunrise and sunset, decimal hours of local standard time. On a day the sun does not
+    // set they lie outside the day (0 and 25), so that every hour 1..24 counts as daylight.
+    const float SUNRIS = MIDNIGHT_SUN ? kMidnightSunRise : AMM - H2 + DUM;
+    const float SUNSET = MIDNIGHT_SUN ? kMidnightSunSet : H2 + AMM + DUM;
     return {.SINLAT = SINLAT,
             .COSLAT = COSLAT,
             .TEMPZ = TEMPZ,

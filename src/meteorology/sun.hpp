@@ -7,8 +7,9 @@
 // Gives the elevation in degrees above the horizon, 0.0 when the hour is at or before
 // sunrise or at or after sunset, and the sunrise and sunset times in decimal hours
 // (returned for night hours too). Beyond about 66.5 degrees of latitude, on a day the sun
-// does not rise the day has no length (elevation 0.0 all day), and on a day it does not
-// set the day lasts 24 hours around solar noon; never a NaN.
+// does not rise the day has no length (sunrise and sunset at solar noon, elevation 0.0 all
+// day), and on a day it does not set every hour is daylight (sunrise 0.0 and sunset 25.0,
+// outside the day) with a positive elevation; never a NaN.
 //
 // Everything is evaluated in single precision, each operation rounded to float and the
 // float sin, cos, sqrt and atan2 used, so that the results are reproducible to the bit.
