@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/record_reading.hpp"
+
 namespace obs2met {
 namespace {
 
@@ -143,68 +145,13 @@ TEST(Record, Integers) {
     }
 }
 
-// What a line reads as: whether it is a record (it splits and every number reads), and
-// then its texts and each number's value with what the reader looks at for the missing
-// markers: whether its first or its second character is a dash.
-struct Reading {
-    bool splits = false;
-    std::string sky;
-    std::string awd;
-    std::vector<std::string> numbers;  // "<value bits> <dash first> <dash second>", or "x"
-
-    friend bool operator==(const Reading&, const Reading&) = default;
-    friend void PrintTo(const Reading& r, std::ostream* os) {
-        *os << (r.splits ? "splits" : "does not split") << " sky '" << r.sky << "' wd '" << r.awd
-            << "'";
-        for (const std::string& n : r.numbers) *os << " [" << n << "]";
-    }
-};
-
-Reading reading_of(std::string_view line) {
-    Reading reading;
-    RecordFields fields;
-    reading.splits = split_record(line, fields);
-    if (!reading.splits) return reading;
-    reading.sky.assign(fields.sky.data(), fields.sky.size());
-    reading.awd.assign(fields.awd.data(), fields.awd.size());
-    const auto integer = [&](std::string_view field) {
-        int value = 0;
-        reading.numbers.push_back(read_integer(field, value) ? std::to_string(value) : "x");
-    };
-    const auto real = [&](std::string_view field) {
-        float value = 0.0f;
-        if (!read_real(field, value)) {
-            reading.numbers.push_back("x");
-            return;
-        }
-        const bool dash_first = field[0] == '-';
-        const bool dash_second = field.size() >= 2 && field[1] == '-';
-        reading.numbers.push_back(std::to_string(bits_of(value)) + " " +
-                                  std::to_string(dash_first) + " " + std::to_string(dash_second));
-    };
-    integer(fields.iyr);
-    integer(fields.imon);
-    real(fields.rday);
-    real(fields.rhr);
-    real(fields.temp);
-    real(fields.ws);
-    // A line that splits but whose numbers do not all read is no record either.
-    if (std::find(reading.numbers.begin(), reading.numbers.end(), "x") != reading.numbers.end())
-        return {};
-    return reading;
-}
-
-std::string compacted(std::string_view line, std::size_t piece) {
-    LineCompactor compactor;
-    compactor.start();
-    for (std::size_t at = 0; at < line.size(); at += piece) compactor.add(line.substr(at, piece));
-    return std::string(compactor.finish());
-}
-
 // A long line reduced by the compactor reads exactly as the line itself (its CR line end
 // aside), however the pieces fall: random lines of record-like tokens, each token at times
 // repeated far beyond what the compactor keeps of it.
 TEST(LineCompactor, ReducedLineReadsAsTheLine) {
+    using testing::compacted;
+    using testing::Reading;
+    using testing::reading_of;
     const std::vector<std::string> tokens = {"1999", "7",
                                              "04",   "14",
                                              "-",    "--",
@@ -256,6 +203,8 @@ TEST(LineCompactor, ReducedLineReadsAsTheLine) {
 // Long numbers keep their value: digits beyond the kept ones, zeros before the first
 // significant digit, huge exponents.
 TEST(LineCompactor, LongNumbersKeepTheirValue) {
+    using testing::compacted;
+    using testing::reading_of;
     const std::string zeros(1000, '0');
     const std::string nines(1000, '9');
     const std::vector<std::string> numbers = {
