@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -22,15 +24,6 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
-}
-
-// The pattern between apostrophes, then `what`.
-std::string about(std::string_view pattern, std::string_view what) {
-    std::string text = "'";
-    text.append(pattern);
-    text += "' ";
-    text.append(what);
-    return text;
 }
 
 }  // namespace

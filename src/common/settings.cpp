@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -16,14 +18,6 @@ constexpr float kLargestLongitude = 180.0f;
 constexpr float kLargestMixingHeight = 99999.9f;
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2099;
-
-std::string about(std::string_view text, std::string_view what) {
-    std::string message = "'";
-    message.append(text);
-    message += "' ";
-    message.append(what);
-    return message;
-}
 
 // A plain decimal number: optional sign, digits with an optional point; no exponent,
 // no infinity or NaN.
