@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "common/messages.hpp"
+#include "common/yearly_format.hpp"
 
 namespace obs2met {
 
 namespace {
-
-constexpr int kFirstNamedYear = 1900;
-constexpr int kLastNamedYear = 2099;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -118,7 +116,7 @@ bool YearlyNames::match(std::string_view file, int& four_digits, int& two_digits
     }
     if (at != file.size()) return false;
     if (four_digits >= 0) {
-        if (four_digits < kFirstNamedYear || four_digits > kLastNamedYear) return false;
+        if (four_digits < yearly_format::kFirstYear || four_digits > yearly_format::kLastYear) return false;
         if (two_digits >= 0 && two_digits != four_digits % 100) return false;
     }
     return true;

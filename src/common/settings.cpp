@@ -16,8 +16,6 @@ constexpr float kLargestLongitude = 180.0f;
 // The largest height that F7.1 writes in its seven columns: 99999.9 (99999.95 would round
 // to 100000.0, eight characters).
 constexpr float kLargestMixingHeight = 99999.9f;
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2099;
 
 // A plain decimal number: optional sign, digits with an optional point; no exponent,
 // no infinity or NaN.
@@ -159,7 +157,7 @@ std::optional<int> parse_year(std::string_view text, std::string& reason) {
         reason = about(text, "is not a year");
         return std::nullopt;
     }
-    if (year < kFirstYear || year > kLastYear) {
+    if (year < yearly_format::kFirstYear || year > yearly_format::kLastYear) {
         reason = about(text, "lies outside 1900..2099, the years a yearly file can hold");
         return std::nullopt;
     }
