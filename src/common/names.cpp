@@ -116,7 +116,8 @@ bool YearlyNames::match(std::string_view file, int& four_digits, int& two_digits
     }
     if (at != file.size()) return false;
     if (four_digits >= 0) {
-        if (four_digits < yearly_format::kFirstYear || four_digits > yearly_format::kLastYear) return false;
+        if (four_digits < yearly_format::kFirstYear || four_digits > yearly_format::kLastYear)
+            return false;
         if (two_digits >= 0 && two_digits != four_digits % 100) return false;
     }
     return true;
