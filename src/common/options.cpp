@@ -14,22 +14,22 @@ std::string quoted(std::string_view word) {
 }
 
 // Records one option; false with `error` set when it was given before.
-bool add(CommandLine& line, const std::span<const OptionSpec> specs, std::size_t spec,
+bool add(CommandLine& line, const std::span<const OptionForm> forms, std::size_t form,
          std::string value, std::string spelled, std::string& error) {
     for (const GivenOption& given : line.options) {
-        if (given.spec == spec) {
-            error = std::string("--") + std::string(specs[spec].long_name) + " is given twice";
+        if (given.form == form) {
+            error = std::string("--") + std::string(forms[form].long_name) + " is given twice";
             return false;
         }
     }
-    line.options.push_back({spec, std::move(value), std::move(spelled)});
+    line.options.push_back({form, std::move(value), std::move(spelled)});
     return true;
 }
 
 }  // namespace
 
 std::optional<CommandLine> read_command_line(int argc, char** argv,
-                                             std::span<const OptionSpec> specs,
+                                             std::span<const OptionForm> forms,
                                              std::string& error) {
     CommandLine line;
     bool options_ended = false;
@@ -51,34 +51,34 @@ std::optional<CommandLine> read_command_line(int argc, char** argv,
             line.version = true;
             continue;
         }
-        std::size_t spec = specs.size();
+        std::size_t form = forms.size();
         std::optional<std::string> value;
         std::string spelled;
         if (word.substr(0, 2) == "--") {
             const std::string_view body = word.substr(2);
             const std::size_t equals = body.find('=');
             const std::string_view name = body.substr(0, equals);
-            for (std::size_t s = 0; s < specs.size(); ++s) {
-                if (specs[s].long_name == name) spec = s;
+            for (std::size_t s = 0; s < forms.size(); ++s) {
+                if (forms[s].long_name == name) form = s;
             }
             spelled = "--" + std::string(name);
-            if (spec == specs.size()) {
+            if (form == forms.size()) {
                 error = "unknown option " + quoted(spelled);
                 return std::nullopt;
             }
             if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
         } else {
-            for (std::size_t s = 0; s < specs.size(); ++s) {
-                if (specs[s].short_name != '\0' && specs[s].short_name == word[1]) spec = s;
+            for (std::size_t s = 0; s < forms.size(); ++s) {
+                if (forms[s].short_name != '\0' && forms[s].short_name == word[1]) form = s;
             }
             spelled = std::string(word.substr(0, 2));
-            if (spec == specs.size()) {
+            if (form == forms.size()) {
                 error = "unknown option " + quoted(spelled);
                 return std::nullopt;
             }
             if (word.size() > 2) value = std::string(word.substr(2));
         }
-        if (!specs[spec].takes_value) {
+        if (!forms[form].takes_value) {
             if (value) {
                 error = spelled + " takes no value";
                 return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<CommandLine> read_command_line(int argc, char** argv,
             }
             value = std::string(argv[++i]);
         }
-        if (!add(line, specs, spec, std::move(*value), std::move(spelled), error))
+        if (!add(line, forms, form, std::move(*value), std::move(spelled), error))
             return std::nullopt;
     }
     return line;

@@ -14,20 +14,20 @@ namespace obs2met {
 
 inline constexpr int kExitUsage = 2;
 
-struct OptionSpec {
+struct OptionForm {
     std::string_view long_name;  // without the dashes: "latitude"
     char short_name = '\0';      // 'C', or '\0' for none
     bool takes_value = true;
 };
 
 struct GivenOption {
-    std::size_t spec;  // index into the specs
+    std::size_t form;  // index into the forms
     std::string value;
     std::string spelled;  // as written: "--latitude" or "-C", for messages
 };
 
 struct CommandLine {
-    std::vector<GivenOption> options;  // in the order given; each spec at most once
+    std::vector<GivenOption> options;  // in the order given; each form at most once
     std::vector<std::string> operands;
     bool help = false;
     bool version = false;
@@ -36,7 +36,7 @@ struct CommandLine {
 // Reads argv; nothing, with `error` set, on an unknown option, a missing value, a value
 // given to an option that takes none, or an option given twice.
 std::optional<CommandLine> read_command_line(int argc, char** argv,
-                                             std::span<const OptionSpec> specs, std::string& error);
+                                             std::span<const OptionForm> forms, std::string& error);
 
 // Writes "<program>: <problem>" and "Try '<program> --help' for more information." to
 // standard error; gives kExitUsage.

@@ -93,7 +93,7 @@ enum Option : std::size_t {
     directory,
     input,
 };
-constexpr std::array<obs2met::OptionSpec, 8> kOptions{{
+constexpr std::array<obs2met::OptionForm, 8> kOptions{{
     {"latitude"},
     {"longitude"},
     {"utc-offset"},
@@ -108,7 +108,7 @@ constexpr std::array<obs2met::OptionSpec, 8> kOptions{{
 bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
                  std::string& reason) {
     using namespace obs2met;
-    switch (given.spec) {
+    switch (given.form) {
         case latitude:
             if (const auto value = parse_latitude(given.value, reason)) {
                 settings.site.xlat = *value;
@@ -151,7 +151,7 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
                 reason = "names no file";
                 return false;
             }
-            (given.spec == directory ? settings.directory : settings.input) = given.value;
+            (given.form == directory ? settings.directory : settings.input) = given.value;
             return true;
     }
     return false;

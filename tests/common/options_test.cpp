@@ -9,14 +9,14 @@
 namespace obs2met {
 namespace {
 
-constexpr std::array<OptionSpec, 3> kSpecs{
+constexpr std::array<OptionForm, 3> kForms{
     {{"latitude"}, {"directory", 'C'}, {"quiet", 'q', false}}};
 
 std::optional<CommandLine> read(std::vector<std::string> words, std::string& error) {
     words.insert(words.begin(), "program");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
-    return read_command_line(static_cast<int>(argv.size()), argv.data(), kSpecs, error);
+    return read_command_line(static_cast<int>(argv.size()), argv.data(), kForms, error);
 }
 
 TEST(Options, ValuesOperandsAndErrors) {
@@ -24,11 +24,11 @@ TEST(Options, ValuesOperandsAndErrors) {
     const auto line = read({"--latitude", "-35", "-Cdir", "file", "-q", "--", "-x"}, error);
     ASSERT_TRUE(line) << error;
     ASSERT_EQ(line->options.size(), 3u);
-    EXPECT_EQ(line->options[0].spec, 0u);
+    EXPECT_EQ(line->options[0].form, 0u);
     EXPECT_EQ(line->options[0].value, "-35");  // a value may start with a dash
     EXPECT_EQ(line->options[1].value, "dir");
     EXPECT_EQ(line->options[1].spelled, "-C");
-    EXPECT_EQ(line->options[2].spec, 2u);
+    EXPECT_EQ(line->options[2].form, 2u);
     EXPECT_EQ(line->operands, (std::vector<std::string>{"file", "-x"}));
     EXPECT_FALSE(line->help);
 
