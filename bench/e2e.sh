@@ -2,7 +2,8 @@
 # End-to-end cost of a five-year run of the sample observations, beside an input-output
 # floor measured in the same run: a plain copy of the observation file and of the bytes
 # the run produced. Also a file ten times larger (every record repeated ten times in
-# place, so the years and the outputs stay the same) to show that the cost is linear.
+# place, so the years and hours stay the same; the outputs differ only where a VRB record's
+# own draw wins its hour) to show that the cost is linear.
 #
 #   bench/e2e.sh [BUILD_DIR] [REPEATS]
 #

@@ -84,7 +84,7 @@ void Sun(benchmark::State& state) {
     for (auto _ : state) {
         each_hour([](int month, int day, int hour) {
             benchmark::DoNotOptimize(
-                sun(getjul(month, day), hour, kSite.xlon, kSite.xlat, kSite.zone));
+                sun(getjul(month, day), hour, kSite.xlon, kSite.xlat, zone_hours(kSite)));
         });
     }
     state.SetItemsProcessed(state.iterations() * kHoursInYear);
@@ -105,8 +105,9 @@ void Stabit(benchmark::State& state) {
     std::uniform_int_distribution<int> ceiling(3, 300);
     std::vector<StabilityInput> inputs;
     each_hour([&](int month, int day, int hour) {
-        inputs.push_back({hour, knots(rng), ceiling(rng), cover(rng),
-                          sun(getjul(month, day), hour, kSite.xlon, kSite.xlat, kSite.zone)});
+        inputs.push_back(
+            {hour, knots(rng), ceiling(rng), cover(rng),
+             sun(getjul(month, day), hour, kSite.xlon, kSite.xlat, zone_hours(kSite))});
     });
     StabilityMemory memory;
     for (auto _ : state) {
@@ -278,7 +279,7 @@ void WriteYear(benchmark::State& state) {
     int imiss = 0;
     for (auto _ : state) {
         grid->temp = celsius;
-        write_year(*grid, kYear, imiss, yearly, log, console);
+        write_year(*grid, kYear, MixingHeights{}, imiss, yearly, log, console);
     }
     state.SetItemsProcessed(state.iterations() * kHoursInYear);
 }

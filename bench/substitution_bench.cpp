@@ -228,7 +228,7 @@ void WholeRun(benchmark::State& state, bool gaps) {
     std::ofstream console("/dev/null");
     std::ofstream errors("/dev/null");
     for (auto _ : state) {
-        const RunStatus status = run(directory.path, console, errors);
+        const RunStatus status = run(in_directory(directory.path), console, errors);
         if (status != RunStatus::finished) state.SkipWithError("the run did not finish");
     }
 }

@@ -22,6 +22,7 @@
 
 #include "common/calendar.hpp"
 #include "common/observation_format.hpp"
+#include "common/yearly_format.hpp"
 #include "import/importer.hpp"
 #include "import/metar.hpp"
 #include "import/records.hpp"
@@ -134,7 +135,7 @@ void check_record_reads(const std::string& line) {
     check(obs2met::read_integer(fields.iyr, year) && obs2met::read_integer(fields.imon, month) &&
           obs2met::read_real(fields.rday, day) && obs2met::read_real(fields.rhr, hour) &&
           obs2met::read_real(fields.temp, temp) && obs2met::read_real(fields.ws, ws));
-    check(year >= obs2met::import::kFirstRecordYear && year <= obs2met::import::kLastRecordYear);
+    check(year >= obs2met::yearly_format::kFirstYear && year <= obs2met::yearly_format::kLastYear);
     check(month >= 1 && month <= 12 && day >= 1.0f &&
           day <= static_cast<float>(obs2met::days_in_month(year, month)) && hour >= 1.0f &&
           hour <= 24.0f);
@@ -147,7 +148,7 @@ void check_file(const std::string& file, std::int64_t first_hour, std::int64_t h
     std::istringstream in(file);
     obs2met::ObservationReader reader;
     std::ostringstream console;
-    check(obs2met::skip_heading(reader, in));
+    check(obs2met::skip_heading(reader, in) == obs2met::HeadingStatus::skipped);
     static const std::unique_ptr<obs2met::Grid> grid = std::make_unique<obs2met::Grid>();
     obs2met::Observation record;
     std::int64_t hour = first_hour;
@@ -155,8 +156,8 @@ void check_file(const std::string& file, std::int64_t first_hour, std::int64_t h
         const obs2met::import::RecordTime want = obs2met::import::record_time(hour++);
         check(record.iyr == want.date.year && record.imon == want.date.month &&
               record.iday == want.date.day && record.ihr == want.hour);
-        check(record.iyr >= obs2met::import::kFirstRecordYear &&
-              record.iyr <= obs2met::import::kLastRecordYear);
+        check(record.iyr >= obs2met::yearly_format::kFirstYear &&
+              record.iyr <= obs2met::yearly_format::kLastYear);
         check(record.temp_tmp == obs2met::kMissingReal ||
               (record.temp_tmp >= -99.95f && record.temp_tmp <= 99.95f));
         check(record.ws_tmp == obs2met::kMissingReal ||

@@ -1,18 +1,25 @@
 // libFuzzer target: arbitrary bytes read as a whole observation file (heading line
 // first), every accepted record stored and its sky field decoded, as the run driver does.
 // Besides crashes and sanitizer reports it traps when a record reaches the grid outside
-// the calendar or with a value no valid field can give.
+// the calendar or with a value no valid field can give, when the console gets a byte that
+// is not printable, and when the bytes read as one line give another record than the
+// reader's compactor makes of them (the reduction of lines longer than its block).
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/calendar.hpp"
+#include "common/yearly_format.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
 #include "run/grid.hpp"
+#include "support/record_reading.hpp"
 
 namespace {
 
@@ -35,6 +42,7 @@ class ConsoleCheck final : public std::streambuf {
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
         if (at_line_start_ && c != ' ') __builtin_trap();
+        if (c != '\n' && (c < 0x20 || c > 0x7E)) __builtin_trap();  // echoed input included
         at_line_start_ = c == '\n';
         return c;
     }
@@ -48,9 +56,11 @@ void check(bool condition) {
 }
 
 void check_record(const Observation& record) {
-    check(record.imon >= 1 && record.imon <= obs2met::kMonths);
-    check(record.iday >= 1 && record.iday <= obs2met::kDaySlots);
+    check(record.iyr >= obs2met::yearly_format::kFirstYear &&
+          record.iyr <= obs2met::yearly_format::kLastYear);
+    check(obs2met::is_date(record.iyr, record.imon, record.iday));
     check(record.ihr >= 1 && record.ihr <= obs2met::kHours);
+    check(record.temp_tmp == obs2met::kMissingReal || record.temp_tmp >= -273.15f);
     check(record.wd_tmp >= 0 && record.wd_tmp <= 999);  // three digits or a draw 1..360
     check(record.temp_tmp == record.temp_tmp && record.ws_tmp == record.ws_tmp);  // no NaN
 }
@@ -75,13 +85,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<Observation> stored;
     stored.clear();
 
+    // The bytes up to the first line end as one line, whole and as the compactor reduces
+    // it in pieces of a size taken from the input.
+    {
+        const std::string_view text(reinterpret_cast<const char*>(data), size);
+        std::string_view line = text.substr(0, text.find('\n'));
+        const std::size_t piece = 1 + (size == 0 ? 0 : data[0] % 64);
+        const std::string reduced = obs2met::testing::compacted(line, piece);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        check(reduced.size() <= obs2met::kCompactLineCapacity);
+        check(obs2met::testing::reading_of(reduced) == obs2met::testing::reading_of(line));
+    }
+
     MemoryInput input(data, size);
     std::istream in(&input);
     ConsoleCheck console_check;
     std::ostream console(&console_check);
 
     obs2met::ObservationReader reader;
-    if (!obs2met::skip_heading(reader, in)) return 0;
+    if (obs2met::skip_heading(reader, in) == obs2met::HeadingStatus::missing) return 0;
     Observation record;
     std::int64_t last_line = reader.line_number;
     while (obs2met::read_observation(reader, in, record, console) == obs2met::ReadStatus::record) {

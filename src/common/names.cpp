@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "common/messages.hpp"
+#include "common/yearly_format.hpp"
+
 namespace obs2met {
 
 namespace {
-
-constexpr int kFirstNamedYear = 1900;
-constexpr int kLastNamedYear = 2099;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -24,15 +24,6 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
     return value;
 }
 
-// The pattern between apostrophes, then `what`.
-std::string about(std::string_view pattern, std::string_view what) {
-    std::string text = "'";
-    text.append(pattern);
-    text += "' ";
-    text.append(what);
-    return text;
-}
-
 }  // namespace
 
 std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
@@ -41,6 +32,10 @@ std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '/') {
             reason = about(pattern, "holds a slash: it names a file, not a path");
+            return std::nullopt;
+        }
+        if (static_cast<unsigned char>(pattern[i]) <= ' ' || pattern[i] == '\x7f') {
+            reason = about(pattern, "holds a blank or a control character");
             return std::nullopt;
         }
         if (pattern[i] != '%') {
@@ -121,7 +116,8 @@ bool YearlyNames::match(std::string_view file, int& four_digits, int& two_digits
     }
     if (at != file.size()) return false;
     if (four_digits >= 0) {
-        if (four_digits < kFirstNamedYear || four_digits > kLastNamedYear) return false;
+        if (four_digits < yearly_format::kFirstYear || four_digits > yearly_format::kLastYear)
+            return false;
         if (two_digits >= 0 && two_digits != four_digits % 100) return false;
     }
     return true;

@@ -25,7 +25,7 @@ class YearlyNames {
     // The five fixed names by position.
     YearlyNames() = default;
     // A pattern; nothing, with `reason` set, when it holds neither %y nor %Y, another %
-    // sequence, a slash, or names no file.
+    // sequence, a slash, a blank or a control character, or names no file.
     static std::optional<YearlyNames> from_pattern(std::string_view pattern, std::string& reason);
 
     bool by_position() const { return pattern_.empty(); }

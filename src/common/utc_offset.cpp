@@ -2,18 +2,11 @@
 
 #include <cstdlib>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
-
-// The text between apostrophes, then `what`.
-std::string about(std::string_view text, std::string_view what) {
-    std::string message = "'";
-    message.append(text);
-    message += "' ";
-    message.append(what);
-    return message;
-}
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';

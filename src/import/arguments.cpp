@@ -1,7 +1,9 @@
 #include "import/arguments.hpp"
 
 #include <algorithm>
+#include <array>
 
+#include "common/messages.hpp"
 #include "common/utc_offset.hpp"
 
 namespace obs2met::import {
@@ -24,10 +26,11 @@ constexpr std::string_view kText =
     "  --station ICAO       use the reports of this station (default: the one station of\n"
     "                       the archives; several stations are an error)\n"
     "  --utc-offset H[:MM]  local standard time = UTC + offset (default -8)\n"
-    "  -o FILE              write to FILE, replaced only once complete (default: standard\n"
+    "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
     "                       output)\n"
     "  --help               print this help and exit\n"
     "  --version            print the version and exit\n"
+    "Options take their value as the next word or after '=' (-oFILE for -o).\n"
     "\n"
     "A report belongs to the nearest full hour of local standard time (minute 30 rounds up;\n"
     "00:00 is hour 24 of the day before). Of several in one hour: a routine report before a\n"
@@ -37,6 +40,13 @@ constexpr std::string_view kText =
     "Standard error: FILE:LINE: reason for every line skipped, then a summary.\n"
     "Exit status: 0 done, 1 a file cannot be read or written, 2 bad usage (also several\n"
     "stations without --station, or no report of the station).\n";
+
+enum Option : std::size_t { station, utc_offset, output };
+constexpr std::array<OptionForm, 3> kOptions{{
+    {"station"},
+    {"utc-offset"},
+    {"output", 'o'},
+}};
 
 bool is_station_name(std::string_view name) {
     return name.size() == 4 && std::all_of(name.begin(), name.end(), [](char c) {
@@ -52,11 +62,31 @@ std::string upper_case(std::string_view name) {
     return upper;
 }
 
-std::string quoted(std::string_view word) {
-    std::string text = "'";
-    text.append(word);
-    text += '\'';
-    return text;
+// One option's value into the arguments; false with `reason` set.
+bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
+    switch (given.form) {
+        case station:
+            if (!is_station_name(given.value)) {
+                reason = about(given.value, "is not a station (4 letters or digits)");
+                return false;
+            }
+            arguments.options.station = upper_case(given.value);
+            return true;
+        case utc_offset:
+            if (const auto offset = parse_utc_offset(given.value, reason)) {
+                arguments.options.offset_minutes = *offset;
+                return true;
+            }
+            return false;
+        case output:
+            if (given.value.empty()) {
+                reason = "names no file";
+                return false;
+            }
+            arguments.output = given.value;
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,95 +95,36 @@ std::string_view usage_text() {
     return kText;
 }
 
-Request parse_arguments(const std::vector<std::string_view>& words, Arguments& arguments,
-                        std::string& problem) {
-    bool station_given = false;
-    bool offset_given = false;
-    bool output_given = false;
-    bool options_ended = false;
+std::span<const OptionForm> option_forms() {
+    return kOptions;
+}
+
+bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& problem) {
+    for (const GivenOption& given : command_line.options) {
+        std::string reason;
+        if (!take_option(given, arguments, reason)) {
+            problem = given.spelled;
+            problem += ": ";
+            problem += reason;
+            return false;
+        }
+    }
     bool standard_input = false;
-
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = words[i];
-        if (options_ended || word == "-" || !word.starts_with('-')) {
-            if (word == "-") {
-                if (standard_input) {
-                    problem = "standard input '-' is given twice";
-                    return Request::usage_error;
-                }
-                standard_input = true;
+    for (const std::string& operand : command_line.operands) {
+        if (operand == "-") {
+            if (standard_input) {
+                problem = "standard input '-' is given twice";
+                return false;
             }
-            arguments.archives.emplace_back(word);
-            continue;
+            standard_input = true;
         }
-        if (word == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (word == "--help") return Request::help;
-        if (word == "--version") return Request::version;
-
-        // An option with a value: "--name VALUE", "--name=VALUE" for the long ones.
-        std::string_view name = word;
-        std::string_view value;
-        bool has_value = false;
-        if (const std::size_t equals = word.find('=');
-            word.starts_with("--") && equals != word.npos) {
-            name = word.substr(0, equals);
-            value = word.substr(equals + 1);
-            has_value = true;
-        }
-        bool* given = nullptr;
-        if (name == "--station") {
-            given = &station_given;
-        } else if (name == "--utc-offset") {
-            given = &offset_given;
-        } else if (name == "-o") {
-            given = &output_given;
-        } else {
-            problem = "unknown option " + quoted(name);
-            return Request::usage_error;
-        }
-        if (!has_value) {
-            if (i + 1 == words.size()) {
-                problem = "option " + quoted(name) + " needs a value";
-                return Request::usage_error;
-            }
-            value = words[++i];
-        }
-        if (*given) {
-            problem = "option " + quoted(name) + " is given twice";
-            return Request::usage_error;
-        }
-        *given = true;
-
-        if (name == "--station") {
-            if (!is_station_name(value)) {
-                problem = "--station " + quoted(value) + ": not a station (4 letters or digits)";
-                return Request::usage_error;
-            }
-            arguments.options.station = upper_case(value);
-        } else if (name == "--utc-offset") {
-            std::string reason;
-            const std::optional<int> offset = parse_utc_offset(value, reason);
-            if (!offset) {
-                problem = "--utc-offset: " + reason;
-                return Request::usage_error;
-            }
-            arguments.options.offset_minutes = *offset;
-        } else {
-            if (value.empty()) {
-                problem = "option '-o' needs a file name";
-                return Request::usage_error;
-            }
-            arguments.output = value;
-        }
+        arguments.archives.push_back(operand);
     }
     if (arguments.archives.empty()) {
         problem = "no archive given";
-        return Request::usage_error;
+        return false;
     }
-    return Request::run;
+    return true;
 }
 
 }  // namespace obs2met::import

@@ -1,11 +1,15 @@
-// The command line of obs2met-import:
+// The command line of obs2met-import, read by the shared reader of the three programs'
+// command lines:
 //   obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...
+// (-o has the long form --output, as every option of the shared reader has one).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/options.hpp"
 #include "import/importer.hpp"
 
 namespace obs2met::import {
@@ -16,12 +20,12 @@ struct Arguments {
     std::vector<std::string> archives;  // "-" is standard input
 };
 
-enum class Request { run, help, version, usage_error };
+// The options' forms, for read_command_line.
+std::span<const OptionForm> option_forms();
 
-// Reads the arguments after the program's name. --help and --version answer at once;
-// any other problem gives usage_error with `problem` naming it.
-Request parse_arguments(const std::vector<std::string_view>& words, Arguments& arguments,
-                        std::string& problem);
+// The arguments of a command line read with option_forms(); false, with `problem` naming
+// it, for a value that is not one of its option's, no archive, or "-" given twice.
+bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& problem);
 
 // The text of --help.
 std::string_view usage_text();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/utc_offset.hpp"
+#include "common/yearly_format.hpp"
 #include "import/metar.hpp"
 #include "import/records.hpp"
 
@@ -10,9 +11,12 @@ namespace obs2met::import {
 
 namespace {
 
-// The hours a record can hold: hour 1 of the first year to hour 24 of the last.
-constexpr std::int64_t kFirstHour = days_from_civil({kFirstRecordYear, 1, 1}) * kHoursPerDay + 1;
-constexpr std::int64_t kLastHour = days_from_civil({kLastRecordYear + 1, 1, 1}) * kHoursPerDay;
+// The hours a record can hold: hour 1 of the first year a yearly file can name to hour 24
+// of the last.
+constexpr std::int64_t kFirstHour =
+    days_from_civil({yearly_format::kFirstYear, 1, 1}) * kHoursPerDay + 1;
+constexpr std::int64_t kLastHour =
+    days_from_civil({yearly_format::kLastYear + 1, 1, 1}) * kHoursPerDay;
 
 // Distinct names of other stations kept for the messages; more are only counted.
 constexpr std::size_t kStationNamesKept = 1000;
@@ -81,8 +85,11 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
         }
         const std::int64_t hour = local_hour(line.utc_minutes, options_.offset_minutes);
         if (hour < kFirstHour || hour > kLastHour) {
-            skip(Skip::bad_time, name, line.number, "local time outside the years 1900..2099",
-                 diagnostics);
+            std::string why = "local time outside the years ";
+            why += std::to_string(yearly_format::kFirstYear);
+            why += "..";
+            why += std::to_string(yearly_format::kLastYear);
+            skip(Skip::bad_time, name, line.number, why, diagnostics);
             continue;
         }
         reports_.push_back(

@@ -19,9 +19,6 @@
 namespace obs2met::import {
 
 inline constexpr int kDefaultOffsetMinutes = -8 * 60;
-// Years a record can hold (those of the converter's yearly files).
-inline constexpr int kFirstRecordYear = 1900;
-inline constexpr int kLastRecordYear = 2099;
 
 struct ImportOptions {
     std::string station;  // empty: the only station of the archives

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/options.hpp"
 #include "import/arguments.hpp"
 #include "import/importer.hpp"
 
@@ -19,24 +20,12 @@ namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitFile = 1;
-constexpr int kExitUsage = 2;
 constexpr std::string_view kProgram = "obs2met-import";
 constexpr std::string_view kStandardInputName = "(standard input)";
-
-int usage_error(std::string_view problem) {
-    std::cerr << kProgram << ": " << problem << "\nTry '" << kProgram
-              << " --help' for more information.\n";
-    return kExitUsage;
-}
 
 int file_error(std::string_view what, std::string_view file, std::string_view reason) {
     std::cerr << kProgram << ": " << what << ' ' << file << ": " << reason << '\n';
     return kExitFile;
-}
-
-int print(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFile;
 }
 
 }  // namespace
@@ -45,24 +34,13 @@ int main(int argc, char** argv) {
     using namespace obs2met;
     using namespace obs2met::import;
 
-    const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-    Arguments arguments;
     std::string problem;
-    switch (parse_arguments(words, arguments, problem)) {
-        case Request::help:
-            return print(usage_text());
-        case Request::version: {
-            std::string line(kProgram);
-            line += ' ';
-            line += OBS2MET_VERSION;
-            line += '\n';
-            return print(line);
-        }
-        case Request::usage_error:
-            return usage_error(problem);
-        case Request::run:
-            break;
-    }
+    const auto command_line = read_command_line(argc, argv, option_forms(), problem);
+    if (!command_line) return usage_error(kProgram, problem);
+    if (command_line->help || command_line->version)
+        return answer_help_or_version(*command_line, kProgram, usage_text());
+    Arguments arguments;
+    if (!take_arguments(*command_line, arguments, problem)) return usage_error(kProgram, problem);
     std::ios::sync_with_stdio(false);
 
     // The output file is started first, so that one that cannot be created stops the run
@@ -98,7 +76,7 @@ int main(int argc, char** argv) {
     switch (importer.finish(problem)) {
         case Importer::Outcome::several_stations:
         case Importer::Outcome::no_report:
-            return usage_error(problem);
+            return usage_error(kProgram, problem);
         case Importer::Outcome::ready:
             break;
     }

@@ -12,8 +12,9 @@ int chartonum(std::string_view field, int iyr, int imon, int iday, int ihr, std:
         if (c >= '0' && c <= '9') {
             isky = c - '0';
         } else {
-            write_console_line(console, {" Problem with case construct ", field.substr(0, 3),
-                                         field.substr(i, 1), iyr, imon, iday, ihr});
+            write_console_line(
+                console, {" Problem with case construct ", ConsoleItem::echo(field.substr(0, 3)),
+                          ConsoleItem::echo(field.substr(i, 1)), iyr, imon, iday, ihr});
         }
         num = num * 10 + isky;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/yearly_format.hpp"
 #include "input/digits.hpp"
 #include "output/console.hpp"
 
@@ -20,11 +21,11 @@ constexpr bool is_blank(char c) {
 }
 
 // One physical line, its line end removed. The text is a view into the reader's buffers,
-// valid until the next line is read.
+// valid until the next line is read. A line longer than the block is reduced by the
+// compactor to a short one that reads the same.
 struct Line {
     std::string_view text;
-    bool truncated = false;  // characters beyond kLineCapacity were dropped
-    bool blank = false;      // only blanks and tabs, or nothing
+    bool blank = false;  // only blanks and tabs, or nothing
 };
 
 bool all_blank(const char* first, const char* last) {
@@ -48,36 +49,31 @@ bool refill(ObservationReader& reader, std::streambuf& in) {
     return true;
 }
 
-// The rest of a line longer than kLineCapacity + 1 characters, whose first kLineCapacity
-// characters have been kept: read past up to its LF or the end of the file. Gives whether
-// every character read past is a blank or a tab, the CR of a CR LF line end aside.
-bool skip_rest_of_line(ObservationReader& reader, std::streambuf& in) {
-    std::size_t nonblank = 0;
-    char last = ' ';
+// A line that fills the whole block without its LF: the compactor takes it a block at a
+// time up to its LF or the end of the file.
+Line read_long_line(ObservationReader& reader, std::streambuf& in) {
+    reader.compactor.start();
     for (;;) {
         const char* const first = reader.block.data() + reader.next;
-        const char* const last_held = reader.block.data() + reader.end;
-        const auto* lf = static_cast<const char*>(
-            std::memchr(first, '\n', static_cast<std::size_t>(last_held - first)));
-        const char* const stop = lf != nullptr ? lf : last_held;
-        nonblank += static_cast<std::size_t>(
-            std::count_if(first, stop, [](char c) { return !is_blank(c); }));
-        if (stop != first) last = *(stop - 1);
+        const std::size_t held = reader.end - reader.next;
+        const auto* lf = static_cast<const char*>(std::memchr(first, '\n', held));
+        const std::size_t taken = lf != nullptr ? static_cast<std::size_t>(lf - first) : held;
+        reader.compactor.add(std::string_view(first, taken));
         if (lf != nullptr) {
-            reader.next = static_cast<std::size_t>(lf + 1 - reader.block.data());
+            reader.next += taken + 1;
             break;
         }
         reader.next = reader.end;
         if (!refill(reader, in)) break;
     }
-    if (last == '\r') --nonblank;
-    return nonblank == 0;
+    Line line;
+    line.text = reader.compactor.finish();
+    line.blank = all_blank(line.text.data(), line.text.data() + line.text.size());
+    return line;
 }
 
 // Reads the next physical line; false when the file has no character left. A CR right
-// before the LF, or ending the file, is part of the line end; any other CR is data. A line
-// longer than kLineCapacity keeps its first kLineCapacity characters and the rest is read
-// past, so the next line is still found.
+// before the LF, or ending the file, is part of the line end; any other CR is data.
 bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
     std::size_t scanned = 0;  // unread characters known to hold no LF
     const char* first = nullptr;
@@ -91,15 +87,8 @@ bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
             break;
         }
         scanned = held;
-        if (scanned > kLineCapacity + 1) {
-            // Too long even without its CR: keep the first characters, read past the rest.
-            std::copy_n(first, kLineCapacity, reader.line.begin());
-            reader.next += kLineCapacity;
-            const bool rest_blank = skip_rest_of_line(reader, in);
-            line.text = std::string_view(reader.line.data(), kLineCapacity);
-            line.truncated = true;
-            line.blank =
-                rest_blank && all_blank(line.text.data(), line.text.data() + kLineCapacity);
+        if (held == reader.block.size()) {
+            line = read_long_line(reader, in);
             return true;
         }
         if (!refill(reader, in)) {
@@ -111,9 +100,7 @@ bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
         }
     }
     if (last != first && *(last - 1) == '\r') --last;
-    const auto length = static_cast<std::size_t>(last - first);
-    line.text = std::string_view(first, std::min(length, kLineCapacity));
-    line.truncated = length > kLineCapacity;
+    line.text = std::string_view(first, static_cast<std::size_t>(last - first));
     line.blank = all_blank(first, last);
     return true;
 }
@@ -153,9 +140,10 @@ void convert(ObservationReader& reader, const RecordFields& fields, float temp, 
     next.sky = fields.sky;
 
     // Temperature: a second character "-" (two dashes or more) marks it missing; a single
-    // dash reads as 0.0 and a negative temperature as its number.
+    // dash reads as 0.0 and a negative temperature as its number. A temperature below
+    // absolute zero is no measurement: missing too.
     const char atemp_2 = fields.temp.size() >= 2 ? fields.temp[1] : ' ';
-    next.temp_tmp = atemp_2 == '-' ? kMissingReal : temp;
+    next.temp_tmp = atemp_2 == '-' || temp < kAbsoluteZeroCelsius ? kMissingReal : temp;
 
     // Wind speed: a first character "-" marks it missing (a negative speed too).
     next.ws_tmp = fields.ws[0] == '-' ? kMissingReal : ws;
@@ -172,18 +160,30 @@ void convert(ObservationReader& reader, const RecordFields& fields, float temp, 
     }
 }
 
+// A record the yearly file can hold: a year its two-digit field takes, a day of its month
+// in that year (Gregorian rule), an hour 1..24.
 bool in_calendar(const Observation& record) {
-    return record.imon >= 1 && record.imon <= kMonths && record.iday >= 1 &&
-           record.iday <= kDaySlots && record.ihr >= 1 && record.ihr <= kHours;
+    return record.iyr >= yearly_format::kFirstYear && record.iyr <= yearly_format::kLastYear &&
+           is_date(record.iyr, record.imon, record.iday) && record.ihr >= 1 && record.ihr <= kHours;
 }
 
 }  // namespace
 
-bool skip_heading(ObservationReader& reader, std::istream& in) {
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in) {
     Line heading;
-    if (!read_line(reader, *in.rdbuf(), heading)) return false;
+    if (!read_line(reader, *in.rdbuf(), heading)) return HeadingStatus::missing;
     reader.line_number = 1;
-    return true;
+    // A heading that reads as a record inside the calendar: most likely the file's heading
+    // was dropped and this is its first record. Only the syntax and the date are looked at:
+    // nothing is converted, no direction drawn.
+    RecordFields fields;
+    Observation record;
+    float temp = 0.0f;
+    float ws = 0.0f;
+    if (split_record(heading.text, fields) && read_numbers(fields, record, temp, ws) &&
+        in_calendar(record))
+        return HeadingStatus::reads_as_record;
+    return HeadingStatus::skipped;
 }
 
 ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observation& record,
@@ -198,9 +198,7 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
         Observation next;
         float temp = 0.0f;
         float ws = 0.0f;
-        // A line cut at the buffer is readable only when its eighth field ended within it.
-        if (!split_record(line.text, fields) || (line.truncated && !fields.eighth_closed) ||
-            !read_numbers(fields, next, temp, ws)) {
+        if (!split_record(line.text, fields) || !read_numbers(fields, next, temp, ws)) {
             report_line(console, "Unreadable record at line ", reader.line_number);
             continue;
         }

@@ -4,10 +4,12 @@
 //
 // A line holding only blanks and tabs is skipped silently. A line that does not parse is
 // reported ("Unreadable record at line " and its number, the heading being line 1) and
-// skipped: nothing of it is stored and it draws no random direction. A record whose month,
-// day index or hour index lies outside 1..12, 1..31, 1..24 is converted (its direction
-// problem lines print, a VRB draws) and then reported ("Record outside the calendar at
-// line ") and skipped. Lines end in LF or CRLF; a last line without a line end is read.
+// skipped: nothing of it is stored and it draws no random direction. A record that the
+// yearly file cannot hold (a year outside 1900..2099, a month outside 1..12, a day index
+// beyond its month's length in its year, an hour index outside 1..24) is converted (its
+// direction problem lines print, a VRB draws) and then reported ("Record outside the
+// calendar at line ") and skipped. A temperature below absolute zero is missing. Lines
+// end in LF or CRLF; a last line without a line end is read; a line may be of any length.
 #pragma once
 
 #include <array>
@@ -41,19 +43,29 @@ inline constexpr std::size_t kBlockSize = 1 << 16;
 
 // Reader state that lives for the run: the line count, the generator of variable-wind
 // directions (std::mt19937, default seed, one draw per VRB record in file order), the
-// characters taken from the stream and not yet read (block[next, end)), and the buffer
-// holding the first characters of a line too long for the block.
+// characters taken from the stream and not yet read (block[next, end)), and the
+// compactor that reduces a line longer than the block to a short one that reads the same,
+// so that a line of any length is read whole in bounded memory.
 struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
     std::mt19937 generator{};
     std::array<char, kBlockSize> block{};
     std::size_t next = 0;
     std::size_t end = 0;
-    std::array<char, kLineCapacity> line{};
+    LineCompactor compactor{};
 };
 
-// Reads and discards the heading line; false when the file holds no line at all.
-bool skip_heading(ObservationReader& reader, std::istream& in);
+// Degrees Celsius: a temperature below this is taken as missing.
+inline constexpr float kAbsoluteZeroCelsius = -273.15f;
+
+enum class HeadingStatus {
+    missing,          // the file holds no line at all
+    skipped,          // line 1 read and discarded
+    reads_as_record,  // line 1 discarded, but it reads as a valid record
+};
+
+// Reads and discards the heading line.
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in);
 
 // Reads lines until one holds a record inside the calendar, converts it into `record`
 // and returns ReadStatus::record; returns end_of_file when no line is left (`record` is

@@ -153,18 +153,15 @@ bool take_text(FieldCursor& cursor, FixedText text) {
     return cursor.take_separator();
 }
 
-// The wind direction text (field 8); everything after it is ignored. `closed` tells
-// whether its end was seen: its closing quote, or a character ending it.
-bool take_last_text(FieldCursor& cursor, FixedText text, bool& closed) {
+// The wind direction text (field 8); everything after it is ignored.
+bool take_last_text(FieldCursor& cursor, FixedText text) {
     if (!cursor.field_starts()) return false;
     if (is_quote(*cursor.p)) {
         if (!cursor.take_quoted(text)) return false;
-        closed = true;
     } else {
         std::string_view token;
         if (!cursor.take_unquoted(token)) return false;
         text.put(token);
-        closed = cursor.p != cursor.end;
     }
     text.pad();
     return true;
@@ -200,8 +197,8 @@ std::int64_t decimal_order(std::string_view mantissa) {
 // gives a signed zero.
 bool read_real_by_from_chars(std::string_view field, std::size_t exponent_letter,
                              std::string_view mantissa, std::int64_t exponent, float& value) {
-    std::array<char, kLineCapacity> text;
-    if (field.size() > text.size()) return false;  // longer than any line kept
+    std::array<char, kCompactLineCapacity> text;
+    if (field.size() > text.size()) return false;  // longer than any field split
     const std::size_t skip = field[0] == '+' ? 1 : 0;
     const std::size_t length = field.size() - skip;
     std::copy(field.begin() + static_cast<std::ptrdiff_t>(skip), field.end(), text.begin());
@@ -263,7 +260,7 @@ bool split_record(std::string_view line, RecordFields& fields) {
            take_number(cursor, fields.rday) && take_number(cursor, fields.rhr) &&
            take_text(cursor, {fields.sky.data(), kSkyWidth}) && take_number(cursor, fields.temp) &&
            take_number(cursor, fields.ws) &&
-           take_last_text(cursor, {fields.awd.data(), kDirectionWidth}, fields.eighth_closed);
+           take_last_text(cursor, {fields.awd.data(), kDirectionWidth});
 }
 
 bool read_integer(std::string_view field, int& value) {
@@ -337,6 +334,312 @@ bool read_real(std::string_view field, float& value) {
     }
 
     return read_real_by_from_chars(field, exponent_letter, mantissa, exponent, value);
+}
+
+// ---- LineCompactor ----
+//
+// It follows split_record's syntax: between fields it keeps what decides the split (one
+// blank for a run of blanks and tabs, the commas, a slash or a quote where no field may
+// start); in a text it keeps the characters of its width and a repeat count's asterisk; a
+// number field is kept as written when short and rewritten when long.
+
+void LineCompactor::start() {
+    size_ = 0;
+    mode_ = Mode::between;
+    field_ = 0;
+    commas_ = 0;
+    after_quote_ = false;
+    failed_ = false;
+    held_ = false;
+}
+
+void LineCompactor::put(char c) {
+    if (size_ < line_.size()) line_[size_++] = c;
+}
+
+void LineCompactor::put(std::string_view text) {
+    for (const char c : text) put(c);
+}
+
+std::size_t LineCompactor::text_width() const {
+    return field_ == 4 ? kSkyWidth : kDirectionWidth;
+}
+
+void LineCompactor::add(std::string_view piece) {
+    if (piece.empty()) return;
+    // A CR is held back until the next character shows that it does not end the line.
+    if (held_) {
+        held_ = false;
+        process('\r');
+    }
+    const std::size_t last = piece.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) process(piece[i]);
+    if (piece[last] == '\r') {
+        held_ = true;
+    } else {
+        process(piece[last]);
+    }
+}
+
+void LineCompactor::process(char c) {
+    if (failed_) return;
+    switch (mode_) {
+        case Mode::between:
+            between(c);
+            break;
+        case Mode::unquoted:
+            unquoted(c);
+            break;
+        case Mode::quoted:
+            quoted(c);
+            break;
+        case Mode::done:
+            break;
+    }
+}
+
+std::string_view LineCompactor::finish() {
+    held_ = false;  // a CR ending the line is its line end
+    if (!failed_) {
+        if (mode_ == Mode::unquoted && is_number_field()) end_token();
+        if (mode_ == Mode::quoted && quote_pending_) put(quote_);  // closed at the line end
+    }
+    return {line_.data(), size_};
+}
+
+void LineCompactor::between(char c) {
+    const bool after_quote = after_quote_;
+    after_quote_ = false;
+    if (is_blank(c)) {
+        if (size_ == 0 || line_[size_ - 1] != ' ') put(' ');
+        return;
+    }
+    if (c == ',') {
+        put(c);
+        if (++commas_ > 1) failed_ = true;  // an empty field
+        return;
+    }
+    // Text glued to the closing quote of the sky text, a slash, a quoted number: the line
+    // does not split, whatever follows.
+    if (after_quote || c == '/' || (is_quote(c) && is_number_field())) {
+        put(c);
+        failed_ = true;
+        return;
+    }
+    start_field(c);
+}
+
+void LineCompactor::start_field(char c) {
+    commas_ = 0;
+    if (is_quote(c)) {
+        mode_ = Mode::quoted;
+        quote_ = c;
+        quote_pending_ = false;
+        kept_ = 0;
+        put(c);
+        return;
+    }
+    mode_ = Mode::unquoted;
+    kept_ = 0;
+    leading_digits_ = true;
+    number_length_ = 0;
+    if (is_number_field()) long_number_.reset(field_ <= 1);
+    unquoted(c);
+}
+
+void LineCompactor::end_token() {
+    if (is_number_field()) {
+        if (long_number_.length <= kNumberKeptAsWritten) {
+            put(std::string_view(number_.data(), number_length_));
+        } else {
+            long_number_.write(*this);
+        }
+    }
+    ++field_;
+    mode_ = field_ == 8 ? Mode::done : Mode::between;
+}
+
+void LineCompactor::unquoted(char c) {
+    if (ends_unquoted_field(c)) {
+        end_token();
+        if (mode_ == Mode::between) between(c);
+        return;
+    }
+    if (is_number_field()) {
+        if (number_length_ < number_.size()) number_[number_length_++] = c;
+        long_number_.add(c);
+        return;
+    }
+    // A text: its first characters, and an asterisk right after leading digits (a repeat
+    // count, which does not split).
+    if (leading_digits_ && is_digit(c)) {
+        if (kept_ < text_width()) {
+            put(c);
+            ++kept_;
+        }
+        return;
+    }
+    if (leading_digits_ && c == '*' && kept_ > 0) {
+        put(c);
+        failed_ = true;
+        return;
+    }
+    leading_digits_ = false;
+    if (kept_ < text_width()) {
+        put(c);
+        ++kept_;
+    }
+}
+
+void LineCompactor::quoted(char c) {
+    if (quote_pending_) {
+        quote_pending_ = false;
+        if (c == quote_) {
+            // A doubled quote: one character of the text.
+            if (kept_ < text_width()) {
+                put(quote_);
+                put(quote_);
+                ++kept_;
+            }
+            return;
+        }
+        // The quote before closed the text.
+        put(quote_);
+        ++field_;
+        if (field_ == 8) {
+            mode_ = Mode::done;
+            return;
+        }
+        mode_ = Mode::between;
+        after_quote_ = true;
+        between(c);
+        return;
+    }
+    if (c == quote_) {
+        quote_pending_ = true;
+        return;
+    }
+    if (kept_ < text_width()) {
+        put(c);
+        ++kept_;
+    }
+}
+
+void LineCompactor::LongNumber::reset(bool integer_field) {
+    integer = integer_field;
+    all_signs = true;
+    part = Part::start;
+    negative = false;
+    length = 0;
+    significant = 0;
+    mantissa_digits = 0;
+    sticky = false;
+    shift = 0;
+    exponent = 0;
+    exponent_negative = false;
+}
+
+void LineCompactor::LongNumber::add(char c) {
+    if (length < first.size()) first[length] = c;
+    ++length;
+    if (!is_sign(c)) all_signs = false;
+    const auto mantissa_digit = [&](bool whole) {
+        ++mantissa_digits;
+        if (significant == 0 && c == '0') {
+            if (!whole) --shift;  // a zero after the point, before any other digit
+            return;
+        }
+        if (significant < digits.size()) {
+            digits[significant++] = c;
+        } else if (c != '0') {
+            sticky = true;
+        }
+        if (whole) ++shift;
+    };
+    constexpr long long kSaturated = 1000000000000LL;
+    switch (part) {
+        case Part::start:
+            if (is_sign(c)) {
+                negative = c == '-';
+                part = Part::sign;
+                return;
+            }
+            [[fallthrough]];
+        case Part::sign:
+        case Part::whole:
+            if (is_digit(c)) {
+                part = Part::whole;
+                mantissa_digit(true);
+            } else if (c == '.' && !integer) {
+                part = Part::fraction;
+            } else if (part == Part::whole && is_exponent_letter(c) && !integer) {
+                part = Part::exponent_letter;
+            } else {
+                part = Part::invalid;
+            }
+            return;
+        case Part::fraction:
+            if (is_digit(c)) {
+                mantissa_digit(false);
+            } else if (is_exponent_letter(c) && mantissa_digits > 0) {
+                part = Part::exponent_letter;
+            } else {
+                part = Part::invalid;
+            }
+            return;
+        case Part::exponent_letter:
+            if (is_sign(c)) {
+                exponent_negative = c == '-';
+                part = Part::exponent_sign;
+                return;
+            }
+            [[fallthrough]];
+        case Part::exponent_sign:
+        case Part::exponent_digits:
+            if (is_digit(c)) {
+                part = Part::exponent_digits;
+                exponent = std::min(exponent * 10 + (c - '0'), kSaturated);
+            } else {
+                part = Part::invalid;
+            }
+            return;
+        case Part::invalid:
+            return;
+    }
+}
+
+void LineCompactor::LongNumber::write(LineCompactor& out) const {
+    if (all_signs) {
+        // Signs alone read as zero; the first two tell a missing temperature or speed.
+        out.put(std::string_view(first.data(), first.size()));
+        return;
+    }
+    const bool complete =
+        integer ? part == Part::whole
+                : (part == Part::whole || (part == Part::fraction && mantissa_digits > 0) ||
+                   part == Part::exponent_digits);
+    if (!complete) {
+        out.put('?');  // not a number: the line does not read
+        return;
+    }
+    if (negative) out.put('-');
+    if (significant == 0) {
+        out.put('0');
+        return;
+    }
+    if (integer) {
+        // More than ten significant digits do not fit 32 bits: eleven keep that so.
+        out.put(std::string_view(digits.data(), std::min<std::size_t>(significant, 11)));
+        return;
+    }
+    out.put("0.");
+    out.put(std::string_view(digits.data(), significant));
+    if (sticky) out.put('1');
+    const long long power = shift + (exponent_negative ? -exponent : exponent);
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, power);
+    out.put('E');
+    out.put(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
 }  // namespace obs2met

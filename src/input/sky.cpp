@@ -49,8 +49,8 @@ void take_upper_layer(std::string_view layer, float LayerCover::*cover_of_positi
     if (const LayerCover* type = find_layer_type(layer.substr(0, 3))) {
         cover = type->*cover_of_position;
     } else {
-        write_console_line(console,
-                           {unknown_type, record.iyr, record.imon, record.iday, record.ihr, layer});
+        write_console_line(console, {unknown_type, record.iyr, record.imon, record.iday, record.ihr,
+                                     ConsoleItem::echo(layer)});
     }
     const int height =
         chartonum(layer.substr(3, 3), record.iyr, record.imon, record.iday, record.ihr, console);
@@ -83,8 +83,8 @@ void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
     } else if (const LayerCover* layer = find_layer_type(sky.substr(0, 3))) {
         C = layer->layer1;
     } else {
-        write_console_line(
-            console, {"Unknown cloud type - layer 1 ", iyr, imon, iday, ihr, sky.substr(0, 6)});
+        write_console_line(console, {"Unknown cloud type - layer 1 ", iyr, imon, iday, ihr,
+                                     ConsoleItem::echo(sky.substr(0, 6))});
     }
 
     // Layer 1 height, whatever the type: none when column 4 is blank.

@@ -4,27 +4,21 @@
 
 #include <ostream>
 
+#include "common/settings.hpp"
 #include "meteorology/stabit.hpp"
 #include "run/grid.hpp"
 
 namespace obs2met {
-
-// The site: latitude in degrees north, longitude in degrees west (positive), time zone in
-// hours behind Greenwich.
-struct Site {
-    float xlat = 35.43f;
-    float xlon = 119.05f;
-    int zone = 8;
-};
 
 // Sky cover in tenths from a fraction 0..1: the product with 10 formed in double and
 // truncated toward zero (a cover stored as 0.7 gives 6); a missing cover gives 999.
 int cover_tenths(float cover);
 
 // Derives year `lyr` in place, visiting month, day 1..dap(month) and hour in calendar
-// order; adds calm hours to icalm; writes a check-file line for every classified hour
-// when the year is 2000. `stability` carries the previous class from year to year.
-void derive_year(Grid& grid, int lyr, const Site& site, StabilityMemory& stability, int& icalm,
-                 std::ostream& check_file);
+// order, with the sun of `site`; adds calm hours to icalm; writes a check-file line for
+// every classified hour when the year is `check_year`. `stability` carries the previous
+// class from year to year.
+void derive_year(Grid& grid, int lyr, const Site& site, int check_year, StabilityMemory& stability,
+                 int& icalm, std::ostream& check_file);
 
 }  // namespace obs2met

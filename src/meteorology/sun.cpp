@@ -1,20 +1,30 @@
 #include "meteorology/sun.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "meteorology/constants.hpp"
 
 namespace obs2met {
 
-SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE) {
+namespace {
+
+// Sunrise and sunset given for a day the sun does not set, decimal hours.
+constexpr float kMidnightSunRise = 0.0f;
+constexpr float kMidnightSunSet = 25.0f;
+
+}  // namespace
+
+SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE) {
     const float CONST = kDegreesPerRadian;
 
-    // Time zone, whole hours behind Greenwich.
-    const int ITZONE = ZONE;
+    // Time zone, hours behind Greenwich (a multiple of a quarter hour, exact in a float, so
+    // a whole number of hours gives the same sums as an integer zone).
+    const float ITZONE = ZONE;
     // Shift from local mean time to standard time, hours.
-    const float DUM = XLON / 15.0f - static_cast<float>(ITZONE);
+    const float DUM = XLON / 15.0f - ITZONE;
     // Longitude of the standard meridian less the site's, degrees.
-    const float TEMPZ = static_cast<float>(ITZONE * 15) - XLON;
+    const float TEMPZ = ITZONE * 15.0f - XLON;
     // Sine and cosine of the latitude.
     const float SINLAT = std::sin(XLAT / CONST);
     const float COSLAT = std::cos(XLAT / CONST);
@@ -34,13 +44,18 @@ SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE) {
     // Local mean time of solar noon, hours.
     const float AMM =
         12.0f + 0.12357f * SIND - 0.004289f * COSD + 0.153809f * SINTD + 0.060783f * COSTD;
-    // Cosine of the hour angle of sunrise.
-    const float HCOS = -(DSIN * SINLAT) / (DCOS * COSLAT);
+    // Cosine of the hour angle of sunrise. Beyond 1 the sun does not rise that day: held
+    // at 1, the day has no length. Below -1 it does not set: held at -1, the day lasts 24
+    // hours.
+    const float HCOS_SITE = -(DSIN * SINLAT) / (DCOS * COSLAT);
+    const bool MIDNIGHT_SUN = HCOS_SITE < -1.0f;
+    const float HCOS = std::clamp(HCOS_SITE, -1.0f, 1.0f);
     // Half the length of the day, hours (the angle lies between 0 and 180 degrees).
     const float H2 = std::atan2(std::sqrt(1.0f - HCOS * HCOS), HCOS) / 15.0f * CONST;
-    // Sunrise and sunset, decimal hours of local standard time.
-    const float SUNRIS = AMM - H2 + DUM;
-    const float SUNSET = H2 + AMM + DUM;
+    // Sunrise and sunset, decimal hours of local standard time. On a day the sun does not
+    // set they lie outside the day (0 and 25), so that every hour 1..24 counts as daylight.
+    const float SUNRIS = MIDNIGHT_SUN ? kMidnightSunRise : AMM - H2 + DUM;
+    const float SUNSET = MIDNIGHT_SUN ? kMidnightSunSet : H2 + AMM + DUM;
     return {.SINLAT = SINLAT,
             .COSLAT = COSLAT,
             .TEMPZ = TEMPZ,
@@ -66,8 +81,10 @@ SunPosition sun_hour(const SunDay& day, int IHOUR) {
 
     // Hour angle of the clock hour, radians, negative before solar noon.
     const float HI = (day.TEMPZ + (hour - day.AMM) * 15.0f) / CONST;
-    // Sine of the solar elevation.
-    const float ALFSN = day.DSIN * day.SINLAT + day.DCOS * day.COSLAT * std::cos(HI);
+    // Sine of the solar elevation, held within -1..1 against rounding with the sun at the
+    // zenith.
+    const float ALFSN =
+        std::clamp(day.DSIN * day.SINLAT + day.DCOS * day.COSLAT * std::cos(HI), -1.0f, 1.0f);
     // Solar elevation, degrees.
     const float ALF = std::atan2(ALFSN, std::sqrt(1.0f - ALFSN * ALFSN)) * CONST;
     result.SOLARANGLE = ALF;

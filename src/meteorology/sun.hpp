@@ -3,10 +3,13 @@
 //
 // Takes the day of year 1..365, the hour 1..24 (the clock time in hours; 24 is midnight
 // at the end of the day), the longitude in degrees west (positive), the latitude in degrees
-// north and the time zone in hours behind Greenwich. Gives the elevation in degrees above
-// the horizon, 0.0 when the hour is at or before sunrise or at or after sunset, and the
-// sunrise and sunset times in decimal hours (returned for night hours too). Valid where
-// the sun rises and sets every day (latitudes within about 66.5 degrees).
+// north and the time zone in hours behind Greenwich (8.0 for UTC-8, -5.5 for UTC+5:30).
+// Gives the elevation in degrees above the horizon, 0.0 when the hour is at or before
+// sunrise or at or after sunset, and the sunrise and sunset times in decimal hours
+// (returned for night hours too). Beyond about 66.5 degrees of latitude, on a day the sun
+// does not rise the day has no length (sunrise and sunset at solar noon, elevation 0.0 all
+// day), and on a day it does not set every hour is daylight (sunrise 0.0 and sunset 25.0,
+// outside the day) with a positive elevation; never a NaN.
 //
 // Everything is evaluated in single precision, each operation rounded to float and the
 // float sin, cos, sqrt and atan2 used, so that the results are reproducible to the bit.
@@ -34,13 +37,13 @@ struct SunDay {
 };
 
 // The day's part of the solar geometry (the same for all 24 hours of the day).
-SunDay sun_day(int JULDAY, float XLON, float XLAT, int ZONE);
+SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE);
 
 // The elevation at clock hour IHOUR of that day, with the day's sunrise and sunset.
 SunPosition sun_hour(const SunDay& day, int IHOUR);
 
 // Both steps for one hour.
-inline SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, int ZONE) {
+inline SunPosition sun(int JULDAY, int IHOUR, float XLON, float XLAT, float ZONE) {
     return sun_hour(sun_day(JULDAY, XLON, XLAT, ZONE), IHOUR);
 }
 

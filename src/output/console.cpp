@@ -57,8 +57,12 @@ void write_console_line(std::ostream& console, std::initializer_list<ConsoleItem
         --remaining;
         if (item.kind == ConsoleItem::Kind::text) {
             console.write(item.text.data(), static_cast<std::streamsize>(item.text.size()));
+        } else if (item.kind == ConsoleItem::Kind::input_text) {
+            for (const char c : item.text) console.put(c >= ' ' && c <= '~' ? c : '?');
         } else {
-            if (previous != nullptr && previous->kind == ConsoleItem::Kind::text) console.put(' ');
+            if (previous != nullptr && previous->kind != ConsoleItem::Kind::integer &&
+                previous->kind != ConsoleItem::Kind::real)
+                console.put(' ');
             const std::size_t n = item.kind == ConsoleItem::Kind::integer
                                       ? format_integer(item.integer, number)
                                       : format_console_real(item.real, number);

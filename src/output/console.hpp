@@ -1,7 +1,9 @@
 // Free-format console lines: every progress line, problem report and summary line of the
 // run is one call of write_console_line with an ordered list of texts and numbers.
 //
-// Layout: column 1 blank; texts exactly as stored (trailing blanks included); integers in
+// Layout: column 1 blank; texts exactly as stored (trailing blanks included), except that
+// in a text taken from the observation file every byte outside printable ASCII (0x20..0x7E)
+// is written as '?', so that no control sequence reaches the terminal; integers in
 // their shortest form; reals with nine significant digits of the exact single-precision
 // value, fixed form for 0.1 <= |x| < 1e9 and exponent form (d.ddddddddE+xx) otherwise,
 // zero included. Every number is followed by one blank unless it ends the line, and a
@@ -17,7 +19,7 @@
 namespace obs2met {
 
 struct ConsoleItem {
-    enum class Kind { text, integer, real };
+    enum class Kind { text, input_text, integer, real };
 
     Kind kind;
     std::string_view text{};
@@ -29,6 +31,13 @@ struct ConsoleItem {
     ConsoleItem(std::int32_t i) : kind(Kind::integer), integer(i) {}
     ConsoleItem(float r) : kind(Kind::real), real(r) {}
     ConsoleItem(double) = delete;  // console reals are single precision: say float
+
+    // A text taken from the input file, echoed with its unprintable bytes as '?'.
+    static ConsoleItem echo(std::string_view t) {
+        ConsoleItem item(t);
+        item.kind = Kind::input_text;
+        return item;
+    }
 };
 
 // Longest text a real or an integer takes (sign, digits, point, exponent).

@@ -22,8 +22,12 @@ void put_field(FixedLine& record, float value, const Field& field) {
 
 }  // namespace
 
-void write_year(Grid& grid, int lyr, int& imiss, std::ostream& yearly, std::ostream& log,
-                std::ostream& console) {
+void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, std::ostream& yearly,
+                std::ostream& log, std::ostream& console) {
+    // The two mixing heights are the same in every record: laid out once.
+    FixedLine mixing_heights;
+    put_field(mixing_heights, heights.rural, kRuralHeight);
+    put_field(mixing_heights, heights.urban, kUrbanHeight);
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
             if (grid.icomp(month, day) == 0) {
@@ -51,8 +55,7 @@ void write_year(Grid& grid, int lyr, int& imiss, std::ostream& yearly, std::ostr
                 put_field(record, grid.ws(month, day, hour), kSpeed);
                 put_field(record, temp, kTemperature);
                 put_field(record, kst, kClass);
-                put_field(record, kDefaultMixingHeight, kRuralHeight);
-                put_field(record, kDefaultMixingHeight, kUrbanHeight);
+                put_text(record, mixing_heights.view());
                 write_fixed_line(yearly, record);
             }
         }

@@ -22,18 +22,20 @@ namespace {
 
 // Everything that lives for the run.
 struct RunState {
-    RunState(std::filesystem::path dir, std::ostream& console_stream, std::ostream& error_stream)
-        : directory(std::move(dir)),
+    RunState(const Settings& run_settings, std::ostream& console_stream, std::ostream& error_stream)
+        : settings(run_settings),
+          directory(run_settings.directory),
+          observation_name(run_settings.input.string()),
           console(console_stream),
           errors(error_stream),
           outputs(directory) {}
 
-    std::filesystem::path directory;
+    const Settings& settings;
+    const std::filesystem::path& directory;
+    const std::string observation_name;  // as given, for the messages
     std::ostream& console;
     std::ostream& errors;
 
-    const Site site{};
-    YearlyNames yearly_names{};
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
     int imiss = 0;
@@ -81,7 +83,8 @@ bool outputs_healthy(RunState& state) {
 // Finishes the collected year lyr, in this order: open its yearly file, set the calendar,
 // substitution, derivation and output passes, reset the grid, close the file, report.
 bool finish_year(RunState& state, int lyr) {
-    const std::string name = *state.yearly_names.name(state.ifile, lyr);
+    const Settings& settings = state.settings;
+    const std::string name = *settings.yearly_names.name(state.ifile, lyr);
     ++state.ifile;
     OutputFile* yearly_file = start_output(state, name);
     if (yearly_file == nullptr) return false;
@@ -90,8 +93,9 @@ bool finish_year(RunState& state, int lyr) {
 
     set_calendar_year(grid, lyr);
     substitute_year(grid, lyr, state.substitutions, state.log, state.console);
-    derive_year(grid, lyr, state.site, state.stability, state.icalm, state.check);
-    write_year(grid, lyr, state.imiss, yearly, state.log, state.console);
+    derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
+                state.check);
+    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console);
     reset(grid);
 
     if (!yearly_file->close()) {
@@ -112,7 +116,7 @@ void remove_stale_yearly_files(RunState& state) {
     for (std::filesystem::directory_iterator it(state.directory, ignored), end;
          !ignored && it != end; it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (!state.yearly_names.is_yearly_name(entry)) continue;
+        if (!state.settings.yearly_names.is_yearly_name(entry)) continue;
         if (std::find(state.yearly_written.begin(), state.yearly_written.end(), entry) !=
             state.yearly_written.end())
             continue;
@@ -131,7 +135,7 @@ void remove_stale_yearly_files(RunState& state) {
 // the run's outputs in place of the earlier ones.
 RunStatus close_and_commit(RunState& state) {
     if (!state.observation_file.close()) {
-        return fatal(state, "cannot close", kObservationFile, state.observation_file.error());
+        return fatal(state, "cannot close", state.observation_name, state.observation_file.error());
     }
     if (!state.check_file->close())
         return fatal(state, "cannot write", kCheckFile, state.check_file->error());
@@ -170,34 +174,56 @@ bool lock_directory(RunState& state) {
     }
     // Temporaries of a run that was killed are of no use to anyone.
     OutputSet::remove_leftovers(state.directory, [&](std::string_view name) {
-        return name == kLogFile || name == kCheckFile || state.yearly_names.is_yearly_name(name);
+        return name == kLogFile || name == kCheckFile ||
+               state.settings.yearly_names.is_yearly_name(name);
     });
+    return true;
+}
+
+// A yearly file named from its year that this run has written already: the year came
+// again (the records are out of order), and its file would be written twice.
+bool year_comes_again(RunState& state, int year, std::int64_t line) {
+    if (state.settings.yearly_names.by_position()) return false;
+    const std::string name = *state.settings.yearly_names.name(state.ifile, year);
+    if (std::find(state.yearly_written.begin(), state.yearly_written.end(), name) ==
+        state.yearly_written.end())
+        return false;
+    state.errors << "obs2met: " << state.observation_name << ':' << line << ": the year " << year
+                 << " comes again after other years, and its yearly file " << name
+                 << " is written already\n";
     return true;
 }
 
 }  // namespace
 
-RunStatus run(const std::filesystem::path& directory, std::ostream& console, std::ostream& errors) {
-    RunState state(directory, console, errors);
+RunStatus run(const Settings& settings, std::ostream& console, std::ostream& errors) {
+    RunState state(settings, console, errors);
     if (!lock_directory(state)) return RunStatus::fatal_error;
+    const std::string& observation_name = state.observation_name;
 
     // Start-up: the observation file and its heading, the log and its heading, the check
     // file, the grid.
-    if (!state.observation_file.open(directory / kObservationFile)) {
-        return fatal(state, "cannot open", kObservationFile, state.observation_file.error());
+    if (!state.observation_file.open(settings.directory / settings.input)) {
+        return fatal(state, "cannot open", observation_name, state.observation_file.error());
     }
     std::istream observations{&state.observation_file};
     ObservationReader reader;
-    if (!skip_heading(reader, observations)) {
+    const HeadingStatus heading = skip_heading(reader, observations);
+    if (heading == HeadingStatus::missing) {
         if (!state.observation_file.error().empty()) {
-            return fatal(state, "cannot read", kObservationFile, state.observation_file.error());
+            return fatal(state, "cannot read", observation_name, state.observation_file.error());
         }
-        return fatal(state, "cannot read", kObservationFile, "the file is empty: no heading line");
+        return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
+    }
+    if (heading == HeadingStatus::reads_as_record) {
+        errors << "obs2met: " << observation_name
+               << ":1: warning: the heading line reads as an observation record; it is skipped "
+                  "as the heading (line 1 is always the heading)\n";
     }
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return RunStatus::fatal_error;
     state.log.rdbuf(state.log_file);
-    write_log_heading(state.log);
+    write_log_heading(state.log, settings_line(settings).value_or(""));
     state.check_file = start_output(state, kCheckFile);
     if (state.check_file == nullptr) return RunStatus::fatal_error;
     state.check.rdbuf(state.check_file);
@@ -212,16 +238,18 @@ RunStatus run(const std::filesystem::path& directory, std::ostream& console, std
     for (;;) {
         const ReadStatus status = read_observation(reader, observations, record, console);
         if (!state.observation_file.error().empty()) {
-            return fatal(state, "cannot read", kObservationFile, state.observation_file.error());
+            return fatal(state, "cannot read", observation_name, state.observation_file.error());
         }
         const bool at_end = status == ReadStatus::end_of_file;
         if (collecting && (at_end || record.iyr != lyr)) {
             if (!finish_year(state, lyr)) return RunStatus::fatal_error;
-            if (!at_end && !state.yearly_names.name(state.ifile, record.iyr)) {
+            if (!at_end && !settings.yearly_names.name(state.ifile, record.iyr)) {
                 write_console_line(console, {"No yearly file for year ", record.iyr});
                 sixth_year = true;
                 break;
             }
+            if (!at_end && year_comes_again(state, record.iyr, reader.line_number))
+                return RunStatus::fatal_error;
         }
         if (at_end) break;
         store_observation(*state.grid, record);

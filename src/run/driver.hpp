@@ -1,12 +1,13 @@
-// The run driver: opens the fixed files in a directory, reads the observation file into
-// the hourly grid year by year, finishes each year (substitution, derivation, output
-// passes), and ends with the six-counter summary on the console.
+// The run driver: locks the run's directory, reads the observation file into the hourly
+// grid year by year, finishes each year (substitution, derivation, output passes) into
+// outputs written under temporary names, puts the outputs in place of the earlier ones
+// when every year is written, and ends with the six-counter summary on the console.
 #pragma once
 
 #include <filesystem>
 #include <ostream>
 
-#include "common/names.hpp"
+#include "common/settings.hpp"
 
 namespace obs2met {
 
@@ -16,7 +17,14 @@ enum class RunStatus {
     sixth_year,   // a sixth year met: five years written, summary printed, the rest not read
 };
 
-// Runs the whole conversion with the fixed files of `directory`.
-RunStatus run(const std::filesystem::path& directory, std::ostream& console, std::ostream& errors);
+// Runs the whole conversion in the settings' directory.
+RunStatus run(const Settings& settings, std::ostream& console, std::ostream& errors);
+
+// The default settings, working in `directory`.
+inline Settings in_directory(const std::filesystem::path& directory) {
+    Settings settings;
+    settings.directory = directory;
+    return settings;
+}
 
 }  // namespace obs2met

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+
 #include "common/calendar.hpp"
 #include "common/missing.hpp"
 
@@ -44,6 +45,13 @@ struct DailyFlags {
     int operator()(int month, int day) const { return cells[(month - 1) * kDaySlots + (day - 1)]; }
 };
 
+// The month lengths before any year is set: a common year's, with February at 29.
+constexpr std::array<int, kMonths> start_month_lengths() {
+    std::array<int, kMonths> lengths = kCommonYearMonthLengths;
+    lengths[1] = 29;
+    return lengths;
+}
+
 struct Grid {
     HourlyReal ws;        // wind speed, m/s; 999.0 missing
     HourlyInt wd;         // wind direction, whole degrees, 0 calm; 999 missing
@@ -54,7 +62,7 @@ struct Grid {
     HourlyReal vector;    // flow vector, degrees; 999.0 missing
     HourlyInt kst;        // stability class 1..7, 9 declined, -9 never classified
     DailyFlags icomp;     // 1 complete day, 0 a quantity still missing after substitution
-    std::array<int, kMonths> dap{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // month lengths
+    std::array<int, kMonths> dap = start_month_lengths();  // month lengths of the year
     int ileap = 0;  // 1 when the year being finished is a leap year
 };
 

@@ -1,13 +1,16 @@
 // obs2met: hourly surface observations of one site -> yearly meteorological input files
-// for a steady-state dispersion model. The program takes no arguments: it works on the
-// fixed files of the current directory. This file knows the command line and the exit
+// for a steady-state dispersion model. This file knows the command line and the exit
 // statuses; everything else is the library.
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 
-#include "run/arguments.hpp"
+#include "common/options.hpp"
+#include "common/settings.hpp"
+#include "common/utc_offset.hpp"
 #include "run/driver.hpp"
 
 namespace {
@@ -15,15 +18,32 @@ namespace {
 constexpr int kExitFinished = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitSixthYear = 3;
+constexpr std::string_view kProgram = "obs2met";
 
 constexpr std::string_view kUsage =
-    "usage: obs2met [--help | --version]\n"
+    "usage: obs2met [OPTION]...\n"
     "\n"
-    "Turns the hourly surface observations of the site (35.43 N, 119.05 W, 8 hours behind\n"
-    "Greenwich) into one meteorological input file per year. Takes no arguments: it works\n"
-    "on fixed file names in the current directory.\n"
+    "Turns the hourly surface observations of one site into one meteorological input file\n"
+    "per year for a steady-state dispersion model. Without options it works on the fixed\n"
+    "file names of the current directory for the site 35.43 N, 119.05 W, UTC-8.\n"
     "\n"
-    "Reads  Dovudivadav_QUIL_9903.out  a heading line, then one record per hour:\n"
+    "Options (defaults in brackets):\n"
+    "  --latitude DEG[N|S]      site latitude; a bare number counts north [35.43N]\n"
+    "  --longitude DEG[E|W]     site longitude; a bare number counts east [119.05W]\n"
+    "  --utc-offset H[:MM]      local standard time = UTC + offset, whole quarter hours\n"
+    "                           within 14 hours [-8]\n"
+    "  --mixing-heights R,U     rural and urban mixing heights of every record, metres\n"
+    "                           [300,300]\n"
+    "  --yearly-names PATTERN   name yearly files from their year: %y two digits, %Y four,\n"
+    "                           %% a percent sign (e.g. met%Y.dat); any number of years\n"
+    "                           [the five names REZ99.dat .. REZ03.dat by position]\n"
+    "  --check-year YEAR        the year whose classified hours go to checkfile.out [2000]\n"
+    "  -C, --directory DIR      work in DIR [.]\n"
+    "  --input FILE             read FILE, relative to DIR unless absolute\n"
+    "                           [Dovudivadav_QUIL_9903.out]\n"
+    "  --help, --version\n"
+    "\n"
+    "Reads  the observation file: a heading line, then one record per hour:\n"
     "         1999  3 25 17 'SCT028 BKN120 OVC160'  15.5   5.7  140\n"
     "       year month day hour sky temperature(C) speed(m/s) direction (000 calm, VRB);\n"
     "       missing values are dashes (-- temperature, - speed, --- direction, - sky).\n"
@@ -35,8 +55,11 @@ constexpr std::string_view kUsage =
     "       Dovudivadav_subs.out   every missing hour filled and every day left out:\n"
     "          WS     replaced at 2000   3 10  4    7.00 HOUR\n"
     "          *** Missing data for : 2001  3  3\n"
-    "       checkfile.out          the stability inputs of each classified hour of 2000:\n"
+    "       checkfile.out          the stability inputs of each classified hour of the\n"
+    "       check year:\n"
     "          2000    7    1   14    3.60  270   50  3   31.10   62.50    4.75   19.25  2\n"
+    "Every output is written under a temporary name and replaces the earlier one only when\n"
+    "the run succeeds; one run at a time in a directory.\n"
     "\n"
     "Console (standard output):\n"
     "  Finished with  1999                  a year was written\n"
@@ -44,7 +67,8 @@ constexpr std::string_view kUsage =
     "  Missing stability: 2000 1 1 1        an hour written with class -9, then its\n"
     "                                       speed, cover (tenths) and ceiling\n"
     "  Unreadable record at line  N         line N does not parse; it is skipped\n"
-    "  Record outside the calendar at line  N   bad month, day or hour; skipped\n"
+    "  Record outside the calendar at line  N   no such date or hour, or a year outside\n"
+    "                                       1900..2099; skipped\n"
     "  Problem with case construct ...     a non-digit in a three-digit field (counts 0)\n"
     "  Unknown cloud type - layer 1 ...    an unknown cloud type (no cover from it)\n"
     "  Zero height                         a first sky layer without height\n"
@@ -52,20 +76,108 @@ constexpr std::string_view kUsage =
     "  No yearly file for year  2004        a sixth year: nothing further is read\n"
     "  icalm = .. imiss = .. wd/cover/height/ws comp ..   the end-of-run summary\n"
     "Blank lines are skipped silently; every other bad line is reported and skipped, and\n"
-    "the run goes on. Fatal errors go to standard error, one line naming the file.\n"
+    "the run goes on. Fatal errors and warnings go to standard error, one line naming the\n"
+    "file.\n"
     "\n"
     "Exit status: 0 finished, 1 fatal error (a file that cannot be opened, read, created\n"
-    "or written, a full disk, no heading line), 2 bad arguments, 3 stopped at a sixth year.\n";
+    "or written, a full disk, no heading line, a directory in use), 2 bad arguments,\n"
+    "3 stopped at a sixth year.\n";
+
+enum Option : std::size_t {
+    latitude,
+    longitude,
+    utc_offset,
+    mixing_heights,
+    yearly_names,
+    check_year,
+    directory,
+    input,
+};
+constexpr std::array<obs2met::OptionForm, 8> kOptions{{
+    {"latitude"},
+    {"longitude"},
+    {"utc-offset"},
+    {"mixing-heights"},
+    {"yearly-names"},
+    {"check-year"},
+    {"directory", 'C'},
+    {"input"},
+}};
+
+// Reads one option's value into the settings; false with `reason` set.
+bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
+                 std::string& reason) {
+    using namespace obs2met;
+    switch (given.form) {
+        case latitude:
+            if (const auto value = parse_latitude(given.value, reason)) {
+                settings.site.xlat = *value;
+                return true;
+            }
+            return false;
+        case longitude:
+            if (const auto value = parse_longitude(given.value, reason)) {
+                settings.site.xlon = *value;
+                return true;
+            }
+            return false;
+        case utc_offset:
+            if (const auto value = parse_utc_offset(given.value, reason)) {
+                settings.site.utc_offset_minutes = *value;
+                return true;
+            }
+            return false;
+        case mixing_heights:
+            if (const auto value = parse_mixing_heights(given.value, reason)) {
+                settings.mixing_heights = *value;
+                return true;
+            }
+            return false;
+        case yearly_names:
+            if (auto value = YearlyNames::from_pattern(given.value, reason)) {
+                settings.yearly_names = std::move(*value);
+                return true;
+            }
+            return false;
+        case check_year:
+            if (const auto value = parse_year(given.value, reason)) {
+                settings.check_year = *value;
+                return true;
+            }
+            return false;
+        case directory:
+        case input:
+            if (given.value.empty()) {
+                reason = "names no file";
+                return false;
+            }
+            (given.form == directory ? settings.directory : settings.input) = given.value;
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = obs2met::answer_arguments(argc, argv, "obs2met", kUsage)) {
-        return *status;
+    std::string problem;
+    const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
+    if (!command_line) return obs2met::usage_error(kProgram, problem);
+    if (command_line->help || command_line->version)
+        return obs2met::answer_help_or_version(*command_line, kProgram, kUsage);
+    if (!command_line->operands.empty())
+        return obs2met::usage_error(kProgram,
+                                    "unexpected argument '" + command_line->operands.front() + "'");
+    // Every option is read before any file is touched.
+    obs2met::Settings settings;
+    for (const obs2met::GivenOption& given : command_line->options) {
+        std::string reason;
+        if (!take_option(given, settings, reason))
+            return obs2met::usage_error(kProgram, given.spelled + ": " + reason);
     }
 
     std::ios::sync_with_stdio(false);
-    const obs2met::RunStatus status = obs2met::run(".", std::cout, std::cerr);
+    const obs2met::RunStatus status = obs2met::run(settings, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "obs2met: cannot write to standard output: " << std::strerror(errno) << '\n';

@@ -74,9 +74,9 @@ void fill_real(HourlyReal& var, float missing_above, int& met, const Quantity& q
 
 }  // namespace
 
-void write_log_heading(std::ostream& log) {
-    log << kHeading << '\n';
-    for (int i = 0; i < kEmptyLinesAfterHeading; ++i) log << '\n';
+void write_log_heading(std::ostream& log, std::string_view settings_line) {
+    log << kHeading << '\n' << settings_line << '\n';
+    for (int i = 1; i < kEmptyLinesAfterHeading; ++i) log << '\n';
 }
 
 void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostream& log,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "run/grid.hpp"
 
@@ -16,8 +17,10 @@ struct SubstitutionCounts {
     int iwd_comp = 0;
 };
 
-// Writes the log's heading line and the two empty lines after it.
-void write_log_heading(std::ostream& log);
+// Writes the log's heading line and the two lines after it: empty, or the first holding
+// the run's settings when `settings_line` is not empty (a run with every setting at its
+// default writes two empty lines).
+void write_log_heading(std::ostream& log, std::string_view settings_line = {});
 
 // Fills what can be filled in year `lyr` (calendar already set: dap and ileap), logging
 // each fill. Visits every day 1..dap(month) of months 1..12, hours 1..24; at each hour

@@ -33,7 +33,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     EXPECT_TRUE(result.out.starts_with(
         "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
     for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
-                               "  -o FILE ", "  --help ", "  --version "}) {
+                               "  -o, --output FILE ", "  --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8)",
@@ -65,17 +65,19 @@ TEST(ImportCli, UsageErrorsNameTheProblem) {
         {"--station KATL", "no archive given"},
         {"--frobnicate katl.txt", "unknown option '--frobnicate'"},
         {"-x katl.txt", "unknown option '-x'"},
-        {"--station=KATL=1 katl.txt", "--station 'KATL=1': not a station (4 letters or digits)"},
-        {"katl.txt --station", "option '--station' needs a value"},
-        {"katl.txt -o", "option '-o' needs a value"},
-        {"-o '' katl.txt", "option '-o' needs a file name"},
-        {"--station KATLX katl.txt", "--station 'KATLX': not a station (4 letters or digits)"},
+        {"--station=KATL=1 katl.txt", "--station: 'KATL=1' is not a station (4 letters or digits)"},
+        {"katl.txt --station", "--station needs a value"},
+        {"katl.txt -o", "-o needs a value"},
+        {"-o '' katl.txt", "-o: names no file"},
+        {"--output= katl.txt", "--output: names no file"},
+        {"-o a.out --output=b.out katl.txt", "--output is given twice"},
+        {"--station KATLX katl.txt", "--station: 'KATLX' is not a station (4 letters or digits)"},
         {"--utc-offset 15 katl.txt", "--utc-offset: '15' lies beyond 14 hours from UTC"},
         {"--utc-offset=x katl.txt",
          "--utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
         {"--utc-offset +5:20 katl.txt", "--utc-offset: '+5:20' is not a multiple of 15 minutes"},
-        {"--station KATL --station=KBFL katl.txt", "option '--station' is given twice"},
-        {"--utc-offset 0 --utc-offset 0 katl.txt", "option '--utc-offset' is given twice"},
+        {"--station KATL --station=KBFL katl.txt", "--station is given twice"},
+        {"--utc-offset 0 --utc-offset 0 katl.txt", "--utc-offset is given twice"},
         {"- katl.txt -", "standard input '-' is given twice"},
         {"both.txt",
          "the archives hold reports of several stations (KATL, KBFL); choose one with "
@@ -146,7 +148,7 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
         EXPECT_EQ(files(), 3u) << arguments;
     }
 
-    const auto result = run_command(dir.path(), kExe, "-o obs.out --utc-offset=0 katl.txt");
+    const auto result = run_command(dir.path(), kExe, "-oobs.out --utc-offset=0 katl.txt");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(dir.read("obs.out"),

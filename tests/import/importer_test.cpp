@@ -83,7 +83,7 @@ TEST(Importer, TheConverterReadsEveryRecord) {
     std::istringstream in(result.output);
     ObservationReader reader;
     std::ostringstream console;
-    ASSERT_TRUE(skip_heading(reader, in));
+    ASSERT_EQ(skip_heading(reader, in), HeadingStatus::skipped);
     auto grid = std::make_unique<Grid>();
     reset(*grid);
     struct Want {
@@ -124,19 +124,18 @@ TEST(Importer, TheConverterReadsEveryRecord) {
 }
 
 TEST(Importer, TheHeadingIsNeverARecord) {
-    // Whatever the station, even one of digits, the heading starts with a word.
+    // Whatever the station, even one of digits, the heading starts with a word: the
+    // converter skips it without the warning it gives a heading that reads as a record.
     for (const std::string station : {"KBFL", "1234", "0000"}) {
         for (const int offset : {-8 * 60, 0, 5 * 60 + 30}) {
             const auto result = import_archive(
                 "200101010453 " + station + " 010453Z 32012KT 10SM CLR M01/M06 A3012\n",
                 {station, offset});
             ASSERT_EQ(result.outcome, Importer::Outcome::ready);
-            const std::string heading = lines_of(result.output)[0];
-            EXPECT_NE(heading.find(station), std::string::npos);
-            RecordFields fields;
-            int year = 0;
-            EXPECT_FALSE(split_record(heading, fields) && read_integer(fields.iyr, year))
-                << heading;
+            EXPECT_NE(lines_of(result.output)[0].find(station), std::string::npos);
+            std::istringstream in(result.output);
+            ObservationReader reader;
+            EXPECT_EQ(skip_heading(reader, in), HeadingStatus::skipped) << result.output;
         }
     }
 }

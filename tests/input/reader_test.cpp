@@ -31,7 +31,7 @@ ReadResult read_file(std::string_view text) {
     ObservationReader reader;
     std::ostringstream console;
     ReadResult result;
-    EXPECT_TRUE(skip_heading(reader, in));
+    EXPECT_NE(skip_heading(reader, in), HeadingStatus::missing);
     Observation record;
     while (read_observation(reader, in, record, console) == ReadStatus::record) {
         result.records.push_back(record);
@@ -116,7 +116,15 @@ TEST(Reader, RecordsThatRead) {
         {"0000000000000000000001999 07 1 1 CLR 5 2 270\n",
          {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270},
          ""},
-        {"+ 7 1 1 CLR 5 2 270\n", {0, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        {"+1999 +7 +1 +1 CLR +5 +2 270\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        // The first and the last year of the yearly files' two-digit year field.
+        {"1900 2 28 1 CLR 5 2 270\n", {1900, 2, 28, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        {"2099 12 31 24 CLR 5 2 270\n", {2099, 12, 31, 24, "CLR", 5.0f, 2.0f, 270}, ""},
+        // Absolute zero: a temperature below it is missing.
+        {"1999 7 1 1 CLR -273.1 2 270\n", {1999, 7, 1, 1, "CLR", -273.1f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR -273.15 2 270\n", {1999, 7, 1, 1, "CLR", -273.15f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR -273.2 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
+        {"1999 7 1 1 CLR -1e6 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
         // Single precision: underflow to 0 or a subnormal, the largest float.
         {"1999 7 1 1 CLR 1e-50 1E-99999999999999999999 270\n",
          {1999, 7, 1, 1, "CLR", 0.0f, 0.0f, 270},
@@ -265,6 +273,15 @@ TEST(Reader, BadLinesBetweenGoodOnes) {
         {"1999 7 1 0 CLR 5 2 x90", "1999 7 1 0"},
         {"1999 7 1 25 CLR 5 2 x90", "1999 7 1 25"},
         {"1999 7 1 1e9 CLR 5 2 x90", "1999 7 1 1000000000"},
+        // A year the two-digit year field cannot hold, a day its month does not have.
+        {"+ 7 1 1 CLR 5 2 x90", "0 7 1 1"},
+        {"1899 12 31 24 CLR 5 2 x90", "1899 12 31 24"},
+        {"2100 1 1 1 CLR 5 2 x90", "2100 1 1 1"},
+        {"-2147483648 1 1 1 CLR 5 2 x90", "-2147483648 1 1 1"},
+        {"1999 2 29 1 CLR 5 2 x90", "1999 2 29 1"},
+        {"1900 2 29 1 CLR 5 2 x90", "1900 2 29 1"},
+        {"2000 2 30 1 CLR 5 2 x90", "2000 2 30 1"},
+        {"2001 4 31 1 CLR 5 2 x90", "2001 4 31 1"},
     };
 
     std::string file(kHeading);
@@ -398,27 +415,32 @@ TEST(Reader, LaterRecordForTheSameHourWins) {
     EXPECT_EQ(grid->wd(7, 4, 14), 180);
 }
 
-// Lines longer than the line buffer: readable when the eighth field ends within it, and
-// the next line is found either way.
+// Lines longer than the reader's block are read whole: a readable record is stored
+// however long its line, and the next line is found either way.
 TEST(Reader, LongLines) {
     const std::string good = "1999 7 4 14 CLR 5 2 270";
     const std::string next = "1999 7 4 15 CLR 6 3 180\n";
+    const std::size_t many = 3 * kBlockSize;
     struct Case {
         const char* name;
         std::string line;
         bool readable;
     };
     const Case cases[] = {
-        {"garbage", std::string(3 * kLineCapacity, 'x'), false},
-        {"junk after the eighth field", good + " " + std::string(3 * kLineCapacity, '#'), true},
-        {"blanks before the record", std::string(kLineCapacity - good.size(), ' ') + good, true},
-        {"blanks before, then CRLF", std::string(kLineCapacity - good.size(), ' ') + good + "\r",
+        {"garbage", std::string(many, 'x'), false},
+        {"junk after the eighth field", good + " " + std::string(many, '#'), true},
+        {"blanks before the record", std::string(many, ' ') + good, true},
+        {"blanks before, then CRLF", std::string(many, ' ') + good + "\r", true},
+        {"blanks and tabs between the fields",
+         "1999" + std::string(many, ' ') + "7\t4" + std::string(many, '\t') + "14 CLR 5 , 2 270",
          true},
-        {"eighth field crossing the buffer end",
-         std::string(kLineCapacity - good.size() + 1, ' ') + good, false},
-        {"eighth field quoted, closed at the buffer end",
-         std::string(kLineCapacity - good.size() - 2, ' ') + "1999 7 4 14 CLR 5 2 '270'" + "more",
+        {"a quoted sky of many characters, the first 20 kept",
+         "1999 7 4 14 'CLR" + std::string(many, ' ') + "' 5 2 270", true},
+        {"a number of many leading zeros", "1999 7 4 14 CLR " + std::string(many, '0') + "5 2 270",
          true},
+        {"a slash after many blanks", "1999 7 4 14 CLR 5" + std::string(many, ' ') + "/ 2 270",
+         false},
+        {"an unterminated quote", "1999 7 4 14 'CLR" + std::string(many, ' ') + " 5 2 270", false},
     };
     for (const Case& c : cases) {
         const ReadResult result = read_file(std::string(kHeading) + c.line + "\n" + next);
@@ -437,7 +459,7 @@ TEST(Reader, LongLines) {
 
 TEST(Reader, LongBlankLineIsSkippedSilently) {
     const ReadResult result =
-        read_file(std::string(kHeading) + std::string(3 * kLineCapacity, ' ') + "\t\r\n" +
+        read_file(std::string(kHeading) + std::string(3 * kBlockSize, ' ') + "\t\r\n" +
                   "1999 7 4 14 CLR 5 2 270\n" + "1999 7 4 14 CLR 5 2\n");
     EXPECT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.console, " Unreadable record at line  4\n");
@@ -474,7 +496,7 @@ ReadResult read_stream(std::streambuf& buffer) {
     ObservationReader reader;
     std::ostringstream console;
     ReadResult result;
-    EXPECT_TRUE(skip_heading(reader, in));
+    EXPECT_NE(skip_heading(reader, in), HeadingStatus::missing);
     Observation record;
     while (read_observation(reader, in, record, console) == ReadStatus::record) {
         result.records.push_back(record);
@@ -496,8 +518,8 @@ TEST(Reader, SameLinesWhateverPiecesTheStreamHandsOut) {
                 std::to_string(100 + hour) + std::string(line_end);
     };
     for (int i = 0; i < 3000; ++i) add_good(i % 3 == 0 ? "\n" : "\r\n");
-    file += std::string(kLineCapacity - good.size(), ' ') + good + "\r\n";      // just fits
-    file += std::string(kLineCapacity - good.size() + 1, ' ') + good + "\r\n";  // one too many
+    file += std::string(kBlockSize - good.size() - 2, ' ') + good + "\r\n";  // fills the block
+    file += std::string(kBlockSize - good.size() - 1, ' ') + good + "\r\n";  // one more
     add_good("\r\n");
     file += good + " " + std::string(3 * kBlockSize, '#') + "\r\n";  // longer than the block
     add_good("\n");
@@ -507,9 +529,10 @@ TEST(Reader, SameLinesWhateverPiecesTheStreamHandsOut) {
 
     std::istringstream whole(file);
     const ReadResult expected = read_stream(*whole.rdbuf());
-    ASSERT_EQ(expected.records.size(), 6005u);
-    EXPECT_EQ(expected.console, " Unreadable record at line  3003\n");
-    expect_record(expected.records[3000], {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, "just fits");
+    ASSERT_EQ(expected.records.size(), 6006u);
+    EXPECT_EQ(expected.console, "");
+    expect_record(expected.records[3000], {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, "fills");
+    expect_record(expected.records[3001], {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, "one more");
     expect_record(expected.records.back(), {2001, 3, 1, 1, "CLR", 5.0f, 2.0f, 270}, "last");
 
     for (const std::size_t piece :
@@ -544,7 +567,7 @@ TEST(Reader, TakesOnlyThePiecesALineNeeds) {
         std::istream in(&buffer);
         ObservationReader reader;
         std::ostringstream console;
-        ASSERT_TRUE(skip_heading(reader, in));
+        ASSERT_NE(skip_heading(reader, in), HeadingStatus::missing);
         EXPECT_EQ(buffer.pieces(), static_cast<int>((heading.size() + piece - 1) / piece));
         Observation record;
         ASSERT_EQ(read_observation(reader, in, record, console), ReadStatus::record);
@@ -557,7 +580,7 @@ TEST(Reader, EndOfFileLeavesTheRecordUnchanged) {
     std::istringstream in(std::string(kHeading) + "1999 7 4 14 CLR 5 2\n\n");
     ObservationReader reader;
     std::ostringstream console;
-    ASSERT_TRUE(skip_heading(reader, in));
+    ASSERT_NE(skip_heading(reader, in), HeadingStatus::missing);
     Observation record;
     record.iyr = 2002;
     EXPECT_EQ(read_observation(reader, in, record, console), ReadStatus::end_of_file);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/record_reading.hpp"
 
 namespace obs2met {
 namespace {
@@ -103,7 +106,6 @@ TEST(Record, SeparatorsOfEveryLength) {
         RecordFields split;
         ASSERT_TRUE(split_record(line, split)) << '"' << line << '"';
         EXPECT_EQ(text_of(split), expected) << '"' << line << '"';
-        EXPECT_TRUE(split.eighth_closed);
     }
 }
 
@@ -140,6 +142,98 @@ TEST(Record, Integers) {
         if (c.reads) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// A long line reduced by the compactor reads exactly as the line itself (its CR line end
+// aside), however the pieces fall: random lines of record-like tokens, each token at times
+// repeated far beyond what the compactor keeps of it.
+TEST(LineCompactor, ReducedLineReadsAsTheLine) {
+    using testing::compacted;
+    using testing::Reading;
+    using testing::reading_of;
+    const std::vector<std::string> tokens = {"1999", "7",
+                                             "04",   "14",
+                                             "-",    "--",
+                                             "+",    "+-",
+                                             "12.5", "-3.25",
+                                             ".5",   "5.",
+                                             "1e3",  "2D-2",
+                                             "1q1",  "0",
+                                             "00",   "0.",
+                                             ".0",   "9",
+                                             "E",    "e5",
+                                             "1.5E", "*",
+                                             "2*",   "x",
+                                             "CLR",  "VRB",
+                                             "270",  "000",
+                                             "'",    "\"",
+                                             "''",   "'FEW040 SCT100'",
+                                             "/",    ",",
+                                             " ",    "\t",
+                                             "   ",  "\r",
+                                             "M",    "INF",
+                                             "nan",  ".",
+                                             "\x1b", "\xff"};
+    std::mt19937 random(20261220);
+    int compared = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string line;
+        const int length = 1 + static_cast<int>(random() % 24);
+        for (int t = 0; t < length; ++t) {
+            const std::string& token = tokens[random() % tokens.size()];
+            // Mostly one token; now and then a run long enough to be reduced.
+            const int repeat = random() % 12 == 0 ? 200 + static_cast<int>(random() % 300) : 1;
+            for (int r = 0; r < repeat; ++r) line += token;
+            if (random() % 3 != 0) line += ' ';
+        }
+        std::string_view as_read = line;
+        if (!as_read.empty() && as_read.back() == '\r') as_read.remove_suffix(1);
+        const Reading want = reading_of(as_read);
+        const std::size_t piece = 1 + random() % 700;
+        const std::string reduced = compacted(line, piece);
+        ASSERT_LE(reduced.size(), kCompactLineCapacity);
+        const Reading got = reading_of(reduced);
+        ASSERT_EQ(got, want) << "line: '" << line << "'\nreduced: '" << reduced << "'";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 60000);
+}
+
+// Long numbers keep their value: digits beyond the kept ones, zeros before the first
+// significant digit, huge exponents.
+TEST(LineCompactor, LongNumbersKeepTheirValue) {
+    using testing::compacted;
+    using testing::reading_of;
+    const std::string zeros(1000, '0');
+    const std::string nines(1000, '9');
+    const std::vector<std::string> numbers = {
+        zeros + "12.5",
+        "-" + zeros + "3.25",
+        "0." + zeros + "1e1003",
+        "1." + zeros + "1",            // just above 1: rounds to 1
+        "0.99999997" + zeros + "1",    // just above a halfway point between floats
+        "0.99999997" + zeros,          // the halfway point itself: ties to even
+        "3.4028235677973366" + nines,  // near the largest float
+        "1" + zeros,                   // beyond a float: does not read
+        "1e" + zeros + "1",            // a huge exponent: does not read
+        "1e-" + zeros + "1",           // a tiny one: zero
+        "-" + zeros,                   // negative zero
+        std::string(1000, '-'),        // signs alone: zero, a missing temperature
+        "+" + std::string(999, '-'),   // the same, starting with a plus sign
+        zeros + "1999",                // an integer field with leading zeros
+        std::string(11, '1') + zeros,  // an integer beyond 32 bits
+        zeros + "." + zeros,           // only zeros
+        zeros + "1.5.",                // two points
+        zeros + "1.5E+",               // no exponent digit
+    };
+    for (const std::string& number : numbers) {
+        const std::string line = number + " " + number + " " + number + " " + number + " CLR " +
+                                 number + " " + number + " 270";
+        SCOPED_TRACE(number.substr(0, 40));
+        const std::string reduced = compacted(line, 4096);
+        EXPECT_LT(reduced.size(), 2 * kCompactLineCapacity / 3);
+        EXPECT_EQ(reading_of(reduced), reading_of(line)) << reduced;
     }
 }
 

@@ -89,11 +89,19 @@ TEST(Sky, CoverHeightAndMessages) {
         {"BKN1X5", 0.7f, 105, "  Problem with case construct 1X5X 2000 1 5 13\n"},
         // Vertical visibility takes its height from columns 3-5.
         {"VV05", 0.1f, 50, "  Problem with case construct 05   2000 1 5 13\n"},
-        // Only the space character is blank: a tab in column 4 is a damaged height.
+        // Only the space character is blank: a tab in column 4 is a damaged height. The
+        // echoed texts show it, as every byte outside printable ASCII, as '?'.
         {"CLR\t", 0.0f, 0,
-         "  Problem with case construct \t  \t 2000 1 5 13\n"
-         "  Problem with case construct \t    2000 1 5 13\n"
-         "  Problem with case construct \t    2000 1 5 13\n"},
+         "  Problem with case construct ?  ? 2000 1 5 13\n"
+         "  Problem with case construct ?    2000 1 5 13\n"
+         "  Problem with case construct ?    2000 1 5 13\n"},
+        // An escape sequence or a byte above 0x7E in the sky text never reaches the
+        // terminal as it stands.
+        {"\x1b[2J\xff", 999.0f, 0,
+         " Unknown cloud type - layer 1  2000 1 5 13 ?[2J? \n"
+         "  Problem with case construct J? J 2000 1 5 13\n"
+         "  Problem with case construct J? ? 2000 1 5 13\n"
+         "  Problem with case construct J?   2000 1 5 13\n"},
         // Layer-2 and layer-3 messages in order, with their height problems.
         {"OVC001 ovc002 sct003", 1.0f, 1,
          " Unknown cloud type - layer 2  2000 1 5 13 ovc002\n"

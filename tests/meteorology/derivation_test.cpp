@@ -30,7 +30,7 @@ std::unique_ptr<Grid> empty_year(int year) {
 std::string derive(Grid& grid, int year, int& icalm) {
     StabilityMemory memory;
     std::ostringstream check;
-    derive_year(grid, year, Site{}, memory, icalm, check);
+    derive_year(grid, year, Site{}, 2000, memory, icalm, check);
     return check.str();
 }
 
@@ -236,7 +236,7 @@ TEST(Derivation, PreviousClassCarriesAcrossYearsUnlessJanuary1Hour1IsClassified)
     // Year 1: one clear day hour, ICN 4 at 3 knots: class 1 (the first of the run).
     auto grid = empty_year(2001);
     put_hour(*grid, 6, 21, 12, {1.6f, 270, 0.0f, 0, 20.0f});
-    derive_year(*grid, 2001, Site{}, memory, icalm, check);
+    derive_year(*grid, 2001, Site{}, 2000, memory, icalm, check);
     EXPECT_EQ(grid->kst(6, 21, 12), 1);
     EXPECT_EQ(memory.LST, 1);
 
@@ -244,14 +244,14 @@ TEST(Derivation, PreviousClassCarriesAcrossYearsUnlessJanuary1Hour1IsClassified)
     // by the class carried over from year 1.
     grid = empty_year(2002);
     put_hour(*grid, 1, 1, 2, {3.0f, 270, 0.0f, 0, 5.0f});
-    derive_year(*grid, 2002, Site{}, memory, icalm, check);
+    derive_year(*grid, 2002, Site{}, 2000, memory, icalm, check);
     EXPECT_EQ(grid->kst(1, 1, 2), 2);
 
     // Year 3, 1 January hour 1 classified: it seeds the memory with its table class.
     grid = empty_year(2003);
     put_hour(*grid, 1, 1, 1, {3.0f, 270, 0.0f, 0, 5.0f});
     put_hour(*grid, 1, 1, 2, {3.0f, 270, 1.0f, 50, 5.0f});  // overcast and low: table 4
-    derive_year(*grid, 2003, Site{}, memory, icalm, check);
+    derive_year(*grid, 2003, Site{}, 2000, memory, icalm, check);
     EXPECT_EQ(grid->kst(1, 1, 1), 6);
     EXPECT_EQ(grid->kst(1, 1, 2), 5);
     EXPECT_EQ(check.str(), "");

@@ -115,6 +115,49 @@ TEST(Stabit, TableClasses) {
     }
 }
 
+// Every cell of the class table once, through stabit itself, against Turner's table as
+// published (rows: speed classes 1..12 in knots; columns: net radiation index -2..+4).
+TEST(Stabit, EveryCellOfTheClassTable) {
+    // clang-format off
+    constexpr int kPublished[12][7] = {
+        {7, 6, 4, 3, 2, 1, 1},
+        {7, 6, 4, 3, 2, 2, 1},
+        {7, 6, 4, 3, 2, 2, 1},
+        {6, 5, 4, 4, 3, 2, 1},
+        {6, 5, 4, 4, 3, 2, 1},
+        {6, 5, 4, 4, 3, 2, 2},
+        {5, 4, 4, 4, 3, 2, 2},
+        {5, 4, 4, 4, 3, 3, 2},
+        {5, 4, 4, 4, 3, 3, 2},
+        {5, 4, 4, 4, 4, 3, 3},
+        {4, 4, 4, 4, 4, 3, 3},
+        {4, 4, 4, 4, 4, 4, 3},
+    };
+    // clang-format on
+    // An hour for each column: night with a clear sky (-2) or with cover 5 (-1), overcast
+    // under a low ceiling (0), by day with a clear sky at elevations giving the
+    // insolation classes 1..4 (+1..+4).
+    struct Column {
+        int hour, ceiling, cover;
+        float elevation;
+    };
+    const Column columns[7] = {
+        {2, 0, 0, 0.0f},   {2, 0, 5, 0.0f},   {12, 50, 10, 30.0f}, {12, 0, 0, 10.0f},
+        {12, 0, 0, 20.0f}, {12, 0, 0, 40.0f}, {12, 0, 0, 70.0f},
+    };
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const Column& c = columns[column];
+            StabilityMemory memory;
+            // The first hour of a pass keeps its table class.
+            const int kst = stabit(memory, 1, c.hour, static_cast<float>(row + 1), c.ceiling,
+                                   c.cover, c.elevation, kSunris, kSunset);
+            EXPECT_EQ(kst, kPublished[row][column])
+                << "speed class " << row + 1 << ", index " << column - 2;
+        }
+    }
+}
+
 TEST(Stabit, DeclinedHoursGiveNineAndLeaveTheMemory) {
     StabilityMemory memory{.LST = 5, .seeded = true};
     EXPECT_EQ(stabit(memory, 0, 12, 90.0f, 0, 0, 78.0f, kSunris, kSunset), 9);

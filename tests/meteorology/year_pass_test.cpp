@@ -41,8 +41,8 @@ struct RunState {
     std::pair<std::string, std::string> finish(int year) {
         std::ostringstream yearly, console;
         set_calendar_year(*grid, year);
-        derive_year(*grid, year, Site{}, stability, icalm, check);
-        write_year(*grid, year, imiss, yearly, log, console);
+        derive_year(*grid, year, Site{}, 2000, stability, icalm, check);
+        write_year(*grid, year, MixingHeights{}, imiss, yearly, log, console);
         reset(*grid);
         return {yearly.str(), console.str()};
     }

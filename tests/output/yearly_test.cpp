@@ -41,7 +41,7 @@ struct Written {
 Written write(Grid& grid, int year) {
     std::ostringstream yearly, log, console;
     Written w;
-    write_year(grid, year, w.imiss, yearly, log, console);
+    write_year(grid, year, MixingHeights{}, w.imiss, yearly, log, console);
     w.yearly = yearly.str();
     w.log = log.str();
     w.console = console.str();
@@ -99,7 +99,7 @@ TEST(YearlyFile, IncompleteDaysAreLeftOutAndReported) {
     grid->temp(3, 3, 1) = 10.0f;
     int imiss = 5;  // the run's count so far
     std::ostringstream yearly, log, console;
-    write_year(*grid, 2001, imiss, yearly, log, console);
+    write_year(*grid, 2001, MixingHeights{}, imiss, yearly, log, console);
 
     EXPECT_EQ(imiss, 7);
     EXPECT_EQ(console.str(), " Missing data for : 2001 3 3\n Missing data for : 2001 12 31\n");

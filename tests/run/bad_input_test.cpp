@@ -70,7 +70,7 @@ std::vector<BadLine> bad_lines() {
     const std::tuple<int, int, int, int> leap_day00{2000, 2, 29, 12};
     const std::tuple<int, int, int, int> march01{2001, 3, 1, 1};
     const std::tuple<int, int, int, int> end{2003, 12, 31, 24};
-    const std::string long_blanks(4090, ' ');
+    const std::string long_blanks(3 * 65536, ' ');
     return {
         // Before the first record.
         {heading, "2000 7 1 1 OVC005 M 3.5 270", Kind::unreadable},
@@ -103,7 +103,12 @@ std::vector<BadLine> bad_lines() {
         {june99, "2000 7 32 1 OVC005 12.5 3.5 270", Kind::outside},
         {june99, "2000 7 0.5 1 OVC005 12.5 3.5 270", Kind::outside},  // day index 0
         {june99, "2000 7 1 0 OVC005 12.5 3.5 270", Kind::outside},
-        {june99, "1999 2 29 12 OVC005 12.5 3.5 270", Kind::silent},  // no 29 February in 1999
+        {june99, "1999 2 29 12 OVC005 12.5 3.5 270", Kind::outside},  // no 29 February in 1999
+        {june99, "1900 2 29 12 OVC005 12.5 3.5 270", Kind::outside},  // nor in 1900
+        {june99, "2000 2 30 12 OVC005 12.5 3.5 270", Kind::outside},
+        {june99, "1899 12 31 24 OVC005 12.5 3.5 270", Kind::outside},  // before 1900
+        {june99, "2100 1 1 1 OVC005 12.5 3.5 270", Kind::outside},     // after 2099
+        {june99, "-2147483648 1 1 1 OVC005 12.5 3.5 270", Kind::outside},
         {june99, " \t  \t", Kind::silent},
         // Between the last record of 1999 and the first of 2000.
         {new_year00, "2000 7 1 1 OVC005 12.5 3.5 3*VRB", Kind::unreadable},  // draws nothing
@@ -115,14 +120,14 @@ std::vector<BadLine> bad_lines() {
         {leap_day00, "\xff\xfe\x80 \x01\x02 \x1b[0m \x9b\x7f \xc3\x28 \xe2\x82 \xf0 \x90\x80"s,
          Kind::unreadable},                                       // binary garbage
         {leap_day00, std::string(10000, 'x'), Kind::unreadable},  // a very long line
-        {leap_day00, long_blanks + "2000 7 1 1 OVC005 12.5 3.5 VRB",
-         Kind::unreadable},  // its eighth field crosses the line buffer's end: draws nothing
+        {leap_day00, long_blanks + "2000 7 1 25 OVC005 12.5 3.5 270 " + long_blanks,
+         Kind::outside},  // longer than the reader's block, read whole
         {leap_day00,
          "1999 7 1 25 OVC005 12.5 3.5 x90",
          Kind::outside,
          {"  Problem with case construct x90x 1999 7 1 25"}},
         // Within 2001.
-        {march01, "2001 4 31 1 OVC005 12.5 3.5 270", Kind::silent},  // no 31 April
+        {march01, "2001 4 31 1 OVC005 12.5 3.5 270", Kind::outside},  // no 31 April
         {march01, "2002 3 1 2 OVC005 M 3.5 270", Kind::unreadable},
         {march01, "2000 3 -1 2 OVC005 12.5 3.5 270", Kind::outside},
         // After the last record; the file's last line has no line end.

@@ -53,18 +53,57 @@ TEST(Cli, HelpAndVersionTouchNoFile) {
     EXPECT_NE(run_program(dir.path(), "--help").out.find("Exit status"), std::string::npos);
 }
 
-TEST(Cli, AnyOtherArgumentIsAUsageError) {
-    for (const char* arguments : {"input.txt", "-v", "--help extra", "--frobnicate"}) {
+// A usage error is one line naming the problem and one pointing to --help, exit status 2,
+// and no file touched; every option is checked before the run starts.
+TEST(Cli, UsageErrorsNameTheProblem) {
+    struct Case {
+        const char* arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"input.txt", "unexpected argument 'input.txt'"},
+        {"-v", "unknown option '-v'"},
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"--latitude", "--latitude needs a value"},
+        {"--latitude 35N --latitude=36N", "--latitude is given twice"},
+        {"-C . --directory .", "--directory is given twice"},
+        {"--latitude 91", "--latitude: '91' lies beyond 90 degrees"},
+        {"--latitude -90.5S", "--latitude: '-90.5S' has both a sign and a hemisphere letter"},
+        {"--latitude north",
+         "--latitude: 'north' is not a number of degrees (for example 12.5N, 12.5S or -12.5)"},
+        {"--longitude 180.1W", "--longitude: '180.1W' lies beyond 180 degrees"},
+        {"--utc-offset 15", "--utc-offset: '15' lies beyond 14 hours from UTC"},
+        {"--utc-offset +5:20", "--utc-offset: '+5:20' is not a multiple of 15 minutes"},
+        {"--utc-offset 8h",
+         "--utc-offset: '8h' is not an offset H or H:MM (for example -8 or +5:30)"},
+        {"--mixing-heights -1,300", "--mixing-heights: '-1,300' holds a negative height"},
+        {"--mixing-heights 300",
+         "--mixing-heights: '300' is not two heights RURAL,URBAN in metres (for example 300,300)"},
+        {"--mixing-heights 100000,300",
+         "--mixing-heights: '100000,300' holds a height above 99999.9 m, too wide for the yearly "
+         "record"},
+        {"--yearly-names met.dat", "--yearly-names: 'met.dat' holds neither %y nor %Y"},
+        {"--yearly-names out/met%Y.dat",
+         "--yearly-names: 'out/met%Y.dat' holds a slash: it names a file, not a path"},
+        {"--yearly-names met%d.dat",
+         "--yearly-names: 'met%d.dat' holds '%d': only %y, %Y and %% are known"},
+        {"--check-year 1899",
+         "--check-year: '1899' lies outside 1900..2099, the years a yearly file can hold"},
+        {"--input ''", "--input: names no file"},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
         dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
-        const auto result = run_program(dir.path(), arguments);
-        EXPECT_EQ(result.exit_status, 2) << arguments;
-        EXPECT_EQ(result.out, "") << arguments;
-        EXPECT_NE(result.err.find("usage: obs2met"), std::string::npos) << arguments;
+        const auto result = run_program(dir.path(), c.arguments);
+        EXPECT_EQ(result.exit_status, 2) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, std::string("obs2met: ") + c.problem +
+                                  "\nTry 'obs2met --help' for more information.\n")
+            << c.arguments;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                                 std::filesystem::directory_iterator()),
                   1)
-            << "no file touched: " << arguments;
+            << "no file touched: " << c.arguments;
     }
 }
 

@@ -32,7 +32,7 @@ struct Outcome {
 
 Outcome run_in(const TempDir& dir) {
     std::ostringstream console, errors;
-    const RunStatus status = run(dir.path(), console, errors);
+    const RunStatus status = run(in_directory(dir.path()), console, errors);
     return {status, console.str(), errors.str()};
 }
 
@@ -111,7 +111,7 @@ TEST(Driver, FullDiskIsFatalAndPrintsNoSummary) {
     std::ofstream(disk.path() / "Dovudivadav_QUIL_9903.out") << "heading\n";
     disk.leave_free(0);
     std::ostringstream console, errors;
-    EXPECT_EQ(run(disk.path(), console, errors), RunStatus::fatal_error);
+    EXPECT_EQ(run(in_directory(disk.path()), console, errors), RunStatus::fatal_error);
     EXPECT_EQ(errors.str(),
               "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n");
     EXPECT_EQ(console.str(), "");

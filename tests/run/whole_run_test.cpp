@@ -283,5 +283,92 @@ TEST(WholeRun, SixthYearStopsWithFiveFilesAndTheSummary) {
     EXPECT_EQ(result.out, joined(console));
 }
 
+TEST(WholeRun, RecordOnALineOf100MegabytesIsStoredLikeAnyOther) {
+    // The same hour, once on a short line and once spread over 100 MB: blanks between its
+    // fields, a long quoted sky text (the first 20 characters count) and text after the
+    // eighth field.
+    const std::string pad(25'000'000, ' ');
+    std::string plain = std::string(testing::kHeading) + "\r\n";
+    std::string long_line = plain;
+    for (int h = 1; h <= 24; ++h) {
+        plain += observation(1999, 1, 1, h, "'OVC005'", "12.5", "3.5", "270");
+        if (h != 12) {
+            long_line += observation(1999, 1, 1, h, "'OVC005'", "12.5", "3.5", "270");
+            continue;
+        }
+        long_line +=
+            "1999" + pad + "1 1 12 'OVC005" + pad + "' 12.5\t" + pad + "3.5 270 " + pad + "\r\n";
+    }
+    ASSERT_GT(long_line.size(), 100'000'000u);
+    TempDir short_dir, long_dir;
+    short_dir.write("Dovudivadav_QUIL_9903.out", plain);
+    long_dir.write("Dovudivadav_QUIL_9903.out", long_line);
+    const auto short_run = run_program(short_dir.path());
+    const auto long_run = run_program(long_dir.path());
+    EXPECT_EQ(long_run.exit_status, 0);
+    EXPECT_EQ(long_run.out, short_run.out);
+    for (const char* name : {"REZ99.dat", "Dovudivadav_subs.out", "checkfile.out"}) {
+        EXPECT_EQ(long_dir.read(name), short_dir.read(name)) << name;
+    }
+    EXPECT_EQ(long_dir.read("REZ99.dat").size(), 24u * 49u);
+}
+
+TEST(WholeRun, EdgesOfTheYearlyFilesCalendar) {
+    // 1900 and 2099 are the first and last years a two-digit year field holds (00 and 99);
+    // 29 February 1900 does not exist (a century not divisible by 400); a temperature of
+    // -273.1 C is just above absolute zero and written as -0.1 K, -273.2 C below it is
+    // missing and written as the 25.0 C stand-in, 298.0 K.
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int h = 1; h <= 24; ++h) {
+        const char* temp = h == 1 ? "-273.1" : h == 2 ? "-273.2" : "12.5";
+        file += observation(1900, 2, 28, h, "OVC005", temp, "3.5", "270");
+    }
+    file += observation(1900, 2, 29, 1, "OVC005", "12.5", "3.5", "270");
+    for (int h = 1; h <= 24; ++h)
+        file += observation(2099, 12, 31, h, "OVC005", "12.5", "3.5", "270");
+    file += observation(2100, 1, 1, 1, "OVC005", "12.5", "3.5", "270");
+    TempDir dir;
+    dir.write("Dovudivadav_QUIL_9903.out", file);
+    const auto result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    const auto has = [&](const std::string& text) {
+        return result.out.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(has(" Record outside the calendar at line  26\n")) << result.out;  // 1900-02-29
+    EXPECT_TRUE(has(" Record outside the calendar at line  51\n")) << result.out;  // 2100
+    EXPECT_TRUE(has(" Finished with  1900\n")) << result.out;
+    EXPECT_TRUE(has(" Finished with  2099\n")) << result.out;
+    const std::vector<std::string> y1900 = testing::lines_of(dir.read("REZ99.dat"));
+    const std::vector<std::string> y2099 = testing::lines_of(dir.read("REZ00.dat"));
+    ASSERT_EQ(y1900.size(), 24u);
+    ASSERT_EQ(y2099.size(), 24u);
+    EXPECT_EQ(y1900[0].substr(0, 8), "00022801");
+    EXPECT_EQ(y1900[0].substr(26, 6), "  -0.1");
+    EXPECT_EQ(y1900[1].substr(26, 6), " 298.0");
+    EXPECT_EQ(y2099[23].substr(0, 8), "99123124");
+}
+
+TEST(WholeRun, HeadingThatReadsAsARecordIsWarnedAbout) {
+    // A file whose heading line was dropped: its first record is skipped as the heading,
+    // with a warning on standard error.
+    std::string file;
+    for (int h = 1; h <= 24; ++h)
+        file += observation(1999, 1, 1, h, "OVC005", "12.5", "3.5", "270");
+    TempDir dir;
+    dir.write("Dovudivadav_QUIL_9903.out", file);
+    const auto result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
+              "observation record; it is skipped as the heading (line 1 is always the "
+              "heading)\n");
+    // Hour 1 is missing: the day is left out.
+    EXPECT_EQ(dir.read("REZ99.dat"), "");
+    // An ordinary heading gives no warning.
+    dir.write("Dovudivadav_QUIL_9903.out", std::string(testing::kHeading) + "\n" + file);
+    EXPECT_EQ(run_program(dir.path()).err, "");
+}
+
 }  // namespace
 }  // namespace obs2met

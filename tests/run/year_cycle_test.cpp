@@ -46,7 +46,7 @@ bool is_input_or_year_line(std::string_view line) {
 Outcome run_on(const TempDir& dir, const std::string& observations) {
     dir.write("Dovudivadav_QUIL_9903.out", "year month day hour sky temp ws wd\r\n" + observations);
     std::ostringstream console, errors;
-    Outcome outcome{run(dir.path(), console, errors), {}, {}, errors.str()};
+    Outcome outcome{run(in_directory(dir.path()), console, errors), {}, {}, errors.str()};
     std::istringstream lines(console.str());
     for (std::string line; std::getline(lines, line);) {
         if (is_input_or_year_line(line)) outcome.lines.push_back(line);

@@ -1,0 +1,102 @@
+// libFuzzer target: the whole conversion of arbitrary bytes taken as the observation file,
+// in a scratch directory: reader, grid, substitution, derivation and every writer, with
+// the outputs committed. Besides crashes and sanitizer reports it traps when the run does
+// not finish, when standard error gets anything but the warning about a heading that
+// reads as a record, when a yearly line is not 48 characters or does not read back by the
+// consumer's format (4I2,2F9.4,F6.1,I2,2F7.1), when a check line is not 76 characters,
+// or when a log line is neither the heading, a fill line nor a missing-day line.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "common/log_format.hpp"
+#include "common/names.hpp"
+#include "run/driver.hpp"
+#include "support/fortran_record.hpp"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Calls `each` with every line of `text` (each ends with LF).
+template <typename Each>
+void each_line(const std::string& text, Each each) {
+    check(text.empty() || text.back() == '\n');
+    std::size_t start = 0;
+    for (std::size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+        each(std::string_view(text).substr(start, lf - start));
+}
+
+void check_log(const std::string& log) {
+    int number = 0;
+    each_line(log, [&](std::string_view line) {
+        ++number;
+        if (number == 1) return check(line == obs2met::log_format::kHeading);
+        if (number <= 3) return check(line.empty());
+        if (line.substr(0, obs2met::log_format::kMissingDayLabel.size()) ==
+            obs2met::log_format::kMissingDayLabel)
+            return check(line.size() == obs2met::log_format::kMissingDayLength);
+        for (const auto& quantity : obs2met::log_format::kQuantities) {
+            if (line.substr(0, quantity.label.size()) == quantity.label) {
+                return check(line.size() ==
+                             obs2met::log_format::kValueColumn + quantity.value_width + 6);
+            }
+        }
+        check(false);
+    });
+}
+
+const std::filesystem::path& scratch() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-conversion-XXXXXX");
+        check(::mkdtemp(pattern.data()) != nullptr);
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path& dir = scratch();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    {
+        std::ofstream out(dir / obs2met::kObservationFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    std::ostringstream console, errors;
+    const obs2met::RunStatus status = obs2met::run(obs2met::in_directory(dir), console, errors);
+    if (size == 0) return 0;  // no heading line: a fatal error, as it should be
+    check(status != obs2met::RunStatus::fatal_error);
+    const std::string warning =
+        "obs2met: Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
+        "observation record; it is skipped as the heading (line 1 is always the heading)\n";
+    check(errors.str().empty() || errors.str() == warning);
+
+    for (const std::string_view name : obs2met::kFixedYearlyNames) {
+        each_line(slurp(dir / name), [](std::string_view line) {
+            check(line.size() == 48);
+            check(obs2met::testing::read_met_record(line).has_value());
+        });
+    }
+    each_line(slurp(dir / obs2met::kCheckFile),
+              [](std::string_view line) { check(line.size() == 76); });
+    check_log(slurp(dir / obs2met::kLogFile));
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "common/options.hpp"
+
+#include <cstdio>
+
+namespace obs2met {
+
+namespace {
+
+std::string quoted(std::string_view word) {
+    std::string text = "'";
+    text.append(word);
+    text += "'";
+    return text;
+}
+
+// Records one option; false with `error` set when it was given before.
+bool add(CommandLine& line, const std::span<const OptionForm> forms, std::size_t form,
+         std::string value, std::string spelled, std::string& error) {
+    for (const GivenOption& given : line.options) {
+        if (given.form == form) {
+            error = std::string("--") + std::string(forms[form].long_name) + " is given twice";
+            return false;
+        }
+    }
+    line.options.push_back({form, std::move(value), std::move(spelled)});
+    return true;
+}
+
+}  // namespace
+
+std::optional<CommandLine> read_command_line(int argc, char** argv,
+                                             std::span<const OptionForm> forms,
+                                             std::string& error) {
+    CommandLine line;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (options_ended || word.size() < 2 || word[0] != '-') {
+            line.operands.emplace_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (word == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (word == "--version") {
+            line.version = true;
+            continue;
+        }
+        std::size_t form = forms.size();
+        std::optional<std::string> value;
+        std::string spelled;
+        if (word.substr(0, 2) == "--") {
+            const std::string_view body = word.substr(2);
+            const std::size_t equals = body.find('=');
+            const std::string_view name = body.substr(0, equals);
+            for (std::size_t s = 0; s < forms.size(); ++s) {
+                if (forms[s].long_name == name) form = s;
+            }
+            spelled = "--" + std::string(name);
+            if (form == forms.size()) {
+                error = "unknown option " + quoted(spelled);
+                return std::nullopt;
+            }
+            if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
+        } else {
+            for (std::size_t s = 0; s < forms.size(); ++s) {
+                if (forms[s].short_name != '\0' && forms[s].short_name == word[1]) form = s;
+            }
+            spelled = std::string(word.substr(0, 2));
+            if (form == forms.size()) {
+                error = "unknown option " + quoted(spelled);
+                return std::nullopt;
+            }
+            if (word.size() > 2) value = std::string(word.substr(2));
+        }
+        if (!forms[form].takes_value) {
+            if (value) {
+                error = spelled + " takes no value";
+                return std::nullopt;
+            }
+            value = std::string();
+        } else if (!value) {
+            if (i + 1 >= argc) {
+                error = spelled + " needs a value";
+                return std::nullopt;
+            }
+            value = std::string(argv[++i]);
+        }
+        if (!add(line, forms, form, std::move(*value), std::move(spelled), error))
+            return std::nullopt;
+    }
+    return line;
+}
+
+int usage_error(std::string_view program, std::string_view problem) {
+    std::string text(program);
+    text += ": ";
+    text.append(problem);
+    text += "\nTry '";
+    text.append(program);
+    text += " --help' for more information.\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return kExitUsage;
+}
+
+int answer_help_or_version(const CommandLine& command_line, std::string_view program,
+                           std::string_view usage) {
+    if (command_line.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+    } else {
+        std::string line(program);
+        line += " ";
+        line += OBS2MET_VERSION;
+        line += "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace obs2met

@@ -1,0 +1,221 @@
+#include "common/settings.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "common/messages.hpp"
+
+namespace obs2met {
+
+namespace {
+
+constexpr float kLargestLatitude = 90.0f;
+constexpr float kLargestLongitude = 180.0f;
+// The largest height that F7.1 writes in its seven columns: 99999.9 (99999.95 would round
+// to 100000.0, eight characters).
+constexpr float kLargestMixingHeight = 99999.9f;
+
+// A plain decimal number: optional sign, digits with an optional point; no exponent,
+// no infinity or NaN.
+std::optional<float> plain_number(std::string_view text) {
+    std::size_t digits = 0;
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.') {
+            ++points;
+        } else if (!(i == 0 && (c == '+' || c == '-'))) {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    const std::string_view unsigned_part = text[0] == '+' ? text.substr(1) : text;
+    float value = 0.0f;
+    const auto [end, error] =
+        std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
+    if (error != std::errc{} || end != unsigned_part.data() + unsigned_part.size())
+        return std::nullopt;
+    return value + 0.0f;  // no negative zero
+}
+
+// A number in degrees with an optional hemisphere letter: the value with its sign (the
+// letter `negative_letter` negates it), or nothing.
+std::optional<float> degrees(std::string_view text, char positive_letter, char negative_letter,
+                             std::string& reason) {
+    std::string_view number = text;
+    int sign = 1;
+    bool lettered = false;
+    if (!number.empty()) {
+        const char last = number.back();
+        if (last == positive_letter || last == positive_letter + ('a' - 'A')) {
+            lettered = true;
+        } else if (last == negative_letter || last == negative_letter + ('a' - 'A')) {
+            lettered = true;
+            sign = -1;
+        }
+        if (lettered) number.remove_suffix(1);
+    }
+    if (lettered && !number.empty() && (number[0] == '+' || number[0] == '-')) {
+        reason = about(text, "has both a sign and a hemisphere letter");
+        return std::nullopt;
+    }
+    const std::optional<float> value = plain_number(number);
+    if (!value) {
+        std::string form = "is not a number of degrees (for example 12.5";
+        form += positive_letter;
+        form += ", 12.5";
+        form += negative_letter;
+        form += " or -12.5)";
+        reason = about(text, form);
+        return std::nullopt;
+    }
+    return sign < 0 ? -*value + 0.0f : *value;
+}
+
+// The shortest decimal text that reads back to `value`.
+std::string shortest(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string offset_option_text(int minutes) {
+    const int magnitude = std::abs(minutes);
+    std::string text(1, minutes < 0 ? '-' : '+');
+    text += std::to_string(magnitude / 60);
+    if (magnitude % 60 != 0) {
+        text += ':';
+        text += static_cast<char>('0' + magnitude % 60 / 10);
+        text += static_cast<char>('0' + magnitude % 10);
+    }
+    return text;
+}
+
+bool same_bits(float a, float b) {
+    return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
+}
+
+}  // namespace
+
+float zone_hours(const Site& site) {
+    // Minutes to hours: exact for every offset that is a multiple of 15 minutes.
+    return -static_cast<float>(site.utc_offset_minutes) / 60.0f;
+}
+
+std::optional<float> parse_latitude(std::string_view text, std::string& reason) {
+    const std::optional<float> value = degrees(text, 'N', 'S', reason);
+    if (!value) return std::nullopt;
+    if (std::fabs(*value) > kLargestLatitude) {
+        reason = about(text, "lies beyond 90 degrees");
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> parse_longitude(std::string_view text, std::string& reason) {
+    // The letter W gives degrees west as written; E and a bare number count east.
+    const std::optional<float> east = degrees(text, 'E', 'W', reason);
+    if (!east) return std::nullopt;
+    if (std::fabs(*east) > kLargestLongitude) {
+        reason = about(text, "lies beyond 180 degrees");
+        return std::nullopt;
+    }
+    return -*east + 0.0f;
+}
+
+std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        reason = about(text, "is not two heights RURAL,URBAN in metres (for example 300,300)");
+        return std::nullopt;
+    }
+    const std::optional<float> rural = plain_number(text.substr(0, comma));
+    const std::optional<float> urban = plain_number(text.substr(comma + 1));
+    if (!rural || !urban) {
+        reason = about(text, "is not two heights RURAL,URBAN in metres (for example 300,300)");
+        return std::nullopt;
+    }
+    if (*rural < 0.0f || *urban < 0.0f) {
+        reason = about(text, "holds a negative height");
+        return std::nullopt;
+    }
+    if (*rural > kLargestMixingHeight || *urban > kLargestMixingHeight) {
+        reason = about(text, "holds a height above 99999.9 m, too wide for the yearly record");
+        return std::nullopt;
+    }
+    return MixingHeights{*rural, *urban};
+}
+
+std::optional<int> parse_year(std::string_view text, std::string& reason) {
+    int year = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        reason = about(text, "is not a year");
+        return std::nullopt;
+    }
+    if (year < yearly_format::kFirstYear || year > yearly_format::kLastYear) {
+        reason = about(text, "lies outside 1900..2099, the years a yearly file can hold");
+        return std::nullopt;
+    }
+    return year;
+}
+
+std::string latitude_text(float xlat) {
+    return shortest(std::fabs(xlat)) + (xlat < 0.0f ? "S" : "N");
+}
+
+std::string longitude_text(float xlon) {
+    return shortest(std::fabs(xlon)) + (xlon > 0.0f ? "W" : "E");
+}
+
+std::string mixing_heights_text(const MixingHeights& heights) {
+    return shortest(heights.rural) + "," + shortest(heights.urban);
+}
+
+std::optional<std::string> settings_line(const Settings& settings) {
+    const Settings defaults;
+    const bool default_site = same_bits(settings.site.xlat, defaults.site.xlat) &&
+                              same_bits(settings.site.xlon, defaults.site.xlon) &&
+                              settings.site.utc_offset_minutes == defaults.site.utc_offset_minutes;
+    const bool default_heights =
+        same_bits(settings.mixing_heights.rural, defaults.mixing_heights.rural) &&
+        same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
+    if (default_site && default_heights && settings.yearly_names.by_position() &&
+        settings.check_year == defaults.check_year)
+        return std::nullopt;
+    std::string line(kSettingsLabel);
+    line += " latitude=" + latitude_text(settings.site.xlat);
+    line += " longitude=" + longitude_text(settings.site.xlon);
+    line += " utc-offset=" + offset_option_text(settings.site.utc_offset_minutes);
+    line += " mixing-heights=" + mixing_heights_text(settings.mixing_heights);
+    line += " check-year=" + std::to_string(settings.check_year);
+    if (!settings.yearly_names.by_position())
+        line += " yearly-names=" + settings.yearly_names.pattern();
+    return line;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(
+    std::string_view line) {
+    if (line.substr(0, kSettingsLabel.size()) != kSettingsLabel) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> items;
+    std::string_view rest = line.substr(kSettingsLabel.size());
+    while (!rest.empty()) {
+        if (rest[0] != ' ') return std::nullopt;
+        rest.remove_prefix(1);
+        const std::size_t end = rest.find(' ');
+        const std::string_view item = rest.substr(0, end);
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+        items.emplace_back(std::string(item.substr(0, equals)),
+                           std::string(item.substr(equals + 1)));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    }
+    if (items.empty()) return std::nullopt;
+    return items;
+}
+
+}  // namespace obs2met

@@ -1,0 +1,77 @@
+// The settings of a run: the site, the mixing heights, how the yearly files are named and
+// the year of the check file. main() builds them once from the command line and hands
+// them down; the defaults are the values the program has always used. The texts of the
+// options are read here too, so that every program that takes them reads them alike.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/names.hpp"
+#include "common/yearly_format.hpp"
+
+namespace obs2met {
+
+// The site. Longitude is positive WEST, as the solar geometry counts it.
+struct Site {
+    float xlat = 35.43f;            // latitude, degrees, positive north
+    float xlon = 119.05f;           // longitude, degrees, positive west
+    int utc_offset_minutes = -480;  // local standard time = UTC + offset
+};
+
+// The two mixing heights of every yearly record, metres.
+struct MixingHeights {
+    float rural = yearly_format::kDefaultMixingHeight;
+    float urban = yearly_format::kDefaultMixingHeight;
+};
+
+struct Settings {
+    Site site;
+    MixingHeights mixing_heights;
+    YearlyNames yearly_names;  // the five fixed names by position unless a pattern is set
+    int check_year = 2000;     // the year whose classified hours go to the check file
+    // Where the run works (-C), and the observation file, relative to that directory
+    // unless absolute (--input).
+    std::filesystem::path directory = ".";
+    std::filesystem::path input = std::string(kObservationFile);
+};
+
+// The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
+// (8.0 for UTC-8, -5.5 for UTC+5:30).
+float zone_hours(const Site& site);
+
+// Option texts. Each gives the value, or nothing with `reason` saying why.
+// "35.43N", "12.5S", or a signed number (north positive): degrees north, within 90.
+std::optional<float> parse_latitude(std::string_view text, std::string& reason);
+// "119.05W", "0.45E", or a signed number (EAST positive): degrees WEST, within 180.
+std::optional<float> parse_longitude(std::string_view text, std::string& reason);
+// "RURAL,URBAN" in metres: two numbers of 0 or more that fit the F7.1 field.
+std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason);
+// A year from 1900 to 2099.
+std::optional<int> parse_year(std::string_view text, std::string& reason);
+
+// The shortest texts that read back to the same values: "35.43N", "119.05W",
+// "300,300".
+std::string latitude_text(float xlat);
+std::string longitude_text(float xlon);
+std::string mixing_heights_text(const MixingHeights& heights);
+
+// The settings as the substitution log records them, in its second line, when any of
+// them differs from its default (a run with the defaults keeps the log as it always
+// was):
+//   " Settings: latitude=51.48N longitude=0.45W utc-offset=+0 mixing-heights=300,300
+//    check-year=2000 yearly-names=met%Y.dat"   (one line)
+// The keys are the option names. Gives nothing when every setting has its default.
+std::optional<std::string> settings_line(const Settings& settings);
+
+inline constexpr std::string_view kSettingsLabel = " Settings:";
+
+// The key=value items of such a line, in order; nothing when the line is not one.
+std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(
+    std::string_view line);
+
+}  // namespace obs2met
