@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/observation_format.hpp"
 #include "common/yearly_format.hpp"
 #include "input/digits.hpp"
 #include "output/console.hpp"
@@ -143,17 +144,20 @@ void convert(ObservationReader& reader, const RecordFields& fields, float temp, 
     // dash reads as 0.0 and a negative temperature as its number. A temperature below
     // absolute zero is no measurement: missing too.
     const char atemp_2 = fields.temp.size() >= 2 ? fields.temp[1] : ' ';
-    next.temp_tmp = atemp_2 == '-' || temp < kAbsoluteZeroCelsius ? kMissingReal : temp;
+    next.temp_tmp =
+        atemp_2 == observation_format::kMissingTemperature[1] || temp < kAbsoluteZeroCelsius
+            ? kMissingReal
+            : temp;
 
     // Wind speed: a first character "-" marks it missing (a negative speed too).
-    next.ws_tmp = fields.ws[0] == '-' ? kMissingReal : ws;
+    next.ws_tmp = fields.ws[0] == observation_format::kMissingSpeed[0] ? kMissingReal : ws;
 
     // Wind direction: VRB draws a direction, a first character "-" marks it missing,
     // anything else is three digits.
     const std::string_view awd(fields.awd.data(), fields.awd.size());
-    if (awd == "VRB") {
+    if (awd == observation_format::kVariableDirection) {
         next.wd_tmp = variable_wind_direction(static_cast<std::uint32_t>(reader.generator()));
-    } else if (awd[0] == '-') {
+    } else if (awd[0] == observation_format::kMissingDirection[0]) {
         next.wd_tmp = kMissingInt;
     } else {
         next.wd_tmp = chartonum(awd, next.iyr, next.imon, next.iday, next.ihr, console);
@@ -164,7 +168,9 @@ void convert(ObservationReader& reader, const RecordFields& fields, float temp, 
 // in that year (Gregorian rule), an hour 1..24.
 bool in_calendar(const Observation& record) {
     return record.iyr >= yearly_format::kFirstYear && record.iyr <= yearly_format::kLastYear &&
-           is_date(record.iyr, record.imon, record.iday) && record.ihr >= 1 && record.ihr <= kHours;
+           is_date(record.iyr, record.imon, record.iday) &&
+           record.ihr >= observation_format::kFirstHour &&
+           record.ihr <= observation_format::kLastHour;
 }
 
 }  // namespace
@@ -172,7 +178,7 @@ bool in_calendar(const Observation& record) {
 HeadingStatus skip_heading(ObservationReader& reader, std::istream& in) {
     Line heading;
     if (!read_line(reader, *in.rdbuf(), heading)) return HeadingStatus::missing;
-    reader.line_number = 1;
+    reader.line_number = observation_format::kHeadingLines;
     // A heading that reads as a record inside the calendar: most likely the file's heading
     // was dropped and this is its first record. Only the syntax and the date are looked at:
     // nothing is converted, no direction drawn.

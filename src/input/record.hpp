@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/observation_format.hpp"
+
 namespace obs2met {
 
-inline constexpr std::size_t kSkyWidth = 20;       // sky condition text
-inline constexpr std::size_t kDirectionWidth = 3;  // wind direction text
+using observation_format::kDirectionWidth;  // wind direction text
+using observation_format::kSkyWidth;        // sky condition text
 
 // The eight fields of a record line, not yet converted. Number fields are views into the
 // line; the two text fields are padded with blanks or cut to their width. A split_record

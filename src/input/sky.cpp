@@ -3,12 +3,18 @@
 #include <array>
 #include <string_view>
 
+#include "common/observation_format.hpp"
 #include "input/digits.hpp"
 #include "output/console.hpp"
 
 namespace obs2met {
 
 namespace {
+
+using namespace observation_format;
+
+// A layer's columns: its type, then its height.
+constexpr std::size_t kTypeWidth = kLayerWidth - kHeightDigits;
 
 // Cover of each cloud layer type, as a fraction of the sky, by layer position.
 struct LayerCover {
@@ -22,12 +28,12 @@ struct LayerCover {
 // FEW080 stays at 0.2.
 // clang-format off
 constexpr std::array<LayerCover, 5> kLayerCovers{{
-    // type   layer 1  layer 2  layer 3
-    {"CLR",   0.0f,    0.0f,    0.0f},
-    {"FEW",   0.2f,    0.0f,    0.2f},
-    {"SCT",   0.3f,    0.3f,    0.3f},
-    {"BKN",   0.7f,    0.7f,    0.7f},
-    {"OVC",   1.0f,    1.0f,    1.0f},
+    // type              layer 1  layer 2  layer 3
+    {kClearSky,          0.0f,    0.0f,    0.0f},
+    {kLayerAmounts[0],   0.2f,    0.0f,    0.2f},  // FEW
+    {kLayerAmounts[1],   0.3f,    0.3f,    0.3f},  // SCT
+    {kLayerAmounts[2],   0.7f,    0.7f,    0.7f},  // BKN
+    {kLayerAmounts[3],   1.0f,    1.0f,    1.0f},  // OVC
 }};
 // clang-format on
 
@@ -46,14 +52,14 @@ void take_upper_layer(std::string_view layer, float LayerCover::*cover_of_positi
                       std::string_view unknown_type, const Observation& record, float& C, int& H,
                       std::ostream& console) {
     float cover = 0.0f;
-    if (const LayerCover* type = find_layer_type(layer.substr(0, 3))) {
+    if (const LayerCover* type = find_layer_type(layer.substr(0, kTypeWidth))) {
         cover = type->*cover_of_position;
     } else {
         write_console_line(console, {unknown_type, record.iyr, record.imon, record.iday, record.ihr,
                                      ConsoleItem::echo(layer)});
     }
-    const int height =
-        chartonum(layer.substr(3, 3), record.iyr, record.imon, record.iday, record.ihr, console);
+    const int height = chartonum(layer.substr(kTypeWidth, kHeightDigits), record.iyr, record.imon,
+                                 record.iday, record.ihr, console);
     if (cover > C) C = cover;
     if (height < H) H = height;
 }
@@ -70,40 +76,43 @@ void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
     int& H = grid.height(imon, iday, ihr);   // ceiling height, hundreds of feet
 
     // Missing field.
-    if (sky[0] == '-') {
+    if (sky[0] == kMissingSky[0]) {
         C = kMissingReal;
         H = kMissingInt;
         return;
     }
 
     // Layer 1 type; an unknown type leaves C as the cell held it.
-    const bool vertical_visibility = sky.substr(0, 2) == "VV";
+    const bool vertical_visibility =
+        sky.substr(0, kVerticalVisibility.size()) == kVerticalVisibility;
     if (vertical_visibility) {
         C = kVerticalVisibilityCover;
-    } else if (const LayerCover* layer = find_layer_type(sky.substr(0, 3))) {
+    } else if (const LayerCover* layer = find_layer_type(sky.substr(0, kTypeWidth))) {
         C = layer->layer1;
     } else {
         write_console_line(console, {"Unknown cloud type - layer 1 ", iyr, imon, iday, ihr,
-                                     ConsoleItem::echo(sky.substr(0, 6))});
+                                     ConsoleItem::echo(sky.substr(0, kLayerWidth))});
     }
 
-    // Layer 1 height, whatever the type: none when column 4 is blank.
-    if (sky[3] == ' ') {
+    // Layer 1 height, whatever the type: none when column 4 is blank. A vertical
+    // visibility's height follows its two letters (columns 3-5).
+    if (sky[kTypeWidth] == ' ') {
         H = 0;
     } else {
-        H = chartonum(sky.substr(vertical_visibility ? 2 : 3, 3), iyr, imon, iday, ihr, console);
+        const std::size_t first = vertical_visibility ? kVerticalVisibility.size() : kTypeWidth;
+        H = chartonum(sky.substr(first, kHeightDigits), iyr, imon, iday, ihr, console);
     }
 
     // Layer 2, present when column 8 is not blank.
-    if (sky[7] == ' ') return;
+    if (sky[kLayerStep] == ' ') return;
     if (H == 0) write_console_line(console, {" Zero height"});
-    take_upper_layer(sky.substr(7, 6), &LayerCover::layer2, "Unknown cloud type - layer 2 ", record,
-                     C, H, console);
+    take_upper_layer(sky.substr(kLayerStep, kLayerWidth), &LayerCover::layer2,
+                     "Unknown cloud type - layer 2 ", record, C, H, console);
 
     // Layer 3, present when columns 15-17 are not all blank.
-    if (sky.substr(14, 3) == "   ") return;
-    take_upper_layer(sky.substr(14, 6), &LayerCover::layer3, "Unknown cloud type - layer 3 ",
-                     record, C, H, console);
+    if (sky.substr(2 * kLayerStep, kTypeWidth) == "   ") return;
+    take_upper_layer(sky.substr(2 * kLayerStep, kLayerWidth), &LayerCover::layer3,
+                     "Unknown cloud type - layer 3 ", record, C, H, console);
 }
 
 }  // namespace obs2met
