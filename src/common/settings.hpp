@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "common/names.hpp"
+#include "common/utc_offset.hpp"
 #include "common/yearly_format.hpp"
 
 namespace obs2met {
 
 // The site. Longitude is positive WEST, as the solar geometry counts it.
 struct Site {
-    float xlat = 35.43f;            // latitude, degrees, positive north
-    float xlon = 119.05f;           // longitude, degrees, positive west
-    int utc_offset_minutes = -480;  // local standard time = UTC + offset
+    float xlat = 35.43f;                             // latitude, degrees, positive north
+    float xlon = 119.05f;                            // longitude, degrees, positive west
+    int utc_offset_minutes = kDefaultOffsetMinutes;  // local standard time = UTC + offset
 };
 
 // The two mixing heights of every yearly record, metres.

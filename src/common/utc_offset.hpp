@@ -8,6 +8,8 @@
 namespace obs2met {
 
 inline constexpr int kLargestOffsetMinutes = 14 * 60;
+// The offset of the site the programs were made for: UTC-8.
+inline constexpr int kDefaultOffsetMinutes = -8 * 60;
 inline constexpr int kOffsetStepMinutes = 15;
 
 // Reads "H[:MM]" with an optional sign: -8, +5:30, -3:30, 0, 14. Gives the offset in

@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/utc_offset.hpp"
 #include "import/archive.hpp"
 #include "import/hours.hpp"
 
 namespace obs2met::import {
-
-inline constexpr int kDefaultOffsetMinutes = -8 * 60;
 
 struct ImportOptions {
     std::string station;  // empty: the only station of the archives
