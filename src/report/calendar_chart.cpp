@@ -1,6 +1,8 @@
 // The data-capture calendar: a column per day of the year, a row per hour of the day,
 // each cell coloured by what became of the hour. The colours darken step by step from
 // observed to not written, so that the states stay apart in greyscale print.
+#include <vector>
+
 #include "report/page_parts.hpp"
 #include "report/text.hpp"
 
@@ -19,20 +21,28 @@ constexpr std::array<std::string_view, kMonthsInYear> kMonthLetters{"J", "F", "M
 constexpr double kLeft = 40, kTop = 40;
 constexpr double kDayWidth = 2, kHourHeight = 7;
 
-bool day_left_out(const CaptureCalendar& calendar, int day) {
-    for (int hour = 1; hour <= 24; ++hour) {
-        if (calendar.state(day, hour) != HourState::not_written) return false;
+// [day of year]: true for a day without any hour written; entry 0 unused.
+using DaysLeftOut = std::vector<bool>;
+
+DaysLeftOut days_left_out(const CaptureCalendar& calendar) {
+    DaysLeftOut out(static_cast<std::size_t>(days_in_year(calendar.year)) + 1, false);
+    for (int day = 1; day <= days_in_year(calendar.year); ++day) {
+        bool none = true;
+        for (int hour = 1; hour <= 24; ++hour)
+            none = none && calendar.state(day, hour) == HourState::not_written;
+        out[static_cast<std::size_t>(day)] = none;
     }
-    return true;
+    return out;
 }
 
 // The runs of days left out, as full-height columns.
-void write_days_left_out(std::ostream& html, const CaptureCalendar& calendar) {
+void write_days_left_out(std::ostream& html, const CaptureCalendar& calendar,
+                         const DaysLeftOut& out) {
     const int days = days_in_year(calendar.year);
     for (int day = 1; day <= days; ++day) {
-        if (!day_left_out(calendar, day)) continue;
+        if (!out[static_cast<std::size_t>(day)]) continue;
         int last = day;
-        while (last < days && day_left_out(calendar, last + 1)) ++last;
+        while (last < days && out[static_cast<std::size_t>(last + 1)]) ++last;
         const Date first_date = civil_from_days(days_from_civil({calendar.year, 1, 1}) + day - 1);
         const Date last_date = civil_from_days(days_from_civil({calendar.year, 1, 1}) + last - 1);
         html << "<rect class=\"cal-out\" x=\"" << number(kLeft + (day - 1) * kDayWidth) << "\" y=\""
@@ -46,15 +56,16 @@ void write_days_left_out(std::ostream& html, const CaptureCalendar& calendar) {
 }
 
 // Every other hour that was not written as observed, in runs of days along its row.
-void write_other_cells(std::ostream& html, const CaptureCalendar& calendar) {
+void write_other_cells(std::ostream& html, const CaptureCalendar& calendar,
+                       const DaysLeftOut& out) {
     const int days = days_in_year(calendar.year);
     for (int hour = 1; hour <= 24; ++hour) {
         for (int day = 1; day <= days; ++day) {
             const HourState state = calendar.state(day, hour);
-            if (state == HourState::observed || day_left_out(calendar, day)) continue;
+            if (state == HourState::observed || out[static_cast<std::size_t>(day)]) continue;
             int last = day;
             while (last < days && calendar.state(last + 1, hour) == state &&
-                   !day_left_out(calendar, last + 1))
+                   !out[static_cast<std::size_t>(last + 1)])
                 ++last;
             html << "<rect class=\"cal-cell\" x=\"" << number(kLeft + (day - 1) * kDayWidth)
                  << "\" y=\"" << number(kTop + (hour - 1) * kHourHeight) << "\" width=\""
@@ -124,8 +135,9 @@ void write_capture_calendar(std::ostream& html, const YearSection& section) {
          << number(days_in_year(calendar.year) * kDayWidth) << "\" height=\"" << 24 * kHourHeight
          << "\" fill=\"" << kStateColours[static_cast<std::size_t>(HourState::observed)]
          << "\"/>\n";
-    write_days_left_out(html, calendar);
-    write_other_cells(html, calendar);
+    const DaysLeftOut out = days_left_out(calendar);
+    write_days_left_out(html, calendar, out);
+    write_other_cells(html, calendar, out);
     write_axes(html, calendar.year);
     write_legend(html, calendar);
     html << "</svg>\n";

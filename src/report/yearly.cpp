@@ -179,16 +179,10 @@ std::string line_error(std::size_t number, const std::string& reason) {
     return "line " + std::to_string(number) + ": " + reason;
 }
 
-}  // namespace
-
-std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
+// The fields of a 48-column record by their layout; false with `reason` on the first
+// that does not read.
+bool read_fields(std::string_view line, HourRecord& record, std::string& reason) {
     using namespace yearly_format;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() != kRecordLength) {
-        reason = std::to_string(line.size()) + " columns, not the 48 of a yearly record";
-        return std::nullopt;
-    }
-    HourRecord record;
     const std::pair<const Field*, int*> dates[] = {{&kYear, &record.year_of_century},
                                                    {&kMonth, &record.month},
                                                    {&kDay, &record.day},
@@ -197,7 +191,7 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
         const auto digits = two_digits(cut(line, *field));
         if (!digits) {
             reason = bad_field(*field, cut(line, *field), "two digits");
-            return std::nullopt;
+            return false;
         }
         *value = *digits;
     }
@@ -210,16 +204,30 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
         const auto number = parse_real_field(cut(line, *field), field->decimals);
         if (!number) {
             reason = bad_field(*field, cut(line, *field), decimals_wanted(*field));
-            return std::nullopt;
+            return false;
         }
         *value = *number;
     }
     const auto kst = parse_int_field(cut(line, kClass));
     if (!kst || !is_class(*kst)) {
         reason = bad_field(kClass, cut(line, kClass), "a class 1..7, 9 or -9");
-        return std::nullopt;
+        return false;
     }
     record.kst = static_cast<int>(*kst);
+    return true;
+}
+
+}  // namespace
+
+std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
+    using namespace yearly_format;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() != kRecordLength) {
+        reason = std::to_string(line.size()) + " columns, not the 48 of a yearly record";
+        return std::nullopt;
+    }
+    HourRecord record;
+    if (!read_fields(line, record, reason)) return std::nullopt;
     if (record.speed < 0) {
         reason = bad_field(kSpeed, cut(line, kSpeed), "a speed of 0 or more");
         return std::nullopt;
