@@ -26,6 +26,11 @@ std::string line_error(std::size_t number, const std::string& reason) {
     return "line " + std::to_string(number) + ": " + reason;
 }
 
+// "columns 21-34" for the 0-based columns from `first` to `last` (excluded).
+std::string columns(std::size_t first, std::size_t last) {
+    return "columns " + std::to_string(first + 1) + "-" + std::to_string(last);
+}
+
 std::string_view trim_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
@@ -73,7 +78,9 @@ std::string read_fill(std::string_view line, int quantity, std::vector<LogYear>&
     }
     // The line reaches past the hour here, so the blank after the year is within it.
     separated = separated && line[kYearColumn + kYearWidth] == ' ';
-    if (!separated) return name + " line without year, month, day and hour in columns 21-34";
+    if (!separated)
+        return name + " line without year, month, day and hour in " +
+               columns(kYearColumn, kValueColumn - 1);
     const int month = *date[0], day = *date[1], hour = *date[2];
     if (!is_date(*year, month, day) || hour < 1 || hour > 24)
         return name + " line for " + date_text({*year, month, day}) + " hour " +
@@ -105,7 +112,8 @@ std::string read_missing_day(std::string_view line, std::vector<LogYear>& years)
     const auto month = int_at(body, month_column, kMissingDayDateWidth);
     const auto day = int_at(body, day_column, kMissingDayDateWidth);
     if (body.size() != kMissingDayLength || !year || !month || !day)
-        return "missing-data line without year, month and day in columns 25-34";
+        return "missing-data line without year, month and day in " +
+               columns(year_column, kMissingDayLength);
     if (!is_date(*year, *month, *day))
         return "missing-data line for " + date_text({*year, *month, *day}) +
                ", not a day of the calendar";

@@ -223,7 +223,8 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
     using namespace yearly_format;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() != kRecordLength) {
-        reason = std::to_string(line.size()) + " columns, not the 48 of a yearly record";
+        reason = std::to_string(line.size()) + " columns, not the " +
+                 std::to_string(kRecordLength) + " of a yearly record";
         return std::nullopt;
     }
     HourRecord record;
@@ -291,7 +292,8 @@ YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
         std::string reason;
         std::optional<HourRecord> record;
         if (read == LineRead::too_long) {
-            reason = "longer than the 48 columns of a yearly record";
+            reason = "longer than the " + std::to_string(yearly_format::kRecordLength) +
+                     " columns of a yearly record";
         } else {
             record = parse_record(line, reason);
         }
