@@ -341,6 +341,8 @@ TEST(ReportCli, MixingHeightsOfTheSettings) {
     const auto from_log = run_report_program(dir.path());
     EXPECT_EQ(from_log.exit_status, 0) << from_log.err;
     EXPECT_NE(dir.read("obs2met-report.html").find("Mixing heights 500,500 m"), std::string::npos);
+    // Given ones win over the log's.
+    EXPECT_EQ(run_report_program(dir.path(), "--mixing-heights 300,300").err, given.err);
 }
 
 }  // namespace

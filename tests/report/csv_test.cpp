@@ -155,6 +155,29 @@ TEST(Capture, TheTableOfQuarters) {
     EXPECT_EQ(rows[25],
               (Row{"2003", "REZ00.dat", "Q3", "WS", "2208", "25", "0", "1.1", "1.1", "yes"}));
 
+    // A quarter whose hours are all written is under 90 % for a quantity filled in 240 of
+    // its 2160 hours (88.9 % present before), and only for that one.
+    std::string fills = kLogHeading;
+    for (int day = 1; day <= 10; ++day) {
+        for (int hour = 1; hour <= 24; ++hour) {
+            char line[64];
+            std::snprintf(line, sizeof line, " COVER  replaced at 2001   1%3d%3d    0.45 DAY  \n",
+                          day, hour);
+            fills += line;
+        }
+    }
+    std::istringstream fills_in(fills);
+    const LogReading fills_log = read_log(fills_in);
+    ASSERT_EQ(fills_log.error, "");
+    std::ostringstream filled;
+    write_capture(filled, assemble({{"REZ01.dat", stats_of(testing::whole_year(2001, "01", {}))}},
+                                   &fills_log, {}, "/x"));
+    const std::vector<Row> q1 = rows_of(filled.str());
+    EXPECT_EQ(q1[1],
+              (Row{"2001", "REZ01.dat", "Q1", "WS", "2160", "2160", "0", "100.0", "100.0", "no"}));
+    EXPECT_EQ(q1[2], (Row{"2001", "REZ01.dat", "Q1", "COVER", "2160", "2160", "240", "88.9",
+                          "100.0", "yes"}));
+
     // Without a log the fills are not known: empty fields.
     std::ostringstream no_log;
     write_capture(no_log, two_years(false));

@@ -153,6 +153,8 @@ TEST(Log, MalformedLinesNameTheLine) {
          "line 4: WD line without the method HOUR or DAY after its value"},
         {kLogHeading + " WD     replaced at 2000   3 10  4   220HOUR \n",
          "line 4: WD line without the method HOUR or DAY after its value"},
+        {kLogHeading + " WD     replaced at 2000   3 10  4   220xHOUR \n",
+         "line 4: WD line without the method HOUR or DAY after its value"},
         {kLogHeading + " WD     replaced at 2000   3 10  4   220\n",
          "line 4: WD line without the method HOUR or DAY after its value"},
         {kLogHeading + " WD     replaced at 2000   3 10  4\n",

@@ -71,11 +71,11 @@ std::string page_of(std::vector<YearlyFile> files, const std::string& log_text,
 }
 
 TEST(Assemble, AFileWithoutRecordsTakesTheLogsYearLeftOutWhole) {
-    // REZ99.dat holds 1999; REZ00.dat is empty. The log reports every day of 2000 and a
-    // single day of 2005 missing: 2000 is the only year left out whole and not claimed.
+    // REZ99.dat holds 1999; REZ00.dat is empty. The log reports a single day of 2005 and
+    // every day of 2000 missing: 2000 is the only year left out whole and not claimed.
     const std::string log_text = kLogHeading +
                                  " WS     replaced at 1999   1  1  1    7.00 HOUR \n" +
-                                 missing_days(2000, 366) + missing_days(2005, 1);
+                                 missing_days(2005, 1) + missing_days(2000, 366);
     const LogReading log = log_of(log_text);
     std::vector<YearlyFile> files{{"REZ99.dat", stats_of(testing::whole_year(1999, "99", {}))},
                                   {"REZ00.dat", stats_of("")}};

@@ -93,6 +93,11 @@ TEST(Settings, EachFromWhereItIsKnown) {
         EXPECT_EQ(effect.mixing_heights, c.heights) << c.name;
         EXPECT_TRUE(effect.yearly_names.by_position()) << c.name;
     }
+    // Given mixing heights are the ones the records must carry, whatever the log says.
+    RecordedSettings heights;
+    heights.mixing_heights = std::pair{120.0f, 80.0f};
+    EXPECT_EQ(settings_in_effect(heights, line, true).mixing_heights, (std::pair{120.0f, 80.0f}));
+
     // A given value that the log records otherwise says so; unknown keys follow.
     const SettingsInEffect effect = settings_in_effect(given, line, true);
     EXPECT_EQ(effect.shown[0].recorded, "51.48N");
