@@ -28,6 +28,8 @@ struct Site {
 struct MixingHeights {
     float rural = yearly_format::kDefaultMixingHeight;
     float urban = yearly_format::kDefaultMixingHeight;
+
+    friend bool operator==(const MixingHeights&, const MixingHeights&) = default;
 };
 
 struct Settings {

@@ -1,44 +1,39 @@
 #include "report/log.hpp"
 
 #include <algorithm>
-#include <optional>
 
+#include "common/settings.hpp"
 #include "report/fields.hpp"
+#include "report/lines.hpp"
 
 namespace obs2met::report {
 
 namespace {
 
-// A substitution line: label (20 columns), year (I4), blank, month, day and hour (each a
-// blank and I2), blank, the new value in its variable's width, blank, the method.
-struct Label {
-    std::string_view text;
-    std::size_t value_width;  // F7.2 for WS and COVER, I4 for HEIGHT, I5 for WD
-};
-constexpr std::array<Label, kVariables> kLabels{{
-    {" WS     replaced at ", 7},
-    {" COVER  replaced at ", 7},
-    {" HEIGHT replaced at ", 4},
-    {" WD     replaced at ", 5},
-}};
-constexpr std::size_t kLabelWidth = 20;
-constexpr std::size_t kValueColumn = 35;  // 0-based start of the value field
+using namespace log_format;
 
-// " *** Missing data for : " then the year (I4), the month and the day (I3 each).
-constexpr std::string_view kMissingLabel = " *** Missing data for : ";
-constexpr std::size_t kMissingLength = 34;
+// 0-based columns of a fill line: the year after the label, then a blank; month, day and
+// hour each as a blank and two digits; a blank before the value.
+constexpr std::size_t kYearColumn = kLabelWidth;
+constexpr std::size_t kFirstDateColumn = kYearColumn + kYearWidth + 1;
+constexpr std::size_t kDatePartWidth = 1 + kDateWidth;
+static_assert(kFirstDateColumn + 3 * kDatePartWidth + 1 == kValueColumn);
+
+// The line holding the settings, when there are any.
+constexpr std::size_t kSettingsLineNumber = 2;
 
 std::string line_error(std::size_t number, const std::string& reason) {
     return "line " + std::to_string(number) + ": " + reason;
 }
 
-std::string_view trim_right(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
+// "columns 21-34" for the 0-based columns from `first` to `last` (excluded).
+std::string columns(std::size_t first, std::size_t last) {
+    return "columns " + std::to_string(first + 1) + "-" + std::to_string(last);
 }
 
-bool valid_date(int year, int month, int day) {
-    return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
+std::string_view trim_right(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 LogYear& year_entry(std::vector<LogYear>& years, int year) {
@@ -50,6 +45,8 @@ LogYear& year_entry(std::vector<LogYear>& years, int year) {
     return years.back();
 }
 
+// An integer field of `width` columns at `start`; nothing when the line is too short or
+// the field is not an integer.
 std::optional<int> int_at(std::string_view line, std::size_t start, std::size_t width) {
     if (start + width > line.size()) return std::nullopt;
     const auto value = parse_int_field(line.substr(start, width));
@@ -57,91 +54,133 @@ std::optional<int> int_at(std::string_view line, std::size_t start, std::size_t 
     return static_cast<int>(*value);
 }
 
-// Reads a substitution line of `variable`; empty on success, else the reason.
-std::string read_substitution(std::string_view line, int variable, std::vector<LogYear>& years) {
-    const std::string_view name = kVariableNames[static_cast<std::size_t>(variable)];
-    const std::size_t width = kLabels[static_cast<std::size_t>(variable)].value_width;
-    const auto year = int_at(line, 20, 4);
-    const auto month = int_at(line, 25, 3);
-    const auto day = int_at(line, 28, 3);
-    const auto hour = int_at(line, 31, 3);
-    if (!year || !month || !day || !hour || line[24] != ' ' || line[25] != ' ' || line[28] != ' ' ||
-        line[31] != ' ')
-        return std::string(name) + " line without year, month, day and hour in columns 21-34";
-    if (!valid_date(*year, *month, *day) || *hour < 1 || *hour > 24)
-        return std::string(name) + " line for " + date_text({*year, *month, *day}) + " hour " +
-               std::to_string(*hour) + ", not an hour of the calendar";
+// The method's label after the value and its blank, its trailing blanks optional.
+std::optional<int> method_at(std::string_view line, std::size_t start) {
+    if (start >= line.size() || line[start] != ' ') return std::nullopt;
+    const std::string_view label = trim_right(line.substr(start + 1));
+    for (int method = 0; method < kMethodCount; ++method) {
+        if (label == method_name(method)) return method;
+    }
+    return std::nullopt;
+}
+
+// Reads a fill line of `quantity`; empty on success, else the reason.
+std::string read_fill(std::string_view line, int quantity, std::vector<LogYear>& years) {
+    const Quantity& layout = log_format::kQuantities[static_cast<std::size_t>(quantity)];
+    const std::string name(layout.name);
+    const auto year = int_at(line, kYearColumn, kYearWidth);
+    std::array<std::optional<int>, 3> date{};  // month, day, hour
+    bool separated = year.has_value();
+    for (std::size_t part = 0; part < date.size(); ++part) {
+        const std::size_t start = kFirstDateColumn + part * kDatePartWidth;
+        date[part] = int_at(line, start, kDatePartWidth);
+        separated = separated && date[part] && line[start] == ' ';
+    }
+    // The line reaches past the hour here, so the blank after the year is within it.
+    separated = separated && line[kYearColumn + kYearWidth] == ' ';
+    if (!separated)
+        return name + " line without year, month, day and hour in " +
+               columns(kYearColumn, kValueColumn - 1);
+    const int month = *date[0], day = *date[1], hour = *date[2];
+    if (!is_date(*year, month, day) || hour < 1 || hour > 24)
+        return name + " line for " + date_text({*year, month, day}) + " hour " +
+               std::to_string(hour) + ", not an hour of the calendar";
+
+    const std::size_t width = layout.value_width;
     const std::string_view value =
         line.size() > kValueColumn ? line.substr(kValueColumn, width) : std::string_view{};
-    const bool readable = line.size() > kValueColumn && line[kValueColumn - 1] == ' ' &&
-                          value.size() == width &&
-                          (variable <= 1 ? parse_real_field(value, 2).has_value()
-                                         : parse_int_field(value).has_value());
-    if (!readable)
-        return std::string(name) + " line with '" + std::string(value) +
-               "' in place of the new value";
-    const std::string_view rest = line.substr(kValueColumn + width);
-    const std::string_view method = rest.empty() ? rest : trim_right(rest.substr(1));
-    const auto found = std::find(kMethodNames.begin(), kMethodNames.end(), method);
-    if (rest.empty() || rest[0] != ' ' || found == kMethodNames.end())
-        return std::string(name) + " line without the method HOUR or DAY after its value";
-    ++year_entry(years, *year)
-          .substitutions[static_cast<std::size_t>(variable)]
-                        [static_cast<std::size_t>(found - kMethodNames.begin())];
+    const std::optional<long long> number =
+        value.size() != width || line[kValueColumn - 1] != ' ' ? std::nullopt
+        : layout.decimals > 0 ? parse_real_field(value, layout.decimals)
+                              : parse_int_field(value);
+    if (!number) return name + " line with '" + std::string(value) + "' in place of the new value";
+    const std::optional<int> method = method_at(line, kValueColumn + width);
+    if (!method) return name + " line without the method HOUR or DAY after its value";
+
+    LogYear& entry = year_entry(years, *year);
+    ++entry.substitutions[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(*method)];
+    entry.fills.push_back({month, day, hour, quantity, *method, *number});
     return {};
 }
 
-std::string read_missing(std::string_view line, std::vector<LogYear>& years) {
+std::string read_missing_day(std::string_view line, std::vector<LogYear>& years) {
     const std::string_view body = trim_right(line);
-    const auto year = int_at(body, 24, 4);
-    const auto month = int_at(body, 28, 3);
-    const auto day = int_at(body, 31, 3);
-    if (body.size() != kMissingLength || !year || !month || !day)
-        return "missing-data line without year, month and day in columns 25-34";
-    if (!valid_date(*year, *month, *day))
+    const std::size_t year_column = kMissingDayLabel.size();
+    const std::size_t month_column = year_column + kMissingDayYearWidth;
+    const std::size_t day_column = month_column + kMissingDayDateWidth;
+    const auto year = int_at(body, year_column, kMissingDayYearWidth);
+    const auto month = int_at(body, month_column, kMissingDayDateWidth);
+    const auto day = int_at(body, day_column, kMissingDayDateWidth);
+    if (body.size() != kMissingDayLength || !year || !month || !day)
+        return "missing-data line without year, month and day in " +
+               columns(year_column, kMissingDayLength);
+    if (!is_date(*year, *month, *day))
         return "missing-data line for " + date_text({*year, *month, *day}) +
                ", not a day of the calendar";
     year_entry(years, *year).incomplete_days.push_back({*year, *month, *day});
     return {};
 }
 
+// The settings line: every key=value item read as the option of that name.
+std::string read_settings(std::string_view line, std::optional<RecordedSettings>& settings) {
+    const auto items = read_settings_line(line);
+    if (!items) return "a settings line without key=value items";
+    settings.emplace();
+    for (const auto& [key, value] : *items) {
+        if (const auto reason = set_setting(*settings, key, value, true)) {
+            std::string text = "setting ";
+            text += key;
+            text += ": ";
+            text += *reason;
+            return text;
+        }
+    }
+    return {};
+}
+
+// Reads one line after the heading; empty on success, else the reason.
+std::string read_line_of_log(std::string_view text, std::size_t number, LogReading& reading) {
+    if (trim_right(text).empty()) return {};
+    if (number == kSettingsLineNumber && text.substr(0, kSettingsLabel.size()) == kSettingsLabel)
+        return read_settings(text, reading.settings);
+    for (int quantity = 0; quantity < kQuantityCount; ++quantity) {
+        if (text.substr(0, kLabelWidth) ==
+            log_format::kQuantities[static_cast<std::size_t>(quantity)].label)
+            return read_fill(text, quantity, reading.years);
+    }
+    if (text.substr(0, kMissingDayLabel.size()) == kMissingDayLabel)
+        return read_missing_day(text, reading.years);
+    return "neither a substitution line nor a missing-data line";
+}
+
 }  // namespace
+
+std::string_view method_name(int method) {
+    return trim_right(change_code[static_cast<std::size_t>(method)]);
+}
 
 LogReading read_log(std::istream& in) {
     LogReading reading;
     std::string line;
     std::size_t number = 0;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = read_line(in, line, kLongestLogLine)) != LineRead::end;) {
         ++number;
+        if (read == LineRead::too_long) {
+            reading.error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
+                                                   " characters: not a line of the log");
+            return reading;
+        }
         std::string_view text = line;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (number == 1) {
-            if (text != kLogHeading) {
-                reading.error = line_error(number, "not the heading of a substitution log");
-                return reading;
-            }
-            continue;
-        }
-        if (trim_right(text).empty()) continue;
-        std::string reason = "neither a substitution line nor a missing-data line";
-        for (int variable = 0; variable < kVariables; ++variable) {
-            if (text.substr(0, kLabelWidth) == kLabels[static_cast<std::size_t>(variable)].text) {
-                reason = read_substitution(text, variable, reading.years);
-                break;
-            }
-        }
-        if (text.substr(0, kMissingLabel.size()) == kMissingLabel)
-            reason = read_missing(text, reading.years);
+        const std::string reason =
+            number == 1 ? (text == kHeading ? "" : "not the heading of a substitution log")
+                        : read_line_of_log(text, number, reading);
         if (!reason.empty()) {
             reading.error = line_error(number, reason);
             return reading;
         }
     }
-    if (in.bad()) {
-        reading.error = "cannot be read";
-    } else if (number == 0) {
-        reading.error = "empty, without the heading of a substitution log";
-    }
+    if (number == 0) reading.error = "empty, without the heading of a substitution log";
     return reading;
 }
 

@@ -1,42 +1,61 @@
-// Reading the substitution log: its heading, one line per filled hour
-// (" WS     replaced at 2000   3 10  4    7.00 HOUR ") and one line per day left out
-// (" *** Missing data for : 2001  3  3"), grouped by the year that each line names.
+// Reading the substitution log (its layout: common/log_format.hpp): the heading, the
+// settings line that obs2met writes in line 2 when a setting differs from its default,
+// one line per filled hour (" WS     replaced at 2000   3 10  4    7.00 HOUR ") and one
+// line per day left out (" *** Missing data for : 2001  3  3"), grouped by the year that
+// each line names.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "report/calendar.hpp"
+#include "common/calendar.hpp"
+#include "common/log_format.hpp"
+#include "report/run_settings.hpp"
 
 namespace obs2met::report {
 
-inline constexpr std::string_view kLogHeading = " Missing Data Substitutions by EPA methods,";
+// The filled quantities in the log's order (WS, COVER, HEIGHT, WD) and the two methods
+// (HOUR, DAY), as log_format::kQuantities and log_format::change_code number them.
+inline constexpr int kQuantityCount = static_cast<int>(log_format::kQuantities.size());
+inline constexpr int kMethodCount = static_cast<int>(log_format::change_code.size());
 
-// The filled quantities, in the order the log labels them, and the two methods.
-inline constexpr int kVariables = 4;
-inline constexpr std::array<std::string_view, kVariables> kVariableNames{"WS", "COVER", "HEIGHT",
-                                                                         "WD"};
-inline constexpr int kMethods = 2;
-inline constexpr std::array<std::string_view, kMethods> kMethodNames{"HOUR", "DAY"};
+// A log line is far shorter than this; a longer one is not a log line.
+inline constexpr std::size_t kLongestLogLine = 4096;
+
+// One filled hour.
+struct Fill {
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int quantity = 0;     // index into log_format::kQuantities
+    int method = 0;       // index into log_format::change_code
+    long long value = 0;  // the new value, scaled by 10^decimals of its quantity
+};
 
 struct LogYear {
     int year = 0;
-    // substitutions[variable][method], variables and methods as named above
-    std::array<std::array<int, kMethods>, kVariables> substitutions{};
+    // substitutions[quantity][method]
+    std::array<std::array<int, kMethodCount>, kQuantityCount> substitutions{};
+    std::vector<Fill> fills;            // in the log's order
     std::vector<Date> incomplete_days;  // the days the log reports missing data for
 };
 
 struct LogReading {
-    std::vector<LogYear> years;  // in the order their first line appears
-    std::string error;           // "line N: reason"; empty when the log was read
+    std::vector<LogYear> years;                // in the order their first line appears
+    std::optional<RecordedSettings> settings;  // line 2, when it is a settings line
+    std::string error;                         // "line N: reason"; empty when the log was read
 };
 
 LogReading read_log(std::istream& in);
 
 // Total substitutions of a year.
 int substitution_total(const LogYear& year);
+
+// "HOUR", "DAY": a method's label without its trailing blanks.
+std::string_view method_name(int method);
 
 }  // namespace obs2met::report

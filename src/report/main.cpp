@@ -1,51 +1,44 @@
-// obs2met-report: a data-completeness report on what obs2met wrote in the current
-// directory: one HTML page with a wind rose and a stability chart per year, and a short
-// summary on stdout. This file knows the command line and the exit statuses; everything
-// else is the report library.
+// obs2met-report: a data-completeness report on what obs2met wrote in a directory: one
+// HTML page per run with the data capture, stability classes and wind roses of every
+// year, two CSV tables beside it, and a short summary on stdout. This file knows the
+// command line and the exit statuses; everything else is the report library.
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <string_view>
 
+#include "common/options.hpp"
+#include "report/command_line.hpp"
 #include "report/report.hpp"
-#include "run/arguments.hpp"
 
 namespace {
 
 constexpr int kExitWritten = 0;
 constexpr int kExitFatal = 1;
 
-constexpr std::string_view kUsage =
-    "usage: obs2met-report [--help | --version]\n"
-    "\n"
-    "Reads what obs2met wrote in the current directory: the yearly files REZ99.dat ..\n"
-    "REZ03.dat that are present and the substitution log Dovudivadav_subs.out (if\n"
-    "present), and writes obs2met-report.html there: one self-contained page with, per\n"
-    "year, the hours written and days left out, the stability classes, the calms, a wind\n"
-    "rose, the substitutions and the incomplete days. A short summary goes to standard\n"
-    "output, fatal errors to standard error.\n"
-    "\n"
-    "Exit status: 0 page written, 1 fatal error (no yearly file, a file that cannot be\n"
-    "read or does not parse, a page that cannot be written), 2 bad arguments.\n";
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = obs2met::answer_arguments(argc, argv, "obs2met-report", kUsage)) {
-        return *status;
+    using namespace obs2met::report;
+    std::string problem;
+    const auto command = read_report_command(argc, argv, problem);
+    if (!command) return obs2met::usage_error(kProgram, problem);
+    if (command->help || command->version) {
+        obs2met::CommandLine answer;
+        answer.help = command->help;
+        answer.version = command->version;
+        return obs2met::answer_help_or_version(answer, kProgram, kUsage);
     }
 
     std::ios::sync_with_stdio(false);
     std::string error;
-    const auto status = obs2met::report::run_report(".", std::cout, error);
-    if (status == obs2met::report::ReportStatus::fatal_error) {
-        std::cerr << "obs2met-report: " << error << '\n';
+    if (run_report(command->options, std::cout, error) == ReportStatus::fatal_error) {
+        std::cerr << kProgram << ": " << error << '\n';
         return kExitFatal;
     }
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "obs2met-report: cannot write to standard output: " << std::strerror(errno)
+        std::cerr << kProgram << ": cannot write to standard output: " << std::strerror(errno)
                   << '\n';
         return kExitFatal;
     }

@@ -1,10 +1,12 @@
 // The report page and the text summary.
 //
 // The page is one self-contained HTML document: inline CSS and inline SVG, no script
-// and no external asset, so it reads offline and prints. It opens with a table of
-// contents and a summary of the run, then gives every yearly file a section with its
-// completeness counts, its stability classes (table and bar chart), its wind rose and
-// its substitutions and incomplete days from the log.
+// and no external asset, so it reads offline and prints. It opens with the site and the
+// settings of the run, a table of contents and a summary of the run, then gives every
+// yearly file a section: completeness, data capture (a calendar of every hour and the
+// capture of each quarter), stability classes (table, bar chart and the classes by hour
+// of day), the wind rose, the roses by season and by stability, and the substitutions
+// and incomplete days from the log.
 #pragma once
 
 #include <ostream>

@@ -1,132 +1,262 @@
 #include "report/report.hpp"
 
 #include <algorithm>
-#include <sstream>
 #include <system_error>
 
 #include "common/files.hpp"
 #include "common/names.hpp"
+#include "common/yearly_format.hpp"
+#include "report/csv.hpp"
 #include "report/page.hpp"
 
 namespace obs2met::report {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool claimed(const std::vector<YearSection>& years, int year) {
     return std::any_of(years.begin(), years.end(),
                        [&](const YearSection& s) { return s.stats.year == year; });
 }
 
+// A file as messages name it: bare in the current directory, else with its directory.
+std::string shown(const fs::path& directory, std::string_view name) {
+    if (directory == ".") return std::string(name);
+    return (directory / name).string();
+}
+
+std::string where(const fs::path& directory) {
+    return directory == "." ? std::string("this directory") : "the directory " + directory.string();
+}
+
+// A shared lock: reports may read together, but not while obs2met writes.
+bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
+    switch (lock.lock(directory, DirectoryLock::Kind::shared)) {
+        case DirectoryLock::Result::locked:
+            return true;
+        case DirectoryLock::Result::in_use:
+            error = "the directory " + directory.string() + " is in use by a run of obs2met";
+            return false;
+        case DirectoryLock::Result::failed:
+            break;
+    }
+    error = "cannot read the directory " + directory.string() + ": " + lock.error();
+    return false;
+}
+
+// Reads the file `name` with `read`; false with `error` naming the file when it cannot
+// be opened or read, or does not parse.
+template <typename Reading, typename Read>
+bool read_file(const fs::path& directory, std::string_view name, Read read, Reading& reading,
+               std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = "cannot open " + shown(directory, name) + ": " + file.error();
+        return false;
+    }
+    std::istream in(&file);
+    reading = read(in);
+    if (!file.error().empty()) {
+        error = "cannot read " + shown(directory, name) + ": " + file.error();
+        return false;
+    }
+    if (!reading.error.empty()) {
+        error = shown(directory, name) + " " + reading.error;
+        return false;
+    }
+    return true;
+}
+
+bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
+    std::error_code ignored;
+    if (!fs::exists(directory / kLogFile, ignored)) return true;
+    log.emplace();
+    return read_file(
+        directory, kLogFile, [](std::istream& in) { return read_log(in); }, *log, error);
+}
+
+// The years from 1900 to 2099 whose yearly name is `file`.
+std::vector<int> years_named(const YearlyNames& names, const std::string& file) {
+    std::vector<int> years;
+    for (int year = yearly_format::kFirstYear; year <= yearly_format::kLastYear; ++year) {
+        if (names.name(0, year) == file) years.push_back(year);
+    }
+    return years;
+}
+
+struct FoundFile {
+    std::string name;
+    YearlyContext context;
+    int year = 0;  // the year its name gives, to put the files in order
+};
+
+// The yearly files of the directory: the fixed names present, in their order, or every
+// file that the pattern names, in year order.
+bool find_yearly_files(const fs::path& directory, const YearlyNames& names,
+                       const YearlyContext& base, std::vector<FoundFile>& found,
+                       std::string& error) {
+    std::error_code failure;
+    if (names.by_position()) {
+        for (const std::string_view name : kFixedYearlyNames) {
+            if (fs::exists(directory / name, failure)) found.push_back({std::string(name), base});
+        }
+        return true;
+    }
+    for (fs::directory_iterator it(directory, failure), end; !failure && it != end;
+         it.increment(failure)) {
+        const std::string entry = it->path().filename().string();
+        if (!names.is_yearly_name(entry)) continue;
+        FoundFile file{entry, base};
+        file.context.years_of_name = years_named(names, entry);
+        if (file.context.years_of_name.empty()) continue;
+        const int yy = file.context.years_of_name.front() % 100;
+        file.year =
+            year_of_records(yy, file.context).value_or(std::pair{0, YearSource::unknown}).first;
+        found.push_back(std::move(file));
+    }
+    if (failure) {
+        error = "cannot read the directory " + directory.string() + ": " + failure.message();
+        return false;
+    }
+    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+        return a.year != b.year ? a.year < b.year : a.name < b.name;
+    });
+    return true;
+}
+
+std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) {
+    if (names.by_position())
+        return "no yearly file (" + std::string(kFixedYearlyNames.front()) + " .. " +
+               std::string(kFixedYearlyNames.back()) + ") in " + where(directory);
+    return "no yearly file named by " + names.pattern() + " in " + where(directory);
+}
+
+bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
+                       std::vector<YearlyFile>& files, std::string& error) {
+    for (const FoundFile& file : found) {
+        YearlyReading reading;
+        const auto read = [&](std::istream& in) { return read_yearly(in, file.context); };
+        if (!read_file(directory, file.name, read, reading, error)) return false;
+        files.push_back({file.name, std::move(reading.stats)});
+    }
+    return true;
+}
+
+std::string shown_directory(const fs::path& directory) {
+    std::error_code no_absolute;
+    fs::path shown = fs::absolute(directory, no_absolute);
+    if (no_absolute) shown = directory;
+    std::string text = shown.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
-Report assemble(std::vector<YearlyFile> files, const LogReading* log, std::string directory) {
+bool write_outputs(const fs::path& directory, const Report& report, std::string& error) {
+    using Writer = void (*)(std::ostream&, const Report&);
+    const std::pair<std::string_view, Writer> writers[] = {
+        {kPageFile, write_page},
+        {kJointFrequencyFile, write_joint_frequency},
+        {kCaptureFile, write_capture},
+    };
+    OutputSet outputs(directory);
+    for (const auto& [name, write] : writers) {
+        std::string reason;
+        OutputFile* file = outputs.create(name, reason);
+        if (file == nullptr) {
+            error = "cannot create " + shown(directory, name) + ": " + reason;
+            return false;
+        }
+        std::ostream stream(file);
+        write(stream, report);
+        stream.flush();
+        if (!file->close()) {
+            error = "cannot write " + shown(directory, name) + ": " + file->error();
+            return false;
+        }
+    }
+    return outputs.commit(error);
+}
+
+Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
+                std::string directory) {
     Report report;
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
-    for (YearlyFile& file : files) {
-        report.years.push_back({std::move(file.name), std::move(file.stats), false, {}});
-    }
-    if (log == nullptr) return report;
-
-    for (YearSection& section : report.years) {
-        if (section.stats.year) continue;
+    report.settings = std::move(settings);
+    for (YearlyFile& file : files)
+        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}});
+    if (log != nullptr) {
+        for (YearSection& section : report.years) {
+            if (section.stats.year) continue;
+            for (const LogYear& year : log->years) {
+                if (claimed(report.years, year.year)) continue;
+                if (static_cast<int>(year.incomplete_days.size()) != days_in_year(year.year))
+                    continue;
+                section.stats.year = year.year;
+                section.stats.year_source = YearSource::log_left_out;
+                section.stats.days_left_out = all_days(year.year);
+                break;
+            }
+        }
+        for (YearSection& section : report.years) {
+            const auto found =
+                std::find_if(log->years.begin(), log->years.end(),
+                             [&](const LogYear& year) { return section.stats.year == year.year; });
+            if (found != log->years.end()) section.log = *found;
+        }
         for (const LogYear& year : log->years) {
-            if (claimed(report.years, year.year)) continue;
-            if (static_cast<int>(year.incomplete_days.size()) != days_in_year(year.year)) continue;
-            section.stats.year = year.year;
-            section.stats.days_left_out = all_days(year.year);
-            section.year_from_log = true;
-            break;
+            if (!claimed(report.years, year.year))
+                report.log_years_without_file.push_back(year.year);
         }
     }
     for (YearSection& section : report.years) {
-        const auto found =
-            std::find_if(log->years.begin(), log->years.end(),
-                         [&](const LogYear& year) { return section.stats.year == year.year; });
-        if (found != log->years.end()) section.log = *found;
-    }
-    for (const LogYear& year : log->years) {
-        if (!claimed(report.years, year.year)) report.log_years_without_file.push_back(year.year);
+        if (section.stats.year)
+            section.capture = capture_calendar(*section.stats.year, section.stats,
+                                               section.log ? &*section.log : nullptr);
     }
     return report;
 }
 
-ReportStatus run_report(const std::filesystem::path& directory, std::ostream& out,
-                        std::string& error) {
-    std::vector<YearlyFile> files;
-    for (const std::string_view name : kFixedYearlyNames) {
-        const std::filesystem::path path = directory / name;
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored)) continue;
-        InputFile file;
-        if (!file.open(path)) {
-            error = "cannot open " + std::string(name) + ": " + file.error();
-            return ReportStatus::fatal_error;
-        }
-        std::istream in(&file);
-        YearlyReading reading = read_yearly(in);
-        if (!file.error().empty()) {
-            error = "cannot read " + std::string(name) + ": " + file.error();
-            return ReportStatus::fatal_error;
-        }
-        if (!reading.error.empty()) {
-            error = std::string(name) + " " + reading.error;
-            return ReportStatus::fatal_error;
-        }
-        files.push_back({std::string(name), std::move(reading.stats)});
-    }
-    if (files.empty()) {
-        error = "no yearly file (" + std::string(kFixedYearlyNames.front()) + " .. " +
-                std::string(kFixedYearlyNames.back()) + ") in this directory";
-        return ReportStatus::fatal_error;
-    }
+bool read_report(const ReportOptions& options, Report& report, std::string& error) {
+    const fs::path& directory = options.directory;
+    DirectoryLock lock;
+    if (!lock_directory(directory, lock, error)) return false;
 
     std::optional<LogReading> log;
-    const std::filesystem::path log_path = directory / kLogFile;
-    std::error_code ignored;
-    if (std::filesystem::exists(log_path, ignored)) {
-        InputFile file;
-        if (!file.open(log_path)) {
-            error = "cannot open " + std::string(kLogFile) + ": " + file.error();
-            return ReportStatus::fatal_error;
-        }
-        std::istream in(&file);
-        log = read_log(in);
-        if (!file.error().empty()) {
-            error = "cannot read " + std::string(kLogFile) + ": " + file.error();
-            return ReportStatus::fatal_error;
-        }
-        if (!log->error.empty()) {
-            error = std::string(kLogFile) + " " + log->error;
-            return ReportStatus::fatal_error;
-        }
-    }
+    if (!read_log_file(directory, log, error)) return false;
+    SettingsInEffect settings =
+        settings_in_effect(options.given, log ? log->settings : std::nullopt, log.has_value());
 
-    std::error_code no_absolute;
-    std::filesystem::path shown = std::filesystem::absolute(directory, no_absolute);
-    if (no_absolute) shown = directory;
-    std::string shown_text = shown.lexically_normal().string();
-    if (shown_text.size() > 1 && shown_text.back() == '/') shown_text.pop_back();
-    const Report report = assemble(std::move(files), log ? &*log : nullptr, shown_text);
+    YearlyContext context;
+    if (log) {
+        for (const LogYear& year : log->years) context.log_years.push_back(year.year);
+    }
+    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    std::vector<FoundFile> found;
+    if (!find_yearly_files(directory, settings.yearly_names, context, found, error)) return false;
+    if (found.empty()) {
+        error = no_yearly_file(directory, settings.yearly_names);
+        return false;
+    }
+    std::vector<YearlyFile> files;
+    if (!read_yearly_files(directory, found, files, error)) return false;
 
-    // The page is written under a temporary name and put in place when complete.
-    OutputSet outputs(directory);
-    std::string reason;
-    OutputFile* page = outputs.create(kPageFile, reason);
-    if (page == nullptr) {
-        error = "cannot create " + std::string(kPageFile) + ": " + reason;
-        return ReportStatus::fatal_error;
-    }
-    {
-        std::ostream html(page);
-        write_page(html, report);
-        html.flush();
-    }
-    if (!page->close()) {
-        error = "cannot write " + std::string(kPageFile) + ": " + page->error();
-        return ReportStatus::fatal_error;
-    }
-    if (!outputs.commit(error)) return ReportStatus::fatal_error;
+    report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
+                      shown_directory(directory));
+    report.version = OBS2MET_VERSION;
+    return true;
+}
+
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error) {
+    // Held until the outputs are in place, so that no run of obs2met starts in between.
+    DirectoryLock lock;
+    if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    Report report;
+    if (!read_report(options, report, error)) return ReportStatus::fatal_error;
+    if (!write_outputs(options.directory, report, error)) return ReportStatus::fatal_error;
     write_summary(out, report);
     return ReportStatus::written;
 }

@@ -1,6 +1,6 @@
 // The report of a run: the yearly files found in the directory obs2met wrote, each with
-// its counts and the substitution log's lines for its year, and the run that reads them
-// and writes the page.
+// its counts and the substitution log's lines for its year, the settings of the run, and
+// the run of the report that reads them and writes the page and the two tables.
 #pragma once
 
 #include <filesystem>
@@ -10,24 +10,30 @@
 #include <string_view>
 #include <vector>
 
+#include "report/capture.hpp"
 #include "report/log.hpp"
+#include "report/run_settings.hpp"
 #include "report/yearly.hpp"
 
 namespace obs2met::report {
 
 inline constexpr std::string_view kPageFile = "obs2met-report.html";
+inline constexpr std::string_view kJointFrequencyFile = "obs2met-jfd.csv";
+inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 
 struct YearSection {
     std::string file;  // REZ99.dat ..
     YearStats stats;
-    bool year_from_log = false;  // a file without records, its year taken from the log
-    std::optional<LogYear> log;  // the log's lines for this year; empty without any
+    std::optional<LogYear> log;              // the log's lines for this year; empty without any
+    std::optional<CaptureCalendar> capture;  // when the year is known
 };
 
 struct Report {
-    std::string directory;           // shown on the page
-    bool log_read = false;           // false: the directory holds no substitution log
-    std::vector<YearSection> years;  // one per yearly file present, in file order
+    std::string directory;  // shown on the page
+    std::string version;    // of the program that writes the page
+    bool log_read = false;  // false: the directory holds no substitution log
+    SettingsInEffect settings;
+    std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
 };
 
@@ -36,20 +42,34 @@ struct YearlyFile {
     YearStats stats;
 };
 
-// Puts the files (in file order) and the log together. A file without records takes its
+// Puts the files (in year order) and the log together. A file without records takes its
 // year from the log: the next year of the log, in log order, that is no other file's
 // year and whose every day the log reports missing. Log lines go with the file of their
 // year.
-Report assemble(std::vector<YearlyFile> files, const LogReading* log, std::string directory);
+Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
+                std::string directory);
 
-enum class ReportStatus {
-    written,      // page written, summary on `out`
-    fatal_error,  // `error` says which file and why; no page written
+// What the caller of the report gives: where to work and the settings it knows.
+struct ReportOptions {
+    std::filesystem::path directory = ".";
+    RecordedSettings given;
 };
 
-// Reads the yearly files and the log of `directory`, writes the page there and the
-// summary to `out`.
-ReportStatus run_report(const std::filesystem::path& directory, std::ostream& out,
-                        std::string& error);
+enum class ReportStatus {
+    written,      // page and tables written, summary on `out`
+    fatal_error,  // `error` says which file and why; nothing written
+};
+
+// Reads the log and the yearly files of the directory, while no run of obs2met writes
+// there, into `report`; false with `error` naming the file and the reason.
+bool read_report(const ReportOptions& options, Report& report, std::string& error);
+
+// Writes the page and the two tables into the directory under temporary names and puts
+// them in place together; false with `error` naming the file when one cannot be written.
+bool write_outputs(const std::filesystem::path& directory, const Report& report,
+                   std::string& error);
+
+// Reads the directory, writes the page and the two tables there and the summary to `out`.
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error);
 
 }  // namespace obs2met::report

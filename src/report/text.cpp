@@ -14,12 +14,18 @@ long long percent_tenths(long long part, long long whole) {
     return rounded_mean(part * 1000, whole);
 }
 
-std::string tenths_text(long long tenths) {
-    const long long magnitude = tenths < 0 ? -tenths : tenths;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10,
-                  magnitude % 10);
+std::string decimal_text(long long scaled, int decimals) {
+    long long unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    const long long magnitude = scaled < 0 ? -scaled : scaled;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld.%0*lld", scaled < 0 ? "-" : "", magnitude / unit,
+                  decimals, magnitude % unit);
     return text;
+}
+
+std::string tenths_text(long long tenths) {
+    return decimal_text(tenths, 1);
 }
 
 std::string percent_text(long long part, long long whole) {

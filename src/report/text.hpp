@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/calendar.hpp"
+#include "common/calendar.hpp"
 
 namespace obs2met::report {
 
@@ -17,6 +17,9 @@ long long percent_tenths(long long part, long long whole);
 
 // A value in tenths with one decimal ("-9.6", "0.0").
 std::string tenths_text(long long tenths);
+
+// A value scaled by 10^decimals with its decimals ("12.345" for 12345 and 3).
+std::string decimal_text(long long scaled, int decimals);
 
 // sum / count rounded to a whole number (of tenths, where the sum is in tenths).
 long long rounded_mean(long long sum, long long count);

@@ -1,38 +1,42 @@
 #include "report/yearly.hpp"
 
 #include <algorithm>
-#include <bitset>
-#include <string>
+#include <charconv>
 
+#include "common/temperature.hpp"
+#include "common/yearly_format.hpp"
 #include "report/fields.hpp"
+#include "report/lines.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report {
 
 namespace {
 
-constexpr std::size_t kRecordLength = 48;
-constexpr std::string_view kMixingHeight = "  300.0";
-constexpr long long kFullCircle = 360 * kVectorScale;
-constexpr long long kHalfCircle = 180 * kVectorScale;
-constexpr long long kHalfSector = 112500;   // 11.25 degrees
-constexpr long long kSectorWidth = 225000;  // 22.5 degrees
+using yearly_format::Field;
 
-struct Field {
-    std::size_t first_column;  // 1-based, as the layout counts
-    std::size_t width;
-    std::string_view name;
-};
+constexpr long long power_of_ten(int decimals) {
+    long long value = 1;
+    for (int i = 0; i < decimals; ++i) value *= 10;
+    return value;
+}
+static_assert(power_of_ten(yearly_format::kVector.decimals) == kVectorScale);
+static_assert(power_of_ten(yearly_format::kSpeed.decimals) == kSpeedScale);
+static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale);
+static_assert(power_of_ten(yearly_format::kRuralHeight.decimals) == kTenthsScale);
+static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale);
 
-constexpr Field kYearField{1, 2, "year"};
-constexpr Field kMonthField{3, 2, "month"};
-constexpr Field kDayField{5, 2, "day"};
-constexpr Field kHourField{7, 2, "hour"};
-constexpr Field kVectorField{9, 9, "flow vector"};
-constexpr Field kSpeedField{18, 9, "wind speed"};
-constexpr Field kTempField{27, 6, "temperature"};
-constexpr Field kClassField{33, 2, "stability class"};
-constexpr Field kRuralField{35, 7, "rural mixing height"};
-constexpr Field kUrbanField{42, 7, "urban mixing height"};
+// Kelvin less 273.0 (not 273.15, as obs2met adds it), and the stand-in, in tenths.
+constexpr long long kKelvinOffsetTenths =
+    static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
+constexpr long long kStandInTenths = static_cast<long long>(kStandInTemperature * kTenthsScale);
+
+// Hours of the year in the month x day x hour table.
+constexpr std::size_t kHourSlots = 12 * 31 * 24;
+std::size_t hour_index(int month, int day, int hour) {
+    return (static_cast<std::size_t>(month - 1) * 31 + static_cast<std::size_t>(day - 1)) * 24 +
+           static_cast<std::size_t>(hour - 1);
+}
 
 std::string_view cut(std::string_view line, const Field& field) {
     return line.substr(field.first_column - 1, field.width);
@@ -44,8 +48,15 @@ std::string columns(const Field& field) {
 }
 
 std::string bad_field(const Field& field, std::string_view text, std::string_view wanted) {
-    return columns(field) + " (" + std::string(field.name) + ") hold '" + std::string(text) +
-           "', not " + std::string(wanted);
+    std::string reason = columns(field) + " (" + std::string(field.name) + ") hold '";
+    reason.append(text);
+    reason += "', not ";
+    reason.append(wanted);
+    return reason;
+}
+
+std::string two_digit_text(int value) {
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 // A two-digit date field: exactly two digits, leading zero included.
@@ -55,8 +66,181 @@ std::optional<int> two_digits(std::string_view text) {
     return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+std::string decimals_wanted(const Field& field) {
+    return "a number with " + std::to_string(field.decimals) +
+           (field.decimals == 1 ? " decimal" : " decimals");
+}
+
 bool is_class(long long kst) {
-    return (kst >= 1 && kst <= 7) || kst == 9 || kst == -9;
+    return (kst >= 1 && kst <= kLetterClasses) || kst == 9 || kst == -9;
+}
+
+// The state of one file's reading.
+struct FileReader {
+    const YearlyContext& context;
+    YearlyReading& reading;
+    int year_of_century = -1;
+    std::size_t first_line = 0;
+    std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
+    std::array<std::array<int, 32>, 13> hours_of_day{};
+
+    std::string take_year(const HourRecord& record, std::size_t number);
+    std::string take_heights(const HourRecord& record);
+    std::string take_hour(const HourRecord& record, std::size_t number);
+    void count(const HourRecord& record);
+    void find_days();
+};
+
+std::string FileReader::take_year(const HourRecord& record, std::size_t number) {
+    YearStats& stats = reading.stats;
+    if (year_of_century >= 0) {
+        if (record.year_of_century == year_of_century) return {};
+        return "the year " + two_digit_text(record.year_of_century) + " differs from the year " +
+               two_digit_text(year_of_century) + " of line " + std::to_string(first_line);
+    }
+    const auto year = year_of_records(record.year_of_century, context);
+    if (!year) {
+        std::string reason =
+            "the year " + two_digit_text(record.year_of_century) + " is not the year of its name (";
+        for (std::size_t i = 0; i < context.years_of_name.size(); ++i)
+            reason += (i > 0 ? " or " : "") + std::to_string(context.years_of_name[i]);
+        return reason + ")";
+    }
+    year_of_century = record.year_of_century;
+    first_line = number;
+    stats.year = year->first;
+    stats.year_source = year->second;
+    return {};
+}
+
+std::string FileReader::take_heights(const HourRecord& record) {
+    YearStats& stats = reading.stats;
+    const Heights found{record.rural_height, record.urban_height};
+    const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
+    if (!wanted) {
+        stats.heights = found;
+        return {};
+    }
+    const bool rural = found.first == wanted->first;
+    if (rural && found.second == wanted->second) {
+        stats.heights = found;
+        return {};
+    }
+    const Field& field = rural ? yearly_format::kUrbanHeight : yearly_format::kRuralHeight;
+    const long long value = rural ? wanted->second : wanted->first;
+    const long long text = rural ? found.second : found.first;
+    return columns(field) + " (" + std::string(field.name) + ") hold " + tenths_text(text) +
+           ", not the " + tenths_text(value) +
+           (context.heights ? " of the settings" : " of line " + std::to_string(first_line));
+}
+
+std::string FileReader::take_hour(const HourRecord& record, std::size_t number) {
+    const int year = *reading.stats.year;
+    const Date date{year, record.month, record.day};
+    if (!is_date(year, record.month, record.day) || record.hour < 1 || record.hour > 24)
+        return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
+               " is not an hour of the calendar";
+    std::size_t& seen = line_of_hour[hour_index(record.month, record.day, record.hour)];
+    if (seen != 0)
+        return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
+               " is already on line " + std::to_string(seen);
+    seen = number;
+    ++hours_of_day[static_cast<std::size_t>(record.month)][static_cast<std::size_t>(record.day)];
+    return {};
+}
+
+void FileReader::count(const HourRecord& record) {
+    YearStats& stats = reading.stats;
+    const WrittenHour hour{record.month, record.day, record.hour, class_slot(record.kst),
+                           wind_of(record.vector, record.speed)};
+    stats.written.push_back(hour);
+    ++stats.hours_written;
+    ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
+    stats.rose.add(hour.wind);
+    const long long celsius = record.temp - kKelvinOffsetTenths;
+    stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
+    stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
+    stats.temp_sum += celsius;
+    if (celsius == kStandInTenths) ++stats.stand_in_hours;
+}
+
+void FileReader::find_days() {
+    YearStats& stats = reading.stats;
+    if (!stats.year) return;
+    for (const Date& date : all_days(*stats.year)) {
+        const int hours =
+            hours_of_day[static_cast<std::size_t>(date.month)][static_cast<std::size_t>(date.day)];
+        if (hours == 0) stats.days_left_out.push_back(date);
+        if (hours > 0 && hours < 24) stats.partial_days.push_back(date);
+    }
+}
+
+std::string line_error(std::size_t number, const std::string& reason) {
+    return "line " + std::to_string(number) + ": " + reason;
+}
+
+// The fields of a 48-column record by their layout; false with `reason` on the first
+// that does not read.
+bool read_fields(std::string_view line, HourRecord& record, std::string& reason) {
+    using namespace yearly_format;
+    const std::pair<const Field*, int*> dates[] = {{&kYear, &record.year_of_century},
+                                                   {&kMonth, &record.month},
+                                                   {&kDay, &record.day},
+                                                   {&kHour, &record.hour}};
+    for (const auto& [field, value] : dates) {
+        const auto digits = two_digits(cut(line, *field));
+        if (!digits) {
+            reason = bad_field(*field, cut(line, *field), "two digits");
+            return false;
+        }
+        *value = *digits;
+    }
+    const std::pair<const Field*, long long*> reals[] = {{&kVector, &record.vector},
+                                                         {&kSpeed, &record.speed},
+                                                         {&kTemperature, &record.temp},
+                                                         {&kRuralHeight, &record.rural_height},
+                                                         {&kUrbanHeight, &record.urban_height}};
+    for (const auto& [field, value] : reals) {
+        const auto number = parse_real_field(cut(line, *field), field->decimals);
+        if (!number) {
+            reason = bad_field(*field, cut(line, *field), decimals_wanted(*field));
+            return false;
+        }
+        *value = *number;
+    }
+    const auto kst = parse_int_field(cut(line, kClass));
+    if (!kst || !is_class(*kst)) {
+        reason = bad_field(kClass, cut(line, kClass), "a class 1..7, 9 or -9");
+        return false;
+    }
+    record.kst = static_cast<int>(*kst);
+    return true;
+}
+
+}  // namespace
+
+std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
+    using namespace yearly_format;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() != kRecordLength) {
+        reason = std::to_string(line.size()) + " columns, not the " +
+                 std::to_string(kRecordLength) + " of a yearly record";
+        return std::nullopt;
+    }
+    HourRecord record;
+    if (!read_fields(line, record, reason)) return std::nullopt;
+    if (record.speed < 0) {
+        reason = bad_field(kSpeed, cut(line, kSpeed), "a speed of 0 or more");
+        return std::nullopt;
+    }
+    for (const auto& [field, value] :
+         {std::pair{&kRuralHeight, record.rural_height}, {&kUrbanHeight, record.urban_height}}) {
+        if (value < 0) {
+            reason = bad_field(*field, cut(line, *field), "a height of 0 or more");
+            return std::nullopt;
+        }
+    }
+    return record;
 }
 
 int class_slot(int kst) {
@@ -65,94 +249,31 @@ int class_slot(int kst) {
     return kst - 1;
 }
 
-// Index of an hour of the year in the month x day x hour table.
-std::size_t hour_index(int month, int day, int hour) {
-    return (static_cast<std::size_t>(month - 1) * 31 + static_cast<std::size_t>(day - 1)) * 24 +
-           static_cast<std::size_t>(hour - 1);
-}
-
-constexpr std::size_t kHourSlots = 12 * 31 * 24;
-
-std::string line_error(std::size_t number, const std::string& reason) {
-    return "line " + std::to_string(number) + ": " + reason;
-}
-
-}  // namespace
-
-std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() != kRecordLength) {
-        reason = std::to_string(line.size()) + " columns, not the 48 of a yearly record";
-        return std::nullopt;
-    }
-    HourRecord record;
-    int* const date_fields[] = {&record.year_of_century, &record.month, &record.day, &record.hour};
-    const Field* const date_layout[] = {&kYearField, &kMonthField, &kDayField, &kHourField};
-    for (int i = 0; i < 4; ++i) {
-        const std::string_view text = cut(line, *date_layout[i]);
-        const auto value = two_digits(text);
-        if (!value) {
-            reason = bad_field(*date_layout[i], text, "two digits");
-            return std::nullopt;
-        }
-        *date_fields[i] = *value;
-    }
-    struct RealField {
-        const Field* field;
-        int decimals;
-        long long* value;
-        std::string_view wanted;
+Heights heights_in_tenths(const MixingHeights& metres) {
+    const auto tenths = [](float value) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                          std::chars_format::fixed, 1);
+        return parse_real_field(std::string_view(text, result.ptr), 1).value_or(-1);
     };
-    const RealField reals[] = {
-        {&kVectorField, 4, &record.vector, "a number with 4 decimals"},
-        {&kSpeedField, 4, &record.speed, "a number with 4 decimals"},
-        {&kTempField, 1, &record.temp, "a number with 1 decimal"},
-    };
-    for (const RealField& real : reals) {
-        const std::string_view text = cut(line, *real.field);
-        const auto value = parse_real_field(text, real.decimals);
-        if (!value) {
-            reason = bad_field(*real.field, text, real.wanted);
+    return {tenths(metres.rural), tenths(metres.urban)};
+}
+
+std::optional<std::pair<int, YearSource>> year_of_records(int yy, const YearlyContext& context) {
+    const auto ends_in_yy = [&](int year) { return year % 100 == yy; };
+    if (!context.years_of_name.empty()) {
+        if (!std::all_of(context.years_of_name.begin(), context.years_of_name.end(), ends_in_yy))
             return std::nullopt;
-        }
-        *real.value = *value;
+        if (context.years_of_name.size() == 1)
+            return std::pair{context.years_of_name.front(), YearSource::name};
     }
-    const std::string_view class_text = cut(line, kClassField);
-    const auto kst = parse_int_field(class_text);
-    if (!kst || !is_class(*kst)) {
-        reason = bad_field(kClassField, class_text, "a class 1..7, 9 or -9");
-        return std::nullopt;
+    std::vector<int> named;
+    for (const int year : context.log_years) {
+        if (ends_in_yy(year) && std::find(named.begin(), named.end(), year) == named.end())
+            named.push_back(year);
     }
-    record.kst = static_cast<int>(*kst);
-    for (const Field* field : {&kRuralField, &kUrbanField}) {
-        const std::string_view text = cut(line, *field);
-        if (text != kMixingHeight) {
-            reason = bad_field(*field, text, "'  300.0'");
-            return std::nullopt;
-        }
-    }
-    if (record.speed < 0) {
-        reason = bad_field(kSpeedField, cut(line, kSpeedField), "a speed of 0 or more");
-        return std::nullopt;
-    }
-    return record;
-}
-
-long long direction_from(long long vector) {
-    const long long turned = (vector + kHalfCircle) % kFullCircle;
-    return turned < 0 ? turned + kFullCircle : turned;
-}
-
-int sector_of(long long direction) {
-    return static_cast<int>(((direction + kHalfSector) / kSectorWidth) % kSectors);
-}
-
-int speed_class_of(long long speed) {
-    int speed_class = -1;
-    for (int i = 0; i < kSpeedClasses; ++i) {
-        if (speed >= kSpeedClassLowerEdge[static_cast<std::size_t>(i)]) speed_class = i;
-    }
-    return speed_class;
+    if (named.size() == 1) return std::pair{named.front(), YearSource::log};
+    return std::pair{year_by_century(yy), YearSource::century};
 }
 
 std::vector<Date> all_days(int year) {
@@ -161,82 +282,31 @@ std::vector<Date> all_days(int year) {
     return days;
 }
 
-YearlyReading read_yearly(std::istream& in) {
+YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
     YearlyReading reading;
-    YearStats& stats = reading.stats;
-    std::vector<std::size_t> line_of_hour(kHourSlots, 0);  // 0: not met yet
-    std::array<std::array<int, 32>, 13> hours_of_day{};
-    std::size_t first_line = 0;
+    FileReader reader{context, reading};
     std::string line;
-    for (std::size_t number = 1; std::getline(in, line); ++number) {
+    for (std::size_t number = 1;; ++number) {
+        const LineRead read = read_line(in, line, yearly_format::kRecordLength + 1);
+        if (read == LineRead::end) break;
         std::string reason;
-        const auto record = parse_record(line, reason);
-        if (!record) {
+        std::optional<HourRecord> record;
+        if (read == LineRead::too_long) {
+            reason = "longer than the " + std::to_string(yearly_format::kRecordLength) +
+                     " columns of a yearly record";
+        } else {
+            record = parse_record(line, reason);
+        }
+        if (record) reason = reader.take_year(*record, number);
+        if (reason.empty() && record) reason = reader.take_heights(*record);
+        if (reason.empty() && record) reason = reader.take_hour(*record, number);
+        if (!reason.empty()) {
             reading.error = line_error(number, reason);
             return reading;
         }
-        const int year = year_from_century(record->year_of_century);
-        if (!stats.year) {
-            stats.year = year;
-            first_line = number;
-        } else if (year != *stats.year) {
-            reading.error = line_error(
-                number, "the year " + std::to_string(year) + " differs from the year " +
-                            std::to_string(*stats.year) + " of line " + std::to_string(first_line));
-            return reading;
-        }
-        if (record->month < 1 || record->month > 12 || record->day < 1 ||
-            record->day > days_in_month(year, record->month) || record->hour < 1 ||
-            record->hour > 24) {
-            reading.error = line_error(
-                number, "day " + date_text({year, record->month, record->day}) + " hour " +
-                            std::to_string(record->hour) + " is not an hour of the calendar");
-            return reading;
-        }
-        std::size_t& seen = line_of_hour[hour_index(record->month, record->day, record->hour)];
-        if (seen != 0) {
-            reading.error =
-                line_error(number, "day " + date_text({year, record->month, record->day}) +
-                                       " hour " + std::to_string(record->hour) +
-                                       " is already on line " + std::to_string(seen));
-            return reading;
-        }
-        seen = number;
-        ++hours_of_day[static_cast<std::size_t>(record->month)]
-                      [static_cast<std::size_t>(record->day)];
-
-        ++stats.hours_written;
-        ++stats.class_hours[static_cast<std::size_t>(class_slot(record->kst))];
-        const long long celsius = record->temp - kKelvinOffsetTenths;
-        stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
-        stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
-        stats.temp_sum += celsius;
-
-        const int speed_class = speed_class_of(record->speed);
-        if (record->speed == 0) {
-            ++stats.calm_hours;
-        } else if (speed_class < 0) {
-            ++stats.light_hours;
-        } else if (record->speed > kMissingAbove * kSpeedScale ||
-                   record->vector > kMissingAbove * kVectorScale) {
-            ++stats.missing_wind_hours;
-        } else {
-            const int sector = sector_of(direction_from(record->vector));
-            ++stats.rose[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed_class)];
-        }
+        reader.count(*record);
     }
-    if (in.bad()) {
-        reading.error = "cannot be read";
-        return reading;
-    }
-    if (stats.year) {
-        for (const Date& date : all_days(*stats.year)) {
-            const int hours = hours_of_day[static_cast<std::size_t>(date.month)]
-                                          [static_cast<std::size_t>(date.day)];
-            if (hours == 0) stats.days_left_out.push_back(date);
-            if (hours > 0 && hours < 24) stats.partial_days.push_back(date);
-        }
-    }
+    reader.find_days();
     return reading;
 }
 

@@ -1,10 +1,11 @@
-// The obs2met-report executable: arguments, exit statuses, errors naming the file, and
-// the summary of a small run.
+// The obs2met-report executable: options and usage errors, exit statuses, errors naming
+// the file, the directory lock, the outputs put in place together, and the summary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/files.hpp"
 #include "fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -13,14 +14,20 @@ namespace {
 
 using obs2met::testing::TempDir;
 using testing::july_fourth_2003;
+using testing::kLogHeading;
+using testing::rec;
 using testing::run_report_program;
 using testing::whole_year;
 
-const std::string kLogHeading = " Missing Data Substitutions by EPA methods,\n\n\n";
+const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv", "obs2met-capture.csv"};
 
 std::size_t files_in(const TempDir& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));
+}
+
+std::string usage_error(const std::string& problem) {
+    return "obs2met-report: " + problem + "\nTry 'obs2met-report --help' for more information.\n";
 }
 
 TEST(ReportCli, NoYearlyFileIsAFatalError) {
@@ -32,12 +39,17 @@ TEST(ReportCli, NoYearlyFileIsAFatalError) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err,
                   "obs2met-report: no yearly file (REZ99.dat .. REZ03.dat) in this directory\n");
-        EXPECT_EQ(files_in(dir), with_log ? 1u : 0u) << "no page written";
+        EXPECT_EQ(files_in(dir), with_log ? 1u : 0u) << "nothing written";
     }
+    TempDir dir;
+    dir.write("REZ99.dat", july_fourth_2003());  // not a name of the pattern
+    const auto result = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "obs2met-report: no yearly file named by met%Y.dat in this directory\n");
 }
 
 TEST(ReportCli, MalformedInputsNameTheFileAndLine) {
-    const std::string good = testing::rec("03010101", "90.0000", "4.0000", "288.0", "4");
+    const std::string good = rec("03010101", "90.0000", "4.0000", "288.0", "4");
     struct Case {
         std::string yearly;  // REZ00.dat; REZ99.dat is always a good one
         std::string log;
@@ -46,6 +58,8 @@ TEST(ReportCli, MalformedInputsNameTheFileAndLine) {
     const Case cases[] = {
         {good + good.substr(0, 30) + "\n", kLogHeading,
          "obs2met-report: REZ00.dat line 2: 30 columns, not the 48 of a yearly record\n"},
+        {good + std::string(100000, ' ') + "\n", kLogHeading,
+         "obs2met-report: REZ00.dat line 2: longer than the 48 columns of a yearly record\n"},
         {good, " Missing data\n",
          "obs2met-report: Dovudivadav_subs.out line 1: not the heading of a substitution log\n"},
         {good, kLogHeading + " *** Missing data for : 2003  2 29\n",
@@ -61,7 +75,7 @@ TEST(ReportCli, MalformedInputsNameTheFileAndLine) {
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
-        EXPECT_FALSE(dir.exists("obs2met-report.html"));
+        EXPECT_EQ(files_in(dir), 3u) << "nothing written";
     }
 }
 
@@ -73,16 +87,68 @@ TEST(ReportCli, FilesThatCannotBeReadOrWritten) {
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "obs2met-report: cannot read REZ99.dat: Is a directory\n");
     }
-    {
+    for (const char* output : kOutputs) {
+        // Any of the three in the way: none of them is written.
         TempDir dir;
         dir.write("REZ99.dat", july_fourth_2003());
-        std::filesystem::create_directory(dir / "obs2met-report.html");
+        std::filesystem::create_directory(dir / output);
+        const auto result = run_report_program(dir.path());
+        EXPECT_EQ(result.exit_status, 1) << output;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "obs2met-report: cannot create " + std::string(output) + ": Is a directory\n");
+        EXPECT_EQ(files_in(dir), 2u) << "no output, no temporary left: " << output;
+    }
+}
+
+TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
+    TempDir dir, elsewhere;
+    dir.write("REZ99.dat", july_fourth_2003());
+    elsewhere.write("victim", "untouched");
+    std::filesystem::create_symlink(elsewhere / "victim", dir / "obs2met-jfd.csv");
+    dir.write("obs2met-report.html", "earlier page");
+    dir.write("obs2met-capture.csv", "earlier capture");
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    EXPECT_EQ(elsewhere.read("victim"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "obs2met-jfd.csv"));
+    EXPECT_EQ(dir.read("obs2met-jfd.csv").rfind("year,file,stability,", 0), 0u);
+    EXPECT_EQ(dir.read("obs2met-capture.csv").rfind("year,file,quarter,", 0), 0u);
+    EXPECT_EQ(dir.read("obs2met-report.html").rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(files_in(dir), 4u);
+
+    // A run that fails leaves them as they were.
+    const std::string page = dir.read("obs2met-report.html");
+    dir.write("REZ00.dat", "garbage\n");
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 1);
+    EXPECT_EQ(dir.read("obs2met-report.html"), page);
+    EXPECT_EQ(files_in(dir), 5u);
+}
+
+TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
+    TempDir dir;
+    dir.write("REZ99.dat", july_fourth_2003());
+    {
+        DirectoryLock run;  // as obs2met holds it for its whole run
+        ASSERT_EQ(run.lock(dir.path(), DirectoryLock::Kind::exclusive),
+                  DirectoryLock::Result::locked);
         const auto result = run_report_program(dir.path());
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err,
-                  "obs2met-report: cannot create obs2met-report.html: Is a directory\n");
+        EXPECT_EQ(result.err, "obs2met-report: the directory . is in use by a run of obs2met\n");
+        EXPECT_EQ(files_in(dir), 1u);
     }
+    {
+        DirectoryLock other_report;  // readers do not exclude each other
+        ASSERT_EQ(other_report.lock(dir.path(), DirectoryLock::Kind::shared),
+                  DirectoryLock::Result::locked);
+        EXPECT_EQ(run_report_program(dir.path()).exit_status, 0);
+    }
+    TempDir elsewhere;
+    const auto missing = run_report_program(elsewhere.path(), "-C no-such-directory");
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.err,
+              "obs2met-report: cannot read the directory no-such-directory: No such file or "
+              "directory\n");
 }
 
 TEST(ReportCli, SummaryOfARun) {
@@ -103,7 +169,7 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "obs2met-report: wrote obs2met-report.html\n"
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
               "file       year  hours written  complete  days out    calm   subs incomplete\n"
               "REZ99.dat  1999   8760    8664     98.9%         4    0.0%      2          4\n"
               "REZ00.dat  2003   8760      24      0.3%       364    8.3%      0          0\n");
@@ -130,10 +196,43 @@ TEST(ReportCli, WithoutALogTheRunStillReports) {
     EXPECT_NE(result.out.find("no substitution log (Dovudivadav_subs.out): substitutions and "
                               "incomplete days not counted\n"),
               std::string::npos);
-    EXPECT_TRUE(dir.exists("obs2met-report.html"));
+    for (const char* output : kOutputs) EXPECT_TRUE(dir.exists(output)) << output;
 }
 
-TEST(ReportCli, HelpVersionAndBadArguments) {
+TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
+    struct Case {
+        std::string arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"REZ99.dat", "unexpected argument 'REZ99.dat'"},
+        {"--help extra", "unexpected argument 'extra'"},
+        {"-h", "unknown option '-h'"},
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"--latitude", "--latitude needs a value"},
+        {"-C", "-C needs a value"},
+        {"-C ''", "-C needs a directory"},
+        {"--latitude 95N", "--latitude '95N' lies beyond 90 degrees"},
+        {"--latitude 10N --latitude=11N", "--latitude is given twice"},
+        {"--longitude 181E", "--longitude '181E' lies beyond 180 degrees"},
+        {"--utc-offset +5:20", "--utc-offset '+5:20' is not a multiple of 15 minutes"},
+        {"--mixing-heights -1,300", "--mixing-heights '-1,300' holds a negative height"},
+        {"--check-year 1899",
+         "--check-year '1899' lies outside 1900..2099, the years a yearly file can hold"},
+        {"--yearly-names REZ.dat", "--yearly-names 'REZ.dat' holds neither %y nor %Y"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("REZ99.dat", july_fourth_2003());
+        const auto result = run_report_program(dir.path(), c.arguments);
+        EXPECT_EQ(result.exit_status, 2) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, usage_error(c.problem)) << c.arguments;
+        EXPECT_EQ(files_in(dir), 1u) << "nothing written: " << c.arguments;
+    }
+}
+
+TEST(ReportCli, HelpAndVersion) {
     for (const char* argument : {"--help", "--version"}) {
         TempDir dir;
         const auto result = run_report_program(dir.path(), argument);
@@ -144,16 +243,106 @@ TEST(ReportCli, HelpVersionAndBadArguments) {
     TempDir dir;
     EXPECT_EQ(run_report_program(dir.path(), "--version").out,
               "obs2met-report " OBS2MET_VERSION "\n");
-    EXPECT_NE(run_report_program(dir.path(), "--help").out.find("Exit status"), std::string::npos);
-    for (const char* arguments : {"REZ99.dat", "-h", "--help extra", "--frobnicate"}) {
-        TempDir bad;
-        bad.write("REZ99.dat", july_fourth_2003());
-        const auto result = run_report_program(bad.path(), arguments);
-        EXPECT_EQ(result.exit_status, 2) << arguments;
-        EXPECT_EQ(result.out, "") << arguments;
-        EXPECT_NE(result.err.find("usage: obs2met-report"), std::string::npos) << arguments;
-        EXPECT_EQ(files_in(bad), 1u) << "no page written: " << arguments;
+    const std::string help = run_report_program(dir.path(), "--help").out;
+    EXPECT_EQ(help.rfind("usage: obs2met-report [OPTION]...\n", 0), 0u);
+    // Every option with its default.
+    for (const char* option :
+         {"-C DIR, --directory DIR  work in DIR (default: the current directory)",
+          "--yearly-names PATTERN", "the fixed\n                           names REZ99.dat",
+          "--latitude DEG[N|S]", "(obs2met: 35.43N)", "--longitude DEG[E|W]", "(obs2met: 119.05W)",
+          "--utc-offset H[:MM]", "(obs2met: -8)", "--mixing-heights R,U", "(obs2met: 300,300)",
+          "--check-year YEAR", "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(ReportCli, WorksInTheDirectoryOfMinusC) {
+    TempDir dir, elsewhere;
+    dir.write("REZ99.dat", july_fourth_2003());
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    std::string in_place[3];
+    for (int i = 0; i < 3; ++i) in_place[i] = dir.read(kOutputs[i]);
+
+    const auto result = run_report_program(elsewhere.path(), "-C '" + dir.path().string() + "'");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.read(kOutputs[i]), in_place[i]) << kOutputs[i];
+    EXPECT_EQ(files_in(elsewhere), 0u);
+
+    // Messages name the file with its directory.
+    dir.write("REZ00.dat", "garbage\n");
+    const auto bad = run_report_program(elsewhere.path(), "-C '" + dir.path().string() + "'");
+    EXPECT_EQ(bad.exit_status, 1);
+    EXPECT_EQ(bad.err, "obs2met-report: " + (dir / "REZ00.dat").string() +
+                           " line 1: 7 columns, not the 48 of a yearly record\n");
+}
+
+TEST(ReportCli, YearlyNamesByPattern) {
+    // Every file the pattern names, in year order; the year from the name's %Y, so that
+    // met2098.dat holds 2098 although its records say 98.
+    TempDir dir;
+    dir.write("met2000.dat", rec("00070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("met1999.dat", rec("99070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("met2098.dat", rec("98070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("met99.dat", "not a yearly file of the pattern\n");
+    dir.write("REZ99.dat", "nor of the fixed names\n");
+    const auto result = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const std::size_t y1999 = result.out.find("met1999.dat 1999");
+    const std::size_t y2000 = result.out.find("met2000.dat 2000");
+    const std::size_t y2098 = result.out.find("met2098.dat 2098");
+    ASSERT_NE(y1999, std::string::npos) << result.out;
+    ASSERT_NE(y2000, std::string::npos) << result.out;
+    ASSERT_NE(y2098, std::string::npos) << result.out;
+    EXPECT_LT(y1999, y2000);
+    EXPECT_LT(y2000, y2098);
+    EXPECT_EQ(result.out.find("REZ99"), std::string::npos);
+
+    // The pattern that the log records serves without the option; a file whose records
+    // are of another year than its name is malformed.
+    dir.write("Dovudivadav_subs.out",
+              " Missing Data Substitutions by EPA methods,\n"
+              " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=300,300 "
+              "check-year=2000 yearly-names=met%Y.dat\n\n");
+    const auto from_log = run_report_program(dir.path());
+    EXPECT_EQ(from_log.exit_status, 0) << from_log.err;
+    EXPECT_NE(from_log.out.find("met2098.dat 2098"), std::string::npos);
+    EXPECT_NE(dir.read("obs2met-report.html")
+                  .find("<td class=\"l\">met%Y.dat</td><td "
+                        "class=\"l\">the log's settings line</td>"),
+              std::string::npos);
+    dir.write("met2001.dat", rec("02070112", "90.0000", "4.0000", "288.0", "4"));
+    const auto wrong = run_report_program(dir.path());
+    EXPECT_EQ(wrong.exit_status, 1);
+    EXPECT_EQ(wrong.err,
+              "obs2met-report: met2001.dat line 1: the year 02 is not the year of its name "
+              "(2001)\n");
+}
+
+TEST(ReportCli, MixingHeightsOfTheSettings) {
+    TempDir dir;
+    dir.write("REZ99.dat", rec("99070112", "90.0000", "4.0000", "288.0", "4", "500.0", "500.0"));
+    // Without a log nothing says what they should be: any pair, the same on every record.
+    EXPECT_EQ(run_report_program(dir.path()).exit_status, 0);
+    // Given, they must be on every record.
+    EXPECT_EQ(run_report_program(dir.path(), "--mixing-heights 500,500").exit_status, 0);
+    const auto given = run_report_program(dir.path(), "--mixing-heights 300,300");
+    EXPECT_EQ(given.exit_status, 1);
+    EXPECT_EQ(given.err,
+              "obs2met-report: REZ99.dat line 1: columns 35-41 (rural mixing height) hold 500.0, "
+              "not the 300.0 of the settings\n");
+    // A log without a settings line: obs2met ran with its defaults, 300 and 300.
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    EXPECT_EQ(run_report_program(dir.path()).err, given.err);
+    dir.write("Dovudivadav_subs.out",
+              " Missing Data Substitutions by EPA methods,\n"
+              " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=500,500 "
+              "check-year=2000\n\n");
+    const auto from_log = run_report_program(dir.path());
+    EXPECT_EQ(from_log.exit_status, 0) << from_log.err;
+    EXPECT_NE(dir.read("obs2met-report.html").find("Mixing heights 500,500 m"), std::string::npos);
+    // Given ones win over the log's.
+    EXPECT_EQ(run_report_program(dir.path(), "--mixing-heights 300,300").err, given.err);
 }
 
 }  // namespace

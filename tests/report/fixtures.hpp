@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "report/calendar.hpp"
+#include "common/calendar.hpp"
 #include "support/run_program.hpp"
 
 namespace obs2met::report::testing {
@@ -17,11 +17,13 @@ namespace obs2met::report::testing {
 // One yearly record: the fields right-aligned in their widths, then the two mixing
 // heights. `date` is the eight digits of year, month, day and hour.
 inline std::string rec(const std::string& date, const std::string& vector, const std::string& speed,
-                       const std::string& temp, const std::string& kst) {
+                       const std::string& temp, const std::string& kst,
+                       const std::string& rural = "300.0", const std::string& urban = "300.0") {
     const auto pad = [](const std::string& text, std::size_t width) {
         return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
     };
-    return date + pad(vector, 9) + pad(speed, 9) + pad(temp, 6) + pad(kst, 2) + "  300.0  300.0\n";
+    return date + pad(vector, 9) + pad(speed, 9) + pad(temp, 6) + pad(kst, 2) + pad(rural, 7) +
+           pad(urban, 7) + "\n";
 }
 
 inline std::string two(int value) {
@@ -76,6 +78,9 @@ inline std::string whole_year(int year, const std::string& yy,
     }
     return text;
 }
+
+// The log's heading and its two empty lines.
+inline const std::string kLogHeading = " Missing Data Substitutions by EPA methods,\n\n\n";
 
 // Runs obs2met-report in `directory`.
 inline obs2met::testing::ProgramResult run_report_program(const std::filesystem::path& directory,

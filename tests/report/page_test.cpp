@@ -1,5 +1,6 @@
-// Putting files and log together, and what the page holds: one rose and one chart per
-// file with the hand-counted wedges and bars, escaped text, nothing external.
+// Putting files and log together, and what the page holds: each year's rose, charts and
+// calendar with the hand-counted wedges, bars and cells; the notes that appear only
+// when they should; the caption; escaped text, nothing external.
 #include "report/page.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,12 @@
 namespace obs2met::report {
 namespace {
 
+using testing::kLogHeading;
+using testing::rec;
+
 YearStats stats_of(const std::string& text) {
     std::istringstream in(text);
-    YearlyReading reading = read_yearly(in);
+    YearlyReading reading = read_yearly(in, {});
     EXPECT_EQ(reading.error, "");
     return reading.stats;
 }
@@ -53,34 +57,54 @@ std::string between(const std::string& text, const std::string& start, const std
     return text.substr(from, text.find(end, from) - from);
 }
 
+// The page of the files with the log (none when `log_text` is empty) and the settings
+// in effect that they give.
+std::string page_of(std::vector<YearlyFile> files, const std::string& log_text,
+                    const RecordedSettings& given = {}) {
+    const std::optional<LogReading> log =
+        log_text.empty() ? std::nullopt : std::optional(log_of(log_text));
+    const SettingsInEffect settings =
+        settings_in_effect(given, log ? log->settings : std::nullopt, log.has_value());
+    std::ostringstream out;
+    write_page(out, assemble(std::move(files), log ? &*log : nullptr, settings, "/some/where"));
+    return out.str();
+}
+
 TEST(Assemble, AFileWithoutRecordsTakesTheLogsYearLeftOutWhole) {
-    // REZ99.dat holds 1999; REZ00.dat is empty. The log reports every day of 2000 and a
-    // single day of 2005 missing: 2000 is the only year left out whole and not claimed.
-    const std::string log_text =
-        " Missing Data Substitutions by EPA methods,\n\n\n"
-        " WS     replaced at 1999   1  1  1    7.00 HOUR \n" +
-        missing_days(2000, 366) + missing_days(2005, 1);
+    // REZ99.dat holds 1999; REZ00.dat is empty. The log reports a single day of 2005 and
+    // every day of 2000 missing: 2000 is the only year left out whole and not claimed.
+    const std::string log_text = kLogHeading +
+                                 " WS     replaced at 1999   1  1  1    7.00 HOUR \n" +
+                                 missing_days(2005, 1) + missing_days(2000, 366);
     const LogReading log = log_of(log_text);
     std::vector<YearlyFile> files{{"REZ99.dat", stats_of(testing::whole_year(1999, "99", {}))},
                                   {"REZ00.dat", stats_of("")}};
-    const Report report = assemble(files, &log, "/some/where");
+    const Report report = assemble(files, &log, {}, "/some/where");
     ASSERT_EQ(report.years.size(), 2u);
     EXPECT_EQ(report.years[0].stats.year, 1999);
-    EXPECT_FALSE(report.years[0].year_from_log);
+    EXPECT_EQ(report.years[0].stats.year_source, YearSource::century);
     ASSERT_TRUE(report.years[0].log);
     EXPECT_EQ(substitution_total(*report.years[0].log), 1);
+    ASSERT_TRUE(report.years[0].capture);
+    EXPECT_EQ(report.years[0].capture->state(1, 1), HourState::filled_one);
     EXPECT_EQ(report.years[1].stats.year, 2000);
-    EXPECT_TRUE(report.years[1].year_from_log);
+    EXPECT_EQ(report.years[1].stats.year_source, YearSource::log_left_out);
     EXPECT_EQ(report.years[1].stats.days_left_out.size(), 366u);
     EXPECT_EQ(report.years[1].log->incomplete_days.size(), 366u);
+    ASSERT_TRUE(report.years[1].capture);
+    EXPECT_EQ(report.years[1].capture->days_left_out, 366);
     EXPECT_EQ(report.log_years_without_file, std::vector<int>{2005});
 
-    // Without a log the empty file's year stays unknown, and the page still says so.
-    const Report no_log = assemble(files, nullptr, "/some/where");
+    // Without a log the empty file's year stays unknown: no calendar, and the page says so.
+    const Report no_log = assemble(files, nullptr, {}, "/some/where");
     EXPECT_FALSE(no_log.years[1].stats.year);
+    EXPECT_FALSE(no_log.years[1].capture);
     std::ostringstream html;
     write_page(html, no_log);
     EXPECT_NE(html.str().find("year unknown &#8212; REZ00.dat"), std::string::npos);
+    EXPECT_NE(html.str().find("not known: the file holds no record and the log names no year"),
+              std::string::npos);
+    EXPECT_EQ(count(html.str(), "<svg class=\"calendar\""), 1u);
 }
 
 TEST(Page, EscapesText) {
@@ -97,60 +121,104 @@ class PageOfTwoYears : public ::testing::Test {
             {"REZ99.dat",
              stats_of(testing::whole_year(1999, "99", {"0101", "0303", "0304", "1231"}))},
             {"REZ00.dat", stats_of(testing::july_fourth_2003())}};
-        const LogReading log =
-            log_of(" Missing Data Substitutions by EPA methods,\n\n\n" + missing_days(1999, 1));
+        const LogReading log = log_of(kLogHeading + missing_days(1999, 1));
         std::ostringstream out;
-        write_page(out, assemble(files, &log, "/tmp/a&b<c>"));
+        write_page(out, assemble(files, &log, {}, "/tmp/a&b<c>"));
         html = out.str();
+        y1999 = between(html, "<section class=\"year\" id=\"rez99\">", "</section>");
+        y2003 = between(html, "<section class=\"year\" id=\"rez00\">", "</section>");
     }
-    std::string html;
+    std::string html, y1999, y2003;
 };
 
-TEST_F(PageOfTwoYears, EachYearHasItsRoseAndChart) {
-    const std::string y1999 = between(html, "<section class=\"year\" id=\"rez99\">", "</section>");
-    const std::string y2003 = between(html, "<section class=\"year\" id=\"rez00\">", "</section>");
+TEST_F(PageOfTwoYears, EachYearHasItsRosesChartsAndCalendar) {
     ASSERT_FALSE(y1999.empty());
     ASSERT_FALSE(y2003.empty());
-    EXPECT_EQ(count(html, "<svg class=\"rose\""), 2u);
-    EXPECT_EQ(count(html, "<svg class=\"stability\""), 2u);
+    for (const auto& [what, per_year] :
+         std::vector<std::pair<std::string, std::size_t>>{{"<svg class=\"rose\"", 1},
+                                                          {"<svg class=\"stability\"", 1},
+                                                          {"<svg class=\"hours\"", 1},
+                                                          {"<svg class=\"calendar\"", 1},
+                                                          {"<svg class=\"small-rose\"", 7}}) {
+        EXPECT_EQ(count(y1999, what), per_year) << what;
+        EXPECT_EQ(count(y2003, what), per_year) << what;
+    }
     EXPECT_EQ(count(y1999, "<svg class=\"rose\" id=\"rose-rez99\""), 1u);
     EXPECT_EQ(count(y2003, "<svg class=\"stability\" id=\"stability-rez00\""), 1u);
-    EXPECT_EQ(count(y1999, "<path class=\"wedge\""), 1u);
-    EXPECT_EQ(count(y2003, "<path class=\"wedge\""), 8u);
+    EXPECT_EQ(count(y2003, "id=\"rose-rez00-jja\""), 1u);
+    EXPECT_EQ(count(y2003, "id=\"rose-rez00-stable\""), 1u);
+
+    // Wedges: 1999 one in its rose, one in the rose of each season and of neutral;
+    // 2003 eight in its rose and in July's season, spread over the stability roses.
+    const std::string rose1999 = between(y1999, "<svg class=\"rose\"", "</svg>");
+    const std::string rose2003 = between(y2003, "<svg class=\"rose\"", "</svg>");
+    EXPECT_EQ(count(rose1999, "<path class=\"wedge\""), 1u);
+    EXPECT_EQ(count(rose2003, "<path class=\"wedge\""), 8u);
+    EXPECT_EQ(count(y1999, "<path class=\"wedge\""), 1u + 4u + 1u);
+    EXPECT_EQ(count(between(y2003, "id=\"rose-rez00-jja\"", "</svg>"), "<path class=\"wedge\""),
+              8u);
+    EXPECT_EQ(count(between(y2003, "id=\"rose-rez00-djf\"", "</svg>"), "<path class=\"wedge\""),
+              0u);
+    EXPECT_NE(between(y2003, "id=\"rose-rez00-djf\"", "</svg>").find(">0 hours<"),
+              std::string::npos);
     EXPECT_EQ(count(y1999, "<rect class=\"bar\""), 7u);
     EXPECT_EQ(count(y2003, "<rect class=\"bar\""), 7u);
 
     // 2003: h11..h24 from W at 4.0 m/s, 14 of 24 hours = 58.33 %; calms 3 of 24 (two at
     // speed 0, one at 0.3 m/s) = 12.5 %; class A 4 of 24 = 16.67 %.
-    EXPECT_NE(y2003.find("<title>W, 3.6 &#8211; 5.7 m/s: 14 hours, 58.3&#160;%</title>"),
+    EXPECT_NE(rose2003.find("<title>W, 3.6 &#8211; 5.7 m/s: 14 hours, 58.3&#160;%</title>"),
               std::string::npos);
-    EXPECT_NE(y2003.find("<title>NNE, 0.5 &#8211; 2.1 m/s: 1 hour, 4.2&#160;%</title>"),
+    EXPECT_NE(rose2003.find("<title>NNE, 0.5 &#8211; 2.1 m/s: 1 hour, 4.2&#160;%</title>"),
               std::string::npos);
-    const std::string calm = between(y2003, "class=\"calm-percent\"", "</text>");
+    const std::string calm = between(rose2003, "class=\"calm-percent\"", "</text>");
     EXPECT_EQ(calm.substr(calm.rfind('>') + 1), "12.5&#160;%");
     EXPECT_NE(y2003.find("<title>class A (1): 4 hours, 16.7&#160;%</title>"), std::string::npos);
     // 1999: 8664 hours, all class D and W 3.6-5.7: 100 %.
     EXPECT_NE(y1999.find("<title>class D (4): 8664 hours, 100.0&#160;%</title>"),
               std::string::npos);
-    EXPECT_NE(y1999.find("<title>W, 3.6 &#8211; 5.7 m/s: 8664 hours, 100.0&#160;%</title>"),
+    EXPECT_NE(rose1999.find("<title>W, 3.6 &#8211; 5.7 m/s: 8664 hours, 100.0&#160;%</title>"),
               std::string::npos);
+
+    // Hour chart of 2003: one bar piece per hour with a letter class (h19..h24 have
+    // 9 and -9), hour 11 all class A of its one hour.
+    const std::string hours2003 = between(y2003, "<svg class=\"hours\"", "</svg>");
+    EXPECT_EQ(count(hours2003, "<rect class=\"hour-bar\""), 18u);
+    EXPECT_NE(hours2003.find("<title>hour 11, class A: 1 hour, 100.0&#160;% of 1 hour</title>"),
+              std::string::npos);
+    // Calendar of 2003: the days left out are two runs (to 3 July, from 5 July).
+    const std::string calendar2003 = between(y2003, "<svg class=\"calendar\"", "</svg>");
+    EXPECT_EQ(count(calendar2003, "<rect class=\"cal-out\""), 2u);
+    EXPECT_EQ(count(calendar2003, "<rect class=\"cal-cell\""), 0u);
+    EXPECT_EQ(count(calendar2003, "<rect class=\"cal-key\""), 5u);
+    EXPECT_NE(calendar2003.find("2003-01-01 to 2003-07-03: left out"), std::string::npos);
+    EXPECT_NE(calendar2003.find("not written: 8736 hours (364 days left out)"), std::string::npos);
 }
 
 TEST_F(PageOfTwoYears, StatisticsOfEachYear) {
-    const std::string y1999 = between(html, "<section class=\"year\" id=\"rez99\">", "</section>");
-    const std::string y2003 = between(html, "<section class=\"year\" id=\"rez00\">", "</section>");
     EXPECT_NE(y1999.find("<td class=\"l\">8664 (98.9&#160;% complete)</td>"), std::string::npos);
     EXPECT_NE(y1999.find("4: 1999-01-01, 1999-03-03 to 1999-03-04, 1999-12-31"), std::string::npos);
     // The log reports only 1 January of 1999: the page points at the difference.
     EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: 1999-01-01."), std::string::npos);
     EXPECT_NE(y1999.find("These differ from the days missing in the yearly file"),
               std::string::npos);
-    EXPECT_NE(y2003.find("<td class=\"l\">-9.6 / 7.4 / 31.1</td>"), std::string::npos);
+    EXPECT_NE(y2003.find("-9.6 / 7.4 / 31.1 (the mean includes the 25.0&#160;&#176;C"),
+              std::string::npos);
     EXPECT_NE(y2003.find("<td class=\"l\">2 (8.3&#160;%)</td>"), std::string::npos);  // calm
     EXPECT_NE(y2003.find("<td class=\"l\">1 (4.2&#160;%)</td>"), std::string::npos);  // 0.3 m/s
     // Class 9: 3 of 24, -9: 3 of 24.
     EXPECT_NE(y2003.find("declined by the classification</td><td>3</td><td>12.5&#160;%"),
               std::string::npos);
+    // The rose table's All row of 2003: the six classes and all drawn, 21 of 24 hours.
+    EXPECT_NE(y2003.find("<tr><th class=\"l\">All</th><th>8.3</th><th>4.2</th><th>62.5</th>"
+                         "<th>4.2</th><th>4.2</th><th>4.2</th><th>87.5</th></tr>"),
+              std::string::npos);
+    // Quarters of 1999 without 4 days: Q1 2160 - 72 = 2088 (96.7 %), Q4 2208 - 24.
+    EXPECT_NE(y1999.find("<td class=\"l\">Q1 January&#8211;March</td><td>2160</td><td>96.7&#160;%"
+                         "</td><td>96.7&#160;%</td>"),
+              std::string::npos);
+    // 2003 holds one day: every quarter is under 90 %.
+    EXPECT_EQ(count(y2003, "<strong>yes</strong>"), 4u);
+    EXPECT_EQ(count(y1999, "<strong>yes</strong>"), 0u);
 }
 
 TEST_F(PageOfTwoYears, SelfContainedAndEscaped) {
@@ -170,6 +238,131 @@ TEST_F(PageOfTwoYears, SelfContainedAndEscaped) {
         const std::size_t start = at + 7;
         const std::string id = html.substr(start, html.find('"', start) - start);
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
+    }
+}
+
+TEST(Page, NotesAppearOnlyWhenTheyApply) {
+    // Each note, and a year that needs it next to one that does not.
+    const std::string plain = rec("99070112", "90.0000", "4.0000", "288.0", "4");
+    struct Case {
+        std::string name;
+        std::string yearly;
+        std::string log;  // empty: no log
+        std::string note;
+        bool shown;
+    };
+    const std::string log_99 =
+        kLogHeading + missing_days(1999, 181) + " *** Missing data for : 1999  7  2\n" + [] {
+            std::string rest;
+            Date d{1999, 7, 3};
+            for (; d.year == 1999; d = next_day(d)) {
+                char line[64];
+                std::snprintf(line, sizeof line, " *** Missing data for : %4d%3d%3d\n", d.year,
+                              d.month, d.day);
+                rest += line;
+            }
+            return rest;
+        }();
+    const Case cases[] = {
+        {"partial day", plain, kLogHeading, "Days with only some hours", true},
+        {"whole day", testing::whole_year(1999, "99", {}), kLogHeading, "Days with only some hours",
+         false},
+        {"light wind", rec("99070112", "90.0000", "0.3000", "288.0", "4"), kLogHeading,
+         "Hours below 0.5 m/s, not 0", true},
+        {"no light wind", plain, kLogHeading, "Hours below 0.5 m/s, not 0", false},
+        {"missing wind", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
+         "Hours whose wind speed or flow vector is missing", true},
+        {"missing wind drawn", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
+         "hours without wind not drawn", true},
+        {"no missing wind", plain, kLogHeading, "without wind", false},
+        {"a stand-in temperature", rec("99070112", "90.0000", "4.0000", "298.0", "4"), kLogHeading,
+         "Hours at exactly 25.0", true},
+        {"no stand-in temperature", plain, kLogHeading, "Hours at exactly 25.0", false},
+        {"log differs", plain, kLogHeading, "These differ", true},
+        {"log agrees", plain, log_99, "These differ", false},
+        {"no log", plain, "", "No substitution log (", true},
+        {"a log", plain, kLogHeading, "No substitution log", false},
+        {"log names another year", plain, kLogHeading + missing_days(2005, 1),
+         "The log also names years without a yearly file here: 2005.", true},
+        {"log names only this year", plain, kLogHeading + missing_days(1999, 1),
+         "The log also names years", false},
+        {"fills of hours not written", plain,
+         kLogHeading + " WS     replaced at 1999   1  1  1    7.00 HOUR \n",
+         "1 fill lines of the log are for hours that were not written", true},
+        {"fills of hours written", plain,
+         kLogHeading + " WS     replaced at 1999   7  1 12    7.00 HOUR \n",
+         "fill lines of the log are for hours", false},
+        {"the fills are not known", plain, "", "Without a log the fills are not known", true},
+        {"the fills are known", plain, kLogHeading, "Without a log the fills are not known", false},
+    };
+    for (const Case& c : cases) {
+        const std::string html = page_of({{"REZ99.dat", stats_of(c.yearly)}}, c.log);
+        EXPECT_EQ(html.find(c.note) != std::string::npos, c.shown) << c.name;
+    }
+}
+
+TEST(Page, AOneHourYear) {
+    // One calm hour: 100 % calm of 1 hour written, 0.0 % of the year's hours complete.
+    const std::string html = page_of(
+        {{"REZ99.dat", stats_of(rec("99010101", "0.0000", "0.0000", "288.0", "7"))}}, kLogHeading);
+    EXPECT_NE(html.find("<td class=\"l\">1 (100.0&#160;%)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"l\">1 (0.0&#160;% complete)</td>"), std::string::npos);
+    const std::string calm = between(html, "class=\"calm-percent\"", "</text>");
+    EXPECT_EQ(calm.substr(calm.rfind('>') + 1), "100.0&#160;%");
+    EXPECT_EQ(count(html, "<path class=\"wedge\""), 0u);
+}
+
+TEST(Page, TheCaptionNamesTheSiteAndSettings) {
+    const std::vector<YearlyFile> files{
+        {"REZ99.dat", stats_of(rec("99070112", "90.0000", "4.0000", "288.0", "4"))}};
+    const std::string settings_log =
+        " Missing Data Substitutions by EPA methods,\n"
+        " Settings: latitude=51.48N longitude=0.45W utc-offset=+0 mixing-heights=300,300 "
+        "check-year=2000\n\n";
+    RecordedSettings given;
+    given.xlat = -12.5f;
+    struct Case {
+        std::string name;
+        std::string log;
+        RecordedSettings given;
+        std::string caption;
+        std::string table;  // a row of the settings table
+    };
+    const Case cases[] = {
+        {"the defaults",
+         kLogHeading,
+         {},
+         "Site: 35.43N, 119.05W, UTC-8. Mixing heights 300,300 m; check year 2000; yearly files "
+         "REZ99.dat .. REZ03.dat by position.",
+         "<td class=\"l\">latitude</td><td class=\"l\">35.43N</td><td class=\"l\">obs2met's "
+         "default: the log records no setting</td>"},
+        {"the log's line",
+         settings_log,
+         {},
+         "Site: 51.48N, 0.45W, UTC+0. Mixing heights 300,300 m; check year 2000; yearly files "
+         "REZ99.dat .. REZ03.dat by position.",
+         "<td class=\"l\">utc-offset</td><td class=\"l\">UTC+0</td><td class=\"l\">the log's "
+         "settings line</td>"},
+        {"given over the log", settings_log, given, "Site: 12.5S, 0.45W, UTC+0.",
+         "<td class=\"l\">12.5S</td><td class=\"l\">given to obs2met-report; <strong>the log "
+         "records 51.48N</strong></td>"},
+        {"no log",
+         "",
+         {},
+         "Site not known: no settings line in a log, none given. Yearly files REZ99.dat .. "
+         "REZ03.dat by position.",
+         "<td class=\"l\">longitude</td><td class=\"l\">-</td><td class=\"l\">not known: no "
+         "log, none given</td>"},
+        {"no log, a latitude given", "", given,
+         "Site: 12.5S, longitude not known, UTC offset not known.",
+         "<td class=\"l\">12.5S</td><td class=\"l\">given to obs2met-report</td>"},
+    };
+    for (const Case& c : cases) {
+        const std::string html = page_of(files, c.log, c.given);
+        EXPECT_NE(html.find("<p class=\"caption\">" + c.caption), std::string::npos)
+            << c.name << "\n"
+            << between(html, "<p class=\"caption\">", "</p>");
+        EXPECT_NE(html.find(c.table), std::string::npos) << c.name;
     }
 }
 

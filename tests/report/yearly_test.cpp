@@ -1,5 +1,6 @@
-// Reading yearly files: the fields, the wind sectors and speed classes, the counts of a
-// hand-made day and of years with days left out, and the records that do not parse.
+// Reading yearly files: the fields, the wind sectors and speed classes, the year of the
+// records, the counts of a hand-made day and of years with days left out, the reader's
+// edges and the records that do not parse.
 #include "report/yearly.hpp"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 
 using testing::rec;
 
-YearlyReading read(const std::string& text) {
+YearlyReading read(const std::string& text, const YearlyContext& context = {}) {
     std::istringstream in(text);
-    return read_yearly(in);
+    return read_yearly(in, context);
 }
 
 TEST(Fields, RealsAreReadExactlyByTheirDecimals) {
@@ -87,19 +88,38 @@ TEST(Wind, SpeedClassesIncludeTheirLowerEdge) {
     for (const auto& [speed, want] : cases) EXPECT_EQ(speed_class_of(speed), want) << speed;
 }
 
+TEST(Wind, WhatAnHourAddsToTheRose) {
+    // Calm is a speed of exactly 0, whatever the vector (999 after a missing hour);
+    // a speed below 0.5 m/s is light; a windy hour with a missing code has no sector.
+    struct Case {
+        long long vector, speed;
+        WindKind kind;
+    };
+    const Case cases[] = {
+        {9990000, 0, WindKind::calm},         {900000, 1, WindKind::light},
+        {900000, 4999, WindKind::light},      {9990000, 30000, WindKind::missing},
+        {900000, 9990000, WindKind::missing}, {9980000, 30000, WindKind::drawn},
+        {900000, 9980000, WindKind::drawn},   {900000, 5000, WindKind::drawn},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wind_of(c.vector, c.speed).kind, c.kind) << c.speed;
+}
+
 TEST(YearlyFile, CountsAHandMadeDay) {
     const YearlyReading reading = read(testing::july_fourth_2003());
     ASSERT_EQ(reading.error, "");
     const YearStats& stats = reading.stats;
     EXPECT_EQ(stats.year, 2003);
+    EXPECT_EQ(stats.year_source, YearSource::century);
     EXPECT_EQ(stats.hours_written, 24);
+    EXPECT_EQ(stats.written.size(), 24u);
 
     // Classes A..G, 9, -9 (see the fixture): 4, 1, 2, 3, 2, 2, 4, 3, 3.
     const std::array<int, kClassSlots> classes{4, 1, 2, 3, 2, 2, 4, 3, 3};
     EXPECT_EQ(stats.class_hours, classes);
-    EXPECT_EQ(stats.calm_hours, 2);   // h7, h8
-    EXPECT_EQ(stats.light_hours, 1);  // h9
-    EXPECT_EQ(stats.missing_wind_hours, 0);
+    EXPECT_EQ(stats.rose.calm, 2);   // h7, h8
+    EXPECT_EQ(stats.rose.light, 1);  // h9
+    EXPECT_EQ(stats.rose.missing, 0);
+    EXPECT_EQ(stats.rose.total, 24);
 
     std::array<std::array<int, kSpeedClasses>, kSectors> rose{};
     rose[1][0] = 1;    // h1 NNE
@@ -110,13 +130,15 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     rose[8][5] = 1;    // h6 S
     rose[12][0] = 1;   // h10 W
     rose[12][2] = 14;  // h11..h24 W
-    EXPECT_EQ(stats.rose, rose);
+    EXPECT_EQ(stats.rose.hours, rose);
 
     // Celsius tenths: 0, -96, 311, 170 and 20 x 70: sum 1785, mean 74.375 -> 7.4.
     EXPECT_EQ(stats.temp_min, -96);
     EXPECT_EQ(stats.temp_max, 311);
     EXPECT_EQ(stats.temp_sum, 1785);
     EXPECT_EQ(tenths_text(rounded_mean(stats.temp_sum, stats.hours_written)), "7.4");
+    EXPECT_EQ(stats.stand_in_hours, 0);
+    EXPECT_EQ(stats.heights, (Heights{3000, 3000}));
 
     // Every other day of 2003 is left out: 365 - 1.
     EXPECT_EQ(stats.days_left_out.size(), 364u);
@@ -155,52 +177,137 @@ TEST(YearlyFile, YearsWithDaysLeftOut) {
         EXPECT_EQ(date_ranges_text(reading.stats.days_left_out), c.days) << c.year;
         EXPECT_EQ(percent_text(reading.stats.hours_written, hours_in_year(c.year)), c.complete);
         EXPECT_EQ(reading.stats.class_hours[3], c.hours_written) << "all class D";
-        EXPECT_EQ(reading.stats.rose[12][2], c.hours_written) << "all W, 3.6-5.7 m/s";
+        EXPECT_EQ(reading.stats.rose.hours[12][2], c.hours_written) << "all W, 3.6-5.7 m/s";
+        EXPECT_EQ(reading.stats.stand_in_hours, 0) << "288.0 K is 15.0 C, not 25.0";
     }
 }
 
-TEST(YearlyFile, YearOfTheCentury) {
-    const std::pair<int, int> cases[] = {{99, 1999}, {0, 2000}, {3, 2003}, {98, 2098}};
-    for (const auto& [yy, year] : cases) EXPECT_EQ(year_from_century(yy), year) << yy;
-    EXPECT_EQ(hours_in_year(1900), 8760);  // Gregorian: no leap year
-    EXPECT_EQ(hours_in_year(2000), 8784);
-}
-
-TEST(YearlyFile, PartialDaysAndCarriageReturns) {
-    // Hours 1..12 of 1 January only, the second line ending in CR LF.
-    std::string text;
-    for (int hour = 1; hour <= 12; ++hour) {
-        text += rec("990101" + testing::two(hour), "90.0000", "4.0000", "288.0", "4");
-        if (hour == 2) {
-            text.back() = '\r';
-            text += '\n';
-        }
+TEST(YearlyFile, YearOfTheRecords) {
+    // The name decides when it holds the four-digit year; else a log year ending in the
+    // same digits, when there is exactly one; else 50..99 are 19xx, 00..49 are 20xx.
+    struct Case {
+        int yy;
+        std::vector<int> name;
+        std::vector<int> log;
+        std::optional<std::pair<int, YearSource>> want;
+    };
+    const Case cases[] = {
+        {99, {}, {}, std::pair{1999, YearSource::century}},
+        {98, {}, {}, std::pair{1998, YearSource::century}},  // not 2098
+        {50, {}, {}, std::pair{1950, YearSource::century}},
+        {49, {}, {}, std::pair{2049, YearSource::century}},
+        {0, {}, {}, std::pair{2000, YearSource::century}},
+        {5, {}, {1905, 1906}, std::pair{1905, YearSource::log}},
+        {5, {}, {1905, 2005}, std::pair{2005, YearSource::century}},   // the log names both
+        {5, {}, {1999, 2000}, std::pair{2005, YearSource::century}},   // nor either
+        {60, {}, {2060, 2060}, std::pair{2060, YearSource::log}},      // one year, twice named
+        {98, {2098}, {1998}, std::pair{2098, YearSource::name}},       // %Y: the name wins
+        {98, {1998, 2098}, {2098}, std::pair{2098, YearSource::log}},  // %y alone: the log
+        {98, {1998, 2098}, {}, std::pair{1998, YearSource::century}},
+        {97, {1998}, {}, std::nullopt},            // records of another year
+        {97, {1998, 2098}, {1997}, std::nullopt},  // a %y name of another year
+    };
+    for (const Case& c : cases) {
+        YearlyContext context;
+        context.years_of_name = c.name;
+        context.log_years = c.log;
+        EXPECT_EQ(year_of_records(c.yy, context), c.want) << c.yy;
     }
-    const YearlyReading reading = read(text);
-    ASSERT_EQ(reading.error, "");
-    EXPECT_EQ(reading.stats.hours_written, 12);
-    EXPECT_EQ(date_ranges_text(reading.stats.partial_days), "1999-01-01");
-    EXPECT_EQ(reading.stats.days_left_out.size(), 364u);  // 1 January is not left out
+    // Read through a file, the year of 98 from a log naming 2098.
+    YearlyContext context;
+    context.log_years = {2098};
+    EXPECT_EQ(read(rec("98010101", "90.0000", "4.0000", "288.0", "4"), context).stats.year, 2098);
+    EXPECT_EQ(read(rec("98010101", "90.0000", "4.0000", "288.0", "4")).stats.year, 1998);
 }
 
-TEST(YearlyFile, MissingFlowVectorOfAWindyHourStaysOutOfTheRose) {
-    // A calm hour after a day without direction takes the flow vector 999 (a calm: in
-    // the centre); a windy hour with 999 cannot be placed in a sector.
-    const std::string text = rec("99010101", "999.0000", "0.0000", "288.0", "4") +
-                             rec("99010102", "999.0000", "3.0000", "288.0", "4");
-    const YearlyReading reading = read(text);
-    ASSERT_EQ(reading.error, "");
-    EXPECT_EQ(reading.stats.calm_hours, 1);
-    EXPECT_EQ(reading.stats.missing_wind_hours, 1);
-    int drawn = 0;
-    for (const auto& sector : reading.stats.rose)
-        for (const int hours : sector) drawn += hours;
-    EXPECT_EQ(drawn, 0);
+TEST(YearlyFile, ReaderEdges) {
+    const auto day = [](const std::string& yymmdd, int hours) {
+        std::string text;
+        for (int hour = 1; hour <= hours; ++hour)
+            text += rec(yymmdd + testing::two(hour), "90.0000", "4.0000", "298.0", "4");
+        return text;
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+        int hours;
+        std::size_t days_left_out;
+        std::string partial_days;
+    };
+    const Case cases[] = {
+        {"a one-hour file", day("990101", 1), 1, 364, "1999-01-01"},
+        {"a 23-hour day", day("990101", 23), 23, 364, "1999-01-01"},
+        {"a whole day", day("990101", 24), 24, 364, "none"},
+        {"hour 24 alone", rec("99123124", "90.0000", "4.0000", "298.0", "4"), 1, 364, "1999-12-31"},
+        {"29 February of a leap year", day("000229", 24), 24, 365, "none"},
+    };
+    for (const Case& c : cases) {
+        const YearlyReading reading = read(c.text);
+        ASSERT_EQ(reading.error, "") << c.name;
+        EXPECT_EQ(reading.stats.hours_written, c.hours) << c.name;
+        EXPECT_EQ(reading.stats.days_left_out.size(), c.days_left_out) << c.name;
+        EXPECT_EQ(date_ranges_text(reading.stats.partial_days), c.partial_days) << c.name;
+        EXPECT_EQ(reading.stats.stand_in_hours, c.hours) << c.name << ": 298.0 K is 25.0 C";
+    }
+}
+
+TEST(YearlyFile, ALineLongerThanARecordStopsTheReadingAtOnce) {
+    const std::string good = rec("99010101", "90.0000", "4.0000", "288.0", "4");
+    std::string record = good;
+    record.pop_back();  // without its LF
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {record + "\r\n", ""},
+        {record + "\r", ""},  // the last line, without its LF
+        {record + " \n", "line 1: 49 columns, not the 48 of a yearly record"},
+        {record + "\r\r\n", "line 1: longer than the 48 columns of a yearly record"},
+        {good + record + "  \n", "line 2: longer than the 48 columns of a yearly record"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.text).error, c.error) << c.text;
+
+    // A line of a megabyte: the reader stops right after the record's length.
+    std::istringstream in(good + std::string(1 << 20, '9') + "\n" + good);
+    EXPECT_EQ(read_yearly(in, {}).error, "line 2: longer than the 48 columns of a yearly record");
+    EXPECT_LE(static_cast<std::size_t>(in.tellg()), good.size() + 50);
+}
+
+TEST(YearlyFile, MixingHeightsAreTheSettingsOrTheSameOnEveryRecord) {
+    const std::string h500 = rec("99010101", "90.0000", "4.0000", "288.0", "4", "500.0", "750.5");
+    const std::string h300 = rec("99010102", "90.0000", "4.0000", "288.0", "4");
+    YearlyContext settings;
+    settings.heights = Heights{5000, 7505};
+    EXPECT_EQ(read(h500).error, "");
+    EXPECT_EQ(read(h500).stats.heights, (Heights{5000, 7505}));
+    EXPECT_EQ(read(h500, settings).error, "");
+    EXPECT_EQ(read(h500 + h300).error,
+              "line 2: columns 35-41 (rural mixing height) hold 300.0, not the 500.0 of line 1");
+    EXPECT_EQ(read(h300, settings).error,
+              "line 1: columns 35-41 (rural mixing height) hold 300.0, not the 500.0 of the "
+              "settings");
+    settings.heights = Heights{5000, 3000};
+    EXPECT_EQ(read(h500, settings).error,
+              "line 1: columns 42-48 (urban mixing height) hold 750.5, not the 300.0 of the "
+              "settings");
+
+    // The settings' heights as the writer rounds them: the exact binary value, ties to
+    // even. 0.25 is exact and a tie: 0.2; 123.45f is 123.4499969...: 123.4; 99999.9f is
+    // 99999.8984375: 99999.9.
+    EXPECT_EQ(heights_in_tenths({300.0f, 0.0f}), (Heights{3000, 0}));
+    EXPECT_EQ(heights_in_tenths({0.25f, 123.45f}), (Heights{2, 1234}));
+    EXPECT_EQ(heights_in_tenths({0.35f, 99999.9f}), (Heights{3, 999999}));  // 0.3499999...
 }
 
 TEST(YearlyFile, MalformedRecordsNameTheLine) {
     const std::string good = rec("99010101", "90.0000", "4.0000", "288.0", "4");
     const std::string next = rec("99010102", "90.0000", "4.0000", "288.0", "4");
+    const auto with = [&](std::size_t column, char c) {
+        std::string line = good;
+        line[column - 1] = c;
+        return line;
+    };
     struct Case {
         std::string text;
         std::string error;
@@ -209,6 +316,11 @@ TEST(YearlyFile, MalformedRecordsNameTheLine) {
         {good + next.substr(0, 47) + "\n", "line 2: 47 columns, not the 48 of a yearly record"},
         {good + "\n", "line 2: 0 columns, not the 48 of a yearly record"},
         {"**" + good.substr(2), "line 1: columns 1-2 (year) hold '**', not two digits"},
+        // A bad second digit in each date field.
+        {with(2, 'x'), "line 1: columns 1-2 (year) hold '9x', not two digits"},
+        {with(4, ' '), "line 1: columns 3-4 (month) hold '0 ', not two digits"},
+        {with(6, ':'), "line 1: columns 5-6 (day) hold '0:', not two digits"},
+        {with(8, '/'), "line 1: columns 7-8 (hour) hold '0/', not two digits"},
         {good.substr(0, 6) + " 1" + good.substr(8),
          "line 1: columns 7-8 (hour) hold ' 1', not two digits"},
         {rec("99010101", "90.0000", "3.6x00", "288.0", "4"),
@@ -217,23 +329,36 @@ TEST(YearlyFile, MalformedRecordsNameTheLine) {
          "line 1: columns 9-17 (flow vector) hold '   90.000', not a number with 4 decimals"},
         {rec("99010101", "90.0000", "4.0000", "288.00", "4"),
          "line 1: columns 27-32 (temperature) hold '288.00', not a number with 1 decimal"},
-        {rec("99010101", "90.0000", "-1.0000", "288.0", "4"),
-         "line 1: columns 18-26 (wind speed) hold '  -1.0000', not a speed of 0 or more"},
+        {rec("99010101", "90.0000", "-0.0001", "288.0", "4"),
+         "line 1: columns 18-26 (wind speed) hold '  -0.0001', not a speed of 0 or more"},
         {rec("99010101", "90.0000", "4.0000", "288.0", "8"),
          "line 1: columns 33-34 (stability class) hold ' 8', not a class 1..7, 9 or -9"},
-        {good.substr(0, 40) + "1" + good.substr(41),
-         "line 1: columns 35-41 (rural mixing height) hold '  300.1', not '  300.0'"},
+        {rec("99010101", "90.0000", "4.0000", "288.0", "4", "300.00"),
+         "line 1: columns 35-41 (rural mixing height) hold ' 300.00', not a number with 1 "
+         "decimal"},
+        {rec("99010101", "90.0000", "4.0000", "288.0", "4", "300.0", "-1.0"),
+         "line 1: columns 42-48 (urban mixing height) hold '   -1.0', not a height of 0 or more"},
         {rec("99130101", "90.0000", "4.0000", "288.0", "4"),
          "line 1: day 1999-13-01 hour 1 is not an hour of the calendar"},
         {good + rec("99022901", "90.0000", "4.0000", "288.0", "4"),
          "line 2: day 1999-02-29 hour 1 is not an hour of the calendar"},
         {rec("99010100", "90.0000", "4.0000", "288.0", "4"),
          "line 1: day 1999-01-01 hour 0 is not an hour of the calendar"},
+        {rec("99010125", "90.0000", "4.0000", "288.0", "4"),
+         "line 1: day 1999-01-01 hour 25 is not an hour of the calendar"},
         {good + next + rec("00010103", "90.0000", "4.0000", "288.0", "4"),
-         "line 3: the year 2000 differs from the year 1999 of line 1"},
+         "line 3: the year 00 differs from the year 99 of line 1"},
         {good + next + good, "line 3: day 1999-01-01 hour 1 is already on line 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text).error, c.error) << c.text;
+
+    // Records whose year is not the name's.
+    YearlyContext named;
+    named.years_of_name = {1998};
+    EXPECT_EQ(read(good, named).error, "line 1: the year 99 is not the year of its name (1998)");
+    named.years_of_name = {1998, 2098};
+    EXPECT_EQ(read(good, named).error,
+              "line 1: the year 99 is not the year of its name (1998 or 2098)");
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Data capture: what became of every hour of a year (written as observed, written after
+// a fill, not written), from the yearly file and the log's fill lines, and the capture of
+// each calendar quarter.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "report/log.hpp"
+#include "report/yearly.hpp"
+
+namespace obs2met::report {
+
+// The states of an hour, in the order of the legend.
+enum class HourState {
+    observed,     // written, nothing filled
+    filled_one,   // written after one quantity was filled
+    filled_two,   // two quantities
+    filled_more,  // three or four
+    not_written,  // in a day left out, or missing from a day with only some hours
+};
+inline constexpr int kHourStates = 5;
+
+// Every hour of one year, day by day.
+struct CaptureCalendar {
+    int year = 0;
+    // [day of year - 1][hour - 1]: bit q set when quantity q (log order) was filled at that
+    // hour; kWrittenBit when the hour is in the yearly file.
+    std::vector<std::array<unsigned char, 24>> cells;
+    std::array<int, kHourStates> hours{};  // hours in each state
+    int days_left_out = 0;                 // days without any hour written
+    int fills_not_written = 0;             // fill lines for hours not written
+
+    HourState state(int day_of_year, int hour) const;
+};
+inline constexpr unsigned char kWrittenBit = 1u << kQuantityCount;
+
+// The calendar of a year that is known; `log` may be null (no log, or no line of the year).
+CaptureCalendar capture_calendar(int year, const YearStats& stats, const LogYear* log);
+
+// One calendar quarter: hours in it, written, and of the written hours those where each
+// quantity was filled.
+struct QuarterCapture {
+    int quarter = 0;  // 1..4
+    int hours = 0;
+    int written = 0;
+    std::array<int, kQuantityCount> filled{};
+};
+std::array<QuarterCapture, 4> quarterly_capture(const CaptureCalendar& calendar);
+
+// The mark reviewers check: a part under 90 % of the whole (exactly, before rounding).
+constexpr bool under_ninety_percent(long long part, long long whole) {
+    return whole > 0 && part * 10 < whole * 9;
+}
+
+// The quarter's figures that fall under 90 %: the hours written, or a quantity present
+// before substitution (written less filled).
+bool quarter_flagged(const QuarterCapture& quarter);
+
+}  // namespace obs2met::report

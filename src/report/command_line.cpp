@@ -1,0 +1,86 @@
+#include "report/command_line.hpp"
+
+#include <array>
+
+#include "common/options.hpp"
+
+namespace obs2met::report {
+
+namespace {
+
+constexpr std::string_view kDirectoryOption = "directory";
+
+constexpr std::array<OptionForm, 7> kForms{{
+    {kDirectoryOption, 'C'},
+    {kYearlyNamesKey},
+    {kLatitudeKey},
+    {kLongitudeKey},
+    {kUtcOffsetKey},
+    {kMixingHeightsKey},
+    {kCheckYearKey},
+}};
+
+}  // namespace
+
+const std::string_view kUsage =
+    "usage: obs2met-report [OPTION]...\n"
+    "\n"
+    "Reads what obs2met wrote in a directory: the yearly files and the substitution log\n"
+    "Dovudivadav_subs.out (if present). Writes there, together, obs2met-report.html (one\n"
+    "self-contained page: per year the hours written and days left out, a calendar of the\n"
+    "data capture and its quarters, the stability classes, the classes by hour of day, a wind\n"
+    "rose, roses by season and by stability, the substitutions), obs2met-jfd.csv (hours by\n"
+    "stability class, direction sector and speed class) and obs2met-capture.csv (data capture\n"
+    "per quarter). A short summary goes to standard output, fatal errors to standard error.\n"
+    "\n"
+    "Options:\n"
+    "  -C DIR, --directory DIR  work in DIR (default: the current directory)\n"
+    "  --yearly-names PATTERN   read every file of the directory that PATTERN names (%y the\n"
+    "                           two-digit year, %Y four digits, %% a percent sign), in year\n"
+    "                           order (default: the pattern the log records, else the fixed\n"
+    "                           names REZ99.dat .. REZ03.dat)\n"
+    "The site and settings of the run, for the page's caption (default: as the log records\n"
+    "them; obs2met's defaults when the log records none; not known without a log):\n"
+    "  --latitude DEG[N|S]      latitude, N or S or a signed number (obs2met: 35.43N)\n"
+    "  --longitude DEG[E|W]     longitude, E or W or a signed number, east positive\n"
+    "                           (obs2met: 119.05W)\n"
+    "  --utc-offset H[:MM]      local standard time less UTC (obs2met: -8)\n"
+    "  --mixing-heights R,U     rural and urban mixing heights, m (obs2met: 300,300); every\n"
+    "                           yearly record must carry them\n"
+    "  --check-year YEAR        the year of the check file (obs2met: 2000)\n"
+    "  --help                   print this text and exit\n"
+    "  --version                print the version and exit\n"
+    "\n"
+    "Exit status: 0 page and tables written, 1 fatal error (the directory in use by a run of\n"
+    "obs2met, no yearly file, a file that cannot be read or does not parse, an output that\n"
+    "cannot be written), 2 bad arguments.\n";
+
+std::optional<ReportCommand> read_report_command(int argc, char** argv, std::string& problem) {
+    const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, problem);
+    if (!line) return std::nullopt;
+    if (!line->operands.empty()) {
+        problem = "unexpected argument '" + line->operands.front() + "'";
+        return std::nullopt;
+    }
+    ReportCommand command;
+    command.help = line->help;
+    command.version = line->version;
+    for (const GivenOption& given : line->options) {
+        const std::string_view name = kForms[given.form].long_name;
+        if (name == kDirectoryOption) {
+            if (given.value.empty()) {
+                problem = given.spelled + " needs a directory";
+                return std::nullopt;
+            }
+            command.options.directory = given.value;
+            continue;
+        }
+        if (const auto reason = set_setting(command.options.given, name, given.value, false)) {
+            problem = given.spelled + " " + *reason;
+            return std::nullopt;
+        }
+    }
+    return command;
+}
+
+}  // namespace obs2met::report

@@ -1,0 +1,68 @@
+#include "report/page_parts.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "report/page.hpp"
+#include "report/text.hpp"
+
+namespace obs2met::report::page {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+}  // namespace
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+Point polar(double cx, double cy, double radius, double bearing) {
+    const double angle = bearing / kDegreesPerRadian;
+    return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
+}
+
+std::string point(double cx, double cy, double radius, double bearing) {
+    const Point at = polar(cx, cy, radius, bearing);
+    return number(at.x) + "," + number(at.y);
+}
+
+double nice_step(double largest, int most) {
+    constexpr std::array<double, 8> kSteps{1, 2, 5, 10, 20, 25, 50, 100};
+    for (const double step : kSteps) {
+        if (std::ceil(largest / step) <= most) return step;
+    }
+    return kSteps.back();
+}
+
+std::string hours_text(long long hours) {
+    return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+}
+
+std::string percent(long long part, long long whole) {
+    return whole == 0 ? "-" : percent_text(part, whole) + "&#160;%";
+}
+
+std::string anchor(const YearSection& section) {
+    // Letters, digits, '-' and '_' only, so that the id is also a plain link fragment.
+    std::string id;
+    for (const char c : section.file) {
+        if (c == '.') break;
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        id += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : kept ? c : '-';
+    }
+    return id;
+}
+
+std::string year_text(const YearSection& section) {
+    return section.stats.year ? std::to_string(*section.stats.year) : "year unknown";
+}
+
+std::string title_of(const YearSection& section) {
+    return year_text(section) + " &#8212; " + html_escape(section.file);
+}
+
+}  // namespace obs2met::report::page

@@ -1,0 +1,74 @@
+// The pieces of the report page that its drawings share: number texts, palettes, the
+// names of the classes, the anchors of a year's section; and the drawings themselves,
+// each one inline SVG element.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "report/report.hpp"
+#include "report/wind.hpp"
+
+namespace obs2met::report::page {
+
+// Sequential palettes whose lightness falls step by step, so that the classes stay
+// apart in greyscale print: light for slow winds and for the unstable classes (sunny
+// days), dark for strong winds and for the stable classes (clear nights).
+inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
+    "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
+inline constexpr std::array<std::string_view, kLetterClasses> kClassColours{
+    "#fee838", "#d3c164", "#a69d75", "#7c7b78", "#575c6d", "#2d3f6c", "#00204c"};
+inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedClassNames{
+    "0.5 &#8211; 2.1", "2.1 &#8211; 3.6",  "3.6 &#8211; 5.7",
+    "5.7 &#8211; 8.8", "8.8 &#8211; 11.1", "&#8805; 11.1"};
+inline constexpr std::array<std::string_view, kClassSlots> kClassNames{"A", "B", "C", "D", "E",
+                                                                       "F", "G", "9", "-9"};
+inline constexpr std::array<std::string_view, kClassSlots> kClassMeanings{
+    "very unstable",   "unstable", "slightly unstable", "neutral",
+    "slightly stable", "stable",   "very stable",       "declined by the classification",
+    "never classified"};
+
+inline constexpr std::string_view kSvgOpening =
+    "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
+    "font-family=\"DejaVu Sans,Arial,sans-serif\"";
+
+// A coordinate with two decimals.
+std::string number(double value);
+// The point at `radius` and compass `bearing` (degrees) from the centre (y downward).
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+Point polar(double cx, double cy, double radius, double bearing);
+// The same as "x,y".
+std::string point(double cx, double cy, double radius, double bearing);
+// The ring step of a rose or the grid step of a chart: the smallest of the usual steps
+// that covers `largest` percent in at most `most` steps.
+double nice_step(double largest, int most);
+// "1 hour", "12 hours".
+std::string hours_text(long long hours);
+// "12.5&#160;%"; "-" for a part of nothing.
+std::string percent(long long part, long long whole);
+
+// The section's anchor: the file name's stem in lower case ("rez99"), any character
+// but a letter, a digit, '-' and '_' as '-'.
+std::string anchor(const YearSection& section);
+// "1999", or "year unknown".
+std::string year_text(const YearSection& section);
+// "1999 &#8212; REZ99.dat".
+std::string title_of(const YearSection& section);
+
+// The year's wind rose with its legend.
+void write_rose(std::ostream& html, const YearSection& section);
+// The seven small roses of the year: four seasons, three stability groups, on one scale.
+void write_small_roses(std::ostream& html, const YearSection& section);
+// Classes A..G as bars of percent of the hours written.
+void write_stability_chart(std::ostream& html, const YearSection& section);
+// Classes A..G at each hour of the day as stacked bars.
+void write_hour_chart(std::ostream& html, const YearSection& section);
+// Every hour of the year by day and hour of day, coloured by what became of it.
+void write_capture_calendar(std::ostream& html, const YearSection& section);
+
+}  // namespace obs2met::report::page

@@ -1,0 +1,248 @@
+// The wind roses: the year's rose with its legend, and the small roses of the seasons and
+// of the stability groups on one shared scale.
+#include <algorithm>
+#include <cmath>
+
+#include "report/page_parts.hpp"
+#include "report/views.hpp"
+
+namespace obs2met::report::page {
+
+namespace {
+
+constexpr double kSectorWidth = 22.5;
+constexpr double kHalfSector = 11.25;
+constexpr double kWedgeGap = 1.0;            // degrees left between neighbouring wedges
+constexpr double kRingLabelBearing = 56.25;  // on the spoke east of north-east
+
+// Where a rose is drawn and how far out a percent reaches.
+struct RoseFrame {
+    double cx = 0, cy = 0, inner = 0, outer = 0;
+    double step = 1;  // percent per ring
+    int rings = 1;
+    double scale = 1;  // pixels per percent
+
+    double radius(double percent) const { return inner + scale * percent; }
+};
+
+// The largest sector of a rose, in percent of its hours.
+double largest_sector(const Rose& rose) {
+    double largest = 0;
+    for (int sector = 0; sector < kSectors; ++sector) {
+        if (rose.total > 0)
+            largest = std::max(largest, 100.0 * rose.sector_total(sector) / rose.total);
+    }
+    return largest;
+}
+
+RoseFrame frame_for(double cx, double cy, double inner, double outer, double largest) {
+    RoseFrame frame{cx, cy, inner, outer};
+    frame.step = nice_step(largest, 4);
+    frame.rings = std::max(1, static_cast<int>(std::ceil(largest / frame.step)));
+    frame.scale = (outer - inner) / (frame.rings * frame.step);
+    return frame;
+}
+
+// Spokes between the sectors and the dashed rings.
+void write_grid(std::ostream& html, const RoseFrame& f) {
+    for (int sector = 0; sector < kSectors; ++sector) {
+        const double edge = sector * kSectorWidth + kHalfSector;
+        const Point from = polar(f.cx, f.cy, f.inner, edge);
+        const Point to = polar(f.cx, f.cy, f.outer, edge);
+        html << "<line x1=\"" << number(from.x) << "\" y1=\"" << number(from.y) << "\" x2=\""
+             << number(to.x) << "\" y2=\"" << number(to.y)
+             << "\" stroke=\"#ccc\" stroke-width=\"0.6\"/>\n";
+    }
+    for (int ring = 1; ring <= f.rings; ++ring) {
+        html << "<circle class=\"ring\" cx=\"" << number(f.cx) << "\" cy=\"" << number(f.cy)
+             << "\" r=\"" << number(f.radius(ring * f.step))
+             << "\" fill=\"none\" stroke=\"#888\" stroke-width=\"0.7\" "
+                "stroke-dasharray=\"3 3\"/>\n";
+    }
+}
+
+// The compass points: all sixteen, or the four cardinal ones.
+void write_compass(std::ostream& html, const RoseFrame& f, bool all_points) {
+    for (int sector = 0; sector < kSectors; sector += all_points ? 1 : 4) {
+        const bool cardinal = sector % 4 == 0;
+        const double radius = f.outer + (all_points ? (cardinal ? 16 : 13) : 9);
+        const Point at = polar(f.cx, f.cy, radius, sector * kSectorWidth);
+        html << "<text x=\"" << number(at.x) << "\" y=\"" << number(at.y + 4)
+             << "\" text-anchor=\"middle\" font-size=\"" << (all_points ? (cardinal ? 14 : 10) : 10)
+             << "\"" << (cardinal ? " font-weight=\"bold\"" : "") << ">"
+             << kSectorNames[static_cast<std::size_t>(sector)] << "</text>\n";
+    }
+}
+
+// One wedge from radius r0 to r1 across the sector centred on `centre`.
+void write_wedge(std::ostream& html, const RoseFrame& f, double centre, double r0, double r1,
+                 int speed_class) {
+    const double from = centre - kHalfSector + kWedgeGap, to = centre + kHalfSector - kWedgeGap;
+    html << "<path class=\"wedge\" d=\"M" << point(f.cx, f.cy, r0, from) << " L"
+         << point(f.cx, f.cy, r1, from) << " A" << number(r1) << "," << number(r1) << " 0 0 1 "
+         << point(f.cx, f.cy, r1, to) << " L" << point(f.cx, f.cy, r0, to) << " A" << number(r0)
+         << "," << number(r0) << " 0 0 0 " << point(f.cx, f.cy, r0, from) << " Z\" fill=\""
+         << kSpeedColours[static_cast<std::size_t>(speed_class)]
+         << "\" stroke=\"#222\" stroke-width=\"0.6\">";
+}
+
+// The stacked wedges: one per sector and speed class that has hours, each in percent of
+// the rose's hours.
+void write_wedges(std::ostream& html, const RoseFrame& f, const Rose& rose) {
+    for (int sector = 0; sector < kSectors; ++sector) {
+        int below = 0;
+        for (int speed_class = 0; speed_class < kSpeedClasses; ++speed_class) {
+            const int count =
+                rose.hours[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed_class)];
+            if (count == 0) continue;
+            const double r0 = f.radius(100.0 * below / rose.total);
+            const double r1 = f.radius(100.0 * (below + count) / rose.total);
+            below += count;
+            write_wedge(html, f, sector * kSectorWidth, r0, r1, speed_class);
+            html << "<title>" << kSectorNames[static_cast<std::size_t>(sector)] << ", "
+                 << kSpeedClassNames[static_cast<std::size_t>(speed_class)]
+                 << " m/s: " << hours_text(count) << ", " << percent(count, rose.total)
+                 << "</title></path>\n";
+        }
+    }
+}
+
+// Ring labels with a white halo over the wedges.
+void write_ring_labels(std::ostream& html, const RoseFrame& f, int font_size) {
+    for (int ring = 1; ring <= f.rings; ++ring) {
+        const double radius = f.radius(ring * f.step);
+        const Point at = polar(f.cx, f.cy, radius, kRingLabelBearing);
+        html << "<text x=\"" << number(at.x + 2) << "\" y=\"" << number(at.y) << "\" font-size=\""
+             << font_size
+             << "\" fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">"
+             << static_cast<int>(ring * f.step) << "&#160;%</text>\n";
+    }
+}
+
+// The calms in the centre: the word, when there is room, and the percent.
+void write_calm_centre(std::ostream& html, const RoseFrame& f, const Rose& rose, bool word) {
+    html << "<circle class=\"calm\" cx=\"" << number(f.cx) << "\" cy=\"" << number(f.cy)
+         << "\" r=\"" << number(f.inner)
+         << "\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"0.8\"/>\n";
+    if (word) {
+        html << "<text x=\"" << number(f.cx) << "\" y=\"" << number(f.cy - 4)
+             << "\" text-anchor=\"middle\" font-size=\"10\">Calm</text>\n";
+    }
+    html << "<text x=\"" << number(f.cx) << "\" y=\"" << number(f.cy + (word ? 10 : 3))
+         << "\" class=\"calm-percent\" text-anchor=\"middle\" font-size=\"" << (word ? 11 : 8)
+         << "\" font-weight=\"bold\">" << percent(rose.calms(), rose.total) << "</text>\n";
+}
+
+void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
+    constexpr double lx = 470, ly = 80;
+    html << "<text x=\"" << lx << "\" y=\"" << ly - 14
+         << "\" font-size=\"12\" font-weight=\"bold\">Wind speed (m/s)</text>\n";
+    for (int speed_class = 0; speed_class < kSpeedClasses; ++speed_class) {
+        const double y = ly + speed_class * 24;
+        html << "<rect class=\"key\" x=\"" << lx << "\" y=\"" << y
+             << "\" width=\"22\" height=\"16\" fill=\""
+             << kSpeedColours[static_cast<std::size_t>(speed_class)]
+             << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n"
+             << "<text x=\"" << lx + 30 << "\" y=\"" << y + 12 << "\" font-size=\"12\">"
+             << kSpeedClassNames[static_cast<std::size_t>(speed_class)] << "</text>\n"
+             << "<text x=\"" << lx + 180 << "\" y=\"" << y + 12
+             << "\" font-size=\"12\" text-anchor=\"end\">"
+             << percent(rose.speed_class_total(speed_class), rose.total) << "</text>\n";
+    }
+    const double calm_y = ly + kSpeedClasses * 24;
+    html << "<circle cx=\"" << lx + 11 << "\" cy=\"" << calm_y + 8
+         << "\" r=\"8\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"0.8\"/>\n"
+         << "<text x=\"" << lx + 30 << "\" y=\"" << calm_y + 12
+         << "\" font-size=\"12\">calm (&lt; 0.5)</text>\n"
+         << "<text x=\"" << lx + 180 << "\" y=\"" << calm_y + 12
+         << "\" font-size=\"12\" text-anchor=\"end\">" << percent(rose.calms(), rose.total)
+         << "</text>\n"
+         << "<text x=\"" << lx << "\" y=\"" << calm_y + 44 << "\" font-size=\"10\">rings every "
+         << static_cast<int>(f.step) << "&#160;% of the hours</text>\n";
+    if (rose.missing > 0) {
+        html << "<text x=\"" << lx << "\" y=\"" << calm_y + 60 << "\" font-size=\"10\">"
+             << rose.missing << " hours without wind not drawn</text>\n";
+    }
+}
+
+// One small rose: its title, the number of its hours and the rose on the shared scale.
+void write_small_rose(std::ostream& html, const std::string& id, std::string_view title,
+                      const Rose& rose, double largest) {
+    const RoseFrame f = frame_for(115, 140, 18, 88, largest);
+    html << "<svg class=\"small-rose\" id=\"" << id << "\" " << kSvgOpening
+         << " width=\"230\" height=\"250\" viewBox=\"0 0 230 250\">\n"
+         << "<title>" << title << "</title>\n"
+         << "<rect width=\"230\" height=\"250\" fill=\"#fff\"/>\n"
+         << "<text x=\"6\" y=\"16\" font-size=\"12\" font-weight=\"bold\">" << title << "</text>\n"
+         << "<text x=\"6\" y=\"30\" font-size=\"10\">" << hours_text(rose.total) << "</text>\n";
+    write_grid(html, f);
+    write_compass(html, f, false);
+    if (rose.total > 0) write_wedges(html, f, rose);
+    write_ring_labels(html, f, 8);
+    write_calm_centre(html, f, rose, false);
+    html << "</svg>\n";
+}
+
+}  // namespace
+
+void write_rose(std::ostream& html, const YearSection& section) {
+    const Rose& rose = section.stats.rose;
+    const RoseFrame f = frame_for(230, 262, 30, 190, largest_sector(rose));
+    html << "<svg class=\"rose\" id=\"rose-" << anchor(section) << "\" " << kSvgOpening
+         << " width=\"660\" height=\"490\" viewBox=\"0 0 660 490\">\n"
+         << "<title>Wind rose " << title_of(section) << "</title>\n"
+         << "<rect width=\"660\" height=\"490\" fill=\"#fff\"/>\n"
+         << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Wind rose "
+         << title_of(section) << "</text>\n"
+         << "<text x=\"12\" y=\"42\" font-size=\"11\">direction the wind blows from; "
+            "percent of the "
+         << rose.total << " hours written</text>\n";
+    write_grid(html, f);
+    write_compass(html, f, true);
+    if (rose.total > 0) write_wedges(html, f, rose);
+    write_ring_labels(html, f, 10);
+    write_calm_centre(html, f, rose, true);
+    write_legend(html, f, rose);
+    if (rose.total == 0) {
+        html << "<text x=\"" << number(f.cx) << "\" y=\"" << number(f.cy + 60)
+             << "\" text-anchor=\"middle\" font-size=\"14\">no hour written</text>\n";
+    }
+    html << "</svg>\n";
+}
+
+void write_small_roses(std::ostream& html, const YearSection& section) {
+    std::array<Rose, kSeasons> seasons{};
+    std::array<Rose, kStabilityGroups> groups{};
+    double largest = 0;
+    for (int s = 0; s < kSeasons; ++s) {
+        seasons[static_cast<std::size_t>(s)] = season_rose(section.stats, s);
+        largest = std::max(largest, largest_sector(seasons[static_cast<std::size_t>(s)]));
+    }
+    for (int g = 0; g < kStabilityGroups; ++g) {
+        groups[static_cast<std::size_t>(g)] = stability_rose(section.stats, g);
+        largest = std::max(largest, largest_sector(groups[static_cast<std::size_t>(g)]));
+    }
+    const std::string id = anchor(section);
+    html << "<div class=\"figures\">\n";
+    for (int s = 0; s < kSeasons; ++s) {
+        write_small_rose(html,
+                         "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
+                         kSeasonNames[static_cast<std::size_t>(s)],
+                         seasons[static_cast<std::size_t>(s)], largest);
+    }
+    html << "</div>\n<div class=\"figures\">\n";
+    for (int g = 0; g < kStabilityGroups; ++g) {
+        std::string title = "Stability: ";
+        title.append(kStabilityGroupNames[static_cast<std::size_t>(g)]);
+        write_small_rose(
+            html, "rose-" + id + "-" + std::string(kStabilityGroupIds[static_cast<std::size_t>(g)]),
+            title, groups[static_cast<std::size_t>(g)], largest);
+    }
+    html << "</div>\n<p class=\"note\">Each rose in percent of its own hours, all seven on one "
+            "scale: rings every "
+         << static_cast<int>(frame_for(0, 0, 18, 88, largest).step)
+         << "&#160;%. Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
+            "no stability rose.</p>\n";
+}
+
+}  // namespace obs2met::report::page

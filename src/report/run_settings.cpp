@@ -1,0 +1,131 @@
+#include "report/run_settings.hpp"
+
+#include "common/settings.hpp"
+#include "common/utc_offset.hpp"
+
+namespace obs2met::report {
+
+namespace {
+
+// The pattern, or the five fixed names.
+std::string names_text(const YearlyNames& names) {
+    if (!names.by_position()) return names.pattern();
+    std::string text(kFixedYearlyNames.front());
+    text += " .. ";
+    text.append(kFixedYearlyNames.back());
+    text += " by position";
+    return text;
+}
+
+// The texts of every known setting present in `settings`, in the table's order.
+std::vector<std::pair<std::string_view, std::optional<std::string>>> texts(
+    const RecordedSettings& settings) {
+    const auto text_of = [](const auto& value, auto&& format) -> std::optional<std::string> {
+        if (!value) return std::nullopt;
+        return format(*value);
+    };
+    return {
+        {kLatitudeKey, text_of(settings.xlat, [](float v) { return latitude_text(v); })},
+        {kLongitudeKey, text_of(settings.xlon, [](float v) { return longitude_text(v); })},
+        {kUtcOffsetKey,
+         text_of(settings.utc_offset_minutes, [](int v) { return utc_offset_text(v); })},
+        {kMixingHeightsKey,
+         text_of(settings.mixing_heights,
+                 [](const MixingHeights& v) { return mixing_heights_text(v) + " m"; })},
+        {kCheckYearKey, text_of(settings.check_year, [](int v) { return std::to_string(v); })},
+        {kYearlyNamesKey,
+         text_of(settings.yearly_names, [](const YearlyNames& v) { return names_text(v); })},
+    };
+}
+
+RecordedSettings default_settings() {
+    const Settings defaults;
+    RecordedSettings settings;
+    settings.xlat = defaults.site.xlat;
+    settings.xlon = defaults.site.xlon;
+    settings.utc_offset_minutes = defaults.site.utc_offset_minutes;
+    settings.mixing_heights = defaults.mixing_heights;
+    settings.check_year = defaults.check_year;
+    settings.yearly_names = defaults.yearly_names;
+    return settings;
+}
+
+}  // namespace
+
+std::optional<std::string> set_setting(RecordedSettings& settings, std::string_view key,
+                                       std::string_view value, bool keep_unknown) {
+    std::string reason;
+    bool read = false;
+    if (key == kLatitudeKey) {
+        settings.xlat = parse_latitude(value, reason);
+        read = settings.xlat.has_value();
+    } else if (key == kLongitudeKey) {
+        settings.xlon = parse_longitude(value, reason);
+        read = settings.xlon.has_value();
+    } else if (key == kUtcOffsetKey) {
+        settings.utc_offset_minutes = parse_utc_offset(value, reason);
+        read = settings.utc_offset_minutes.has_value();
+    } else if (key == kMixingHeightsKey) {
+        settings.mixing_heights = parse_mixing_heights(value, reason);
+        read = settings.mixing_heights.has_value();
+    } else if (key == kCheckYearKey) {
+        settings.check_year = parse_year(value, reason);
+        read = settings.check_year.has_value();
+    } else if (key == kYearlyNamesKey) {
+        settings.yearly_names = YearlyNames::from_pattern(value, reason);
+        read = settings.yearly_names.has_value();
+    } else if (keep_unknown) {
+        settings.unknown.emplace_back(std::string(key), std::string(value));
+        read = true;
+    } else {
+        reason = "is not a setting";
+    }
+    if (read) return std::nullopt;
+    return reason;
+}
+
+SettingsInEffect settings_in_effect(const RecordedSettings& given,
+                                    const std::optional<RecordedSettings>& log, bool log_read) {
+    // A log without a settings line was written by a run with every default; a settings
+    // line without yearly-names by a run with the fixed names.
+    std::optional<RecordedSettings> recorded = log;
+    const bool defaults = log_read && !log;
+    if (defaults) recorded = default_settings();
+    if (recorded && !recorded->yearly_names) recorded->yearly_names = YearlyNames{};
+
+    SettingsInEffect effect;
+    const auto given_texts = texts(given);
+    const auto recorded_texts = recorded ? texts(*recorded) : decltype(given_texts){};
+    for (std::size_t i = 0; i < given_texts.size(); ++i) {
+        SettingShown shown;
+        shown.name = std::string(given_texts[i].first);
+        const std::optional<std::string> from_log =
+            recorded ? recorded_texts[i].second : std::nullopt;
+        if (given_texts[i].second) {
+            shown.value = *given_texts[i].second;
+            shown.source = SettingSource::given;
+            if (from_log && *from_log != shown.value) shown.recorded = *from_log;
+        } else if (from_log) {
+            shown.value = *from_log;
+            shown.source = defaults ? SettingSource::defaults : SettingSource::log;
+        } else if (given_texts[i].first == kYearlyNamesKey) {
+            shown.value = names_text(YearlyNames{});
+            shown.source = SettingSource::assumed;
+        }
+        effect.shown.push_back(std::move(shown));
+    }
+    if (log) {
+        for (const auto& [key, value] : log->unknown)
+            effect.shown.push_back({key, value, SettingSource::log, {}});
+    }
+    effect.mixing_heights = given.mixing_heights;
+    if (!effect.mixing_heights && recorded) effect.mixing_heights = recorded->mixing_heights;
+    if (given.yearly_names) {
+        effect.yearly_names = *given.yearly_names;
+    } else if (recorded) {
+        effect.yearly_names = *recorded->yearly_names;
+    }
+    return effect;
+}
+
+}  // namespace obs2met::report

@@ -1,0 +1,72 @@
+// The settings of the run that wrote the files, as far as the report knows them: given
+// on its command line (the same option texts as obs2met takes), recorded in the log's
+// settings line, or obs2met's defaults when the log records none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/names.hpp"
+#include "common/settings.hpp"
+
+namespace obs2met::report {
+
+// Each setting as it was given; empty when not given.
+struct RecordedSettings {
+    std::optional<float> xlat;  // degrees, positive north
+    std::optional<float> xlon;  // degrees, positive WEST
+    std::optional<int> utc_offset_minutes;
+    std::optional<MixingHeights> mixing_heights;  // rural, urban, metres
+    std::optional<int> check_year;
+    std::optional<YearlyNames> yearly_names;
+    std::vector<std::pair<std::string, std::string>> unknown;  // keys the report does not know
+};
+
+// The option names, which are also the keys of the log's settings line.
+inline constexpr std::string_view kLatitudeKey = "latitude";
+inline constexpr std::string_view kLongitudeKey = "longitude";
+inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
+inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
+inline constexpr std::string_view kCheckYearKey = "check-year";
+inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
+
+// Reads `value` as the setting `key` (one of the keys above) into `settings`. Gives
+// nothing on success, else the reason; a key the report does not know is kept in
+// `unknown` when `keep_unknown`, else refused.
+std::optional<std::string> set_setting(RecordedSettings& settings, std::string_view key,
+                                       std::string_view value, bool keep_unknown);
+
+enum class SettingSource {
+    given,     // on the report's command line
+    log,       // the log's settings line
+    defaults,  // the log records no setting: obs2met ran with its defaults
+    assumed,   // no log, nothing given: the report reads the fixed yearly names
+    unknown,   // no log, nothing given
+};
+
+// One line of the page's settings table.
+struct SettingShown {
+    std::string name;   // "latitude"
+    std::string value;  // "35.43N"; empty when unknown
+    SettingSource source = SettingSource::unknown;
+    std::string recorded;  // the log's value when it differs from the one given
+};
+
+// The settings in effect for the report: each given one, else the log's, else the
+// defaults when the log was read without a settings line.
+struct SettingsInEffect {
+    std::vector<SettingShown> shown;  // latitude, longitude, utc-offset, mixing-heights,
+                                      // check-year, yearly-names, then unknown keys
+    std::optional<MixingHeights> mixing_heights;  // that the records must carry
+    YearlyNames yearly_names;  // the pattern, or the five fixed names by position
+};
+
+// `log` is the log's settings line (nothing when it has none); `log_read` false when
+// there is no log at all.
+SettingsInEffect settings_in_effect(const RecordedSettings& given,
+                                    const std::optional<RecordedSettings>& log, bool log_read);
+
+}  // namespace obs2met::report

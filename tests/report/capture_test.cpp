@@ -1,0 +1,123 @@
+// Data capture: the state of every hour from a hand-made yearly file and log, and the
+// capture of each quarter with its 90 % mark.
+#include "report/capture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "fixtures.hpp"
+
+namespace obs2met::report {
+namespace {
+
+using testing::kLogHeading;
+
+YearStats stats_of(const std::string& text) {
+    std::istringstream in(text);
+    YearlyReading reading = read_yearly(in, {});
+    EXPECT_EQ(reading.error, "");
+    return reading.stats;
+}
+
+LogYear log_of(const std::string& lines) {
+    std::istringstream in(kLogHeading + lines);
+    LogReading reading = read_log(in);
+    EXPECT_EQ(reading.error, "");
+    EXPECT_EQ(reading.years.size(), 1u);
+    return reading.years.empty() ? LogYear{} : reading.years.front();
+}
+
+TEST(Capture, TheStateOfEveryHourFromTheFileAndTheLog) {
+    // 2001 without 3 March and 10-11 November. The log fills, on 2 January: hour 5 WS;
+    // hour 6 COVER and HEIGHT; hour 7 COVER, HEIGHT and WD; hour 8 all four; and on
+    // 3 March (left out) hour 1 WS, which stays not written.
+    const YearStats stats = stats_of(testing::whole_year(2001, "01", {"0303", "1110", "1111"}));
+    const LogYear log = log_of(
+        " WS     replaced at 2001   1  2  5    7.00 HOUR \n"
+        " COVER  replaced at 2001   1  2  6    0.45 DAY  \n"
+        " HEIGHT replaced at 2001   1  2  6   15 DAY  \n"
+        " COVER  replaced at 2001   1  2  7    0.45 DAY  \n"
+        " HEIGHT replaced at 2001   1  2  7   15 DAY  \n"
+        " WD     replaced at 2001   1  2  7   220 HOUR \n"
+        " WS     replaced at 2001   1  2  8    7.00 HOUR \n"
+        " COVER  replaced at 2001   1  2  8    0.45 DAY  \n"
+        " HEIGHT replaced at 2001   1  2  8   15 DAY  \n"
+        " WD     replaced at 2001   1  2  8   220 HOUR \n"
+        " WS     replaced at 2001   3  3  1    7.00 HOUR \n"
+        " *** Missing data for : 2001  3  3\n");
+    const CaptureCalendar calendar = capture_calendar(2001, stats, &log);
+    ASSERT_EQ(calendar.cells.size(), 365u);
+    EXPECT_EQ(calendar.state(2, 4), HourState::observed);
+    EXPECT_EQ(calendar.state(2, 5), HourState::filled_one);
+    EXPECT_EQ(calendar.state(2, 6), HourState::filled_two);
+    EXPECT_EQ(calendar.state(2, 7), HourState::filled_more);
+    EXPECT_EQ(calendar.state(2, 8), HourState::filled_more);
+    EXPECT_EQ(calendar.state(2, 9), HourState::observed);
+    EXPECT_EQ(calendar.state(62, 1), HourState::not_written);  // 3 March, day 62
+    EXPECT_EQ(calendar.state(62, 24), HourState::not_written);
+    EXPECT_EQ(calendar.state(61, 24), HourState::observed);
+    EXPECT_EQ(calendar.state(314, 12), HourState::not_written);  // 10 November
+    EXPECT_EQ(calendar.state(365, 24), HourState::observed);
+    // Legend counts: 362 days written, 4 hours filled, 3 days left out.
+    const std::array<int, kHourStates> hours{362 * 24 - 4, 1, 1, 2, 3 * 24};
+    EXPECT_EQ(calendar.hours, hours);
+    EXPECT_EQ(calendar.days_left_out, 3);
+    EXPECT_EQ(calendar.fills_not_written, 1);
+
+    // Without a log every written hour counts as observed.
+    const CaptureCalendar no_log = capture_calendar(2001, stats, nullptr);
+    EXPECT_EQ(no_log.hours[static_cast<std::size_t>(HourState::observed)], 362 * 24);
+    EXPECT_EQ(no_log.state(2, 8), HourState::observed);
+
+    // The quarters: Q1 has 90 days (2160 hours), 3 March left out; the fills of
+    // 2 January are WS at hours 5 and 8, COVER and HEIGHT at 6, 7, 8, WD at 7, 8.
+    const auto quarters = quarterly_capture(calendar);
+    EXPECT_EQ(quarters[0].hours, 2160);
+    EXPECT_EQ(quarters[0].written, 2136);
+    EXPECT_EQ(quarters[0].filled, (std::array<int, kQuantityCount>{2, 3, 3, 2}));
+    EXPECT_EQ(quarters[1].hours, 2184);
+    EXPECT_EQ(quarters[1].written, 2184);
+    EXPECT_EQ(quarters[3].hours, 2208);
+    EXPECT_EQ(quarters[3].written, 2208 - 48);
+    EXPECT_EQ(quarters[3].filled, (std::array<int, kQuantityCount>{}));
+    for (const QuarterCapture& quarter : quarters) EXPECT_FALSE(quarter_flagged(quarter));
+}
+
+TEST(Capture, QuartersOfALeapYear) {
+    const YearStats stats = stats_of(testing::whole_year(2000, "00", {}));
+    const auto quarters = quarterly_capture(capture_calendar(2000, stats, nullptr));
+    const int hours[] = {91 * 24, 91 * 24, 92 * 24, 92 * 24};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(quarters[static_cast<std::size_t>(q)].quarter, q + 1);
+        EXPECT_EQ(quarters[static_cast<std::size_t>(q)].hours, hours[q]);
+        EXPECT_EQ(quarters[static_cast<std::size_t>(q)].written, hours[q]);
+    }
+}
+
+TEST(Capture, TheNinetyPercentMark) {
+    // Exactly, before rounding: 1965 of 2184 is 89.97 %, shown as 90.0 but under 90.
+    struct Case {
+        long long part, whole;
+        bool under;
+    };
+    const Case cases[] = {{1965, 2184, true},  {1966, 2184, false}, {9, 10, false},
+                          {89, 100, true},     {0, 0, false},       {0, 1, true},
+                          {1944, 2160, false}, {1943, 2160, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(under_ninety_percent(c.part, c.whole), c.under) << c.part << "/" << c.whole;
+
+    // A quarter is flagged by its hours written or by any one quantity before filling.
+    QuarterCapture quarter{1, 2160, 2160, {}};
+    EXPECT_FALSE(quarter_flagged(quarter));
+    quarter.filled = {0, 0, 217, 0};  // HEIGHT present in 1943 of 2160 hours
+    EXPECT_TRUE(quarter_flagged(quarter));
+    quarter.filled = {0, 0, 216, 0};
+    EXPECT_FALSE(quarter_flagged(quarter));
+    quarter.written = 1943;
+    quarter.filled = {};
+    EXPECT_TRUE(quarter_flagged(quarter));
+}
+
+}  // namespace
+}  // namespace obs2met::report
