@@ -21,6 +21,11 @@ inline constexpr int kCoverTenthsPresentBelow = 98;
 // The flow vector takes a wind direction of 900 or more as missing.
 inline constexpr int kDirectionMissingFrom = 900;
 
+// The temperature written for an hour whose temperature is still missing when it is
+// derived, degrees Celsius; it is never filled from neighbours, and a reader of the
+// yearly files cannot tell it from a measured 25.0 C.
+inline constexpr float kDefaultTemperature = 25.0f;
+
 // Stability class of an hour never handed to the classification.
 inline constexpr int kNoClass = -9;
 // Stability class of an hour the classification declined.

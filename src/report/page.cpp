@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/names.hpp"
-#include "common/temperature.hpp"
+#include "common/missing.hpp"
 #include "report/page_parts.hpp"
 #include "report/text.hpp"
 
@@ -216,7 +216,7 @@ void write_temperature_rows(const YearStats& stats, const auto& row) {
         row("Hours at exactly 25.0&#160;&#176;C (measured, or standing in for a missing one)",
             std::to_string(stats.stand_in_hours));
     }
-    static_assert(kStandInTemperature == 25.0f, "the texts above name the stand-in");
+    static_assert(kDefaultTemperature == 25.0f, "the texts above name the stand-in");
 }
 
 void write_completeness(std::ostream& html, const YearSection& section) {

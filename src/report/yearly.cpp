@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/temperature.hpp"
+#include "common/missing.hpp"
 #include "common/yearly_format.hpp"
 #include "report/fields.hpp"
 #include "report/lines.hpp"
@@ -29,7 +29,7 @@ static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), and the stand-in, in tenths.
 constexpr long long kKelvinOffsetTenths =
     static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
-constexpr long long kStandInTenths = static_cast<long long>(kStandInTemperature * kTenthsScale);
+constexpr long long kStandInTenths = static_cast<long long>(kDefaultTemperature * kTenthsScale);
 
 // Hours of the year in the month x day x hour table.
 constexpr std::size_t kHourSlots = 12 * 31 * 24;
