@@ -2,7 +2,8 @@
 // standard time at -8, in a CSV and a text archive, shuffled, with SPECIs, corrections,
 // NILs, bad lines and gaps) -> obs2met-import -> obs2met -> obs2met-report. Every step
 // exits 0 and every local hour of 2001 is accounted for: written to the yearly file, or
-// in a day that the substitution log reports left out.
+// in a day that the substitution log reports left out; and the report's page of the run
+// is opened in the browser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "common/names.hpp"
 #include "import/hours.hpp"
 #include "import_support.hpp"
+#include "report/browser_check.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met::import {
@@ -176,6 +178,12 @@ TEST(RoundTrip, ArchiveToImportToConverterToReport) {
     for (std::size_t i = 1; i < kFixedYearlyNames.size(); ++i) {
         EXPECT_FALSE(dir.exists(std::string(kFixedYearlyNames[i]))) << "one year only";
     }
+
+    // The page of the imported run, drawn by a browser: the one year with all its charts.
+    report::testing::PageInBrowser page;
+    report::testing::check_page_in_browser(dir.path(), "", "imported", page);
+    if (page.dom.empty()) return;  // no browser here, and none required
+    EXPECT_EQ(page.ids, (std::vector<std::string>{"rez99"}));
 }
 
 }  // namespace
