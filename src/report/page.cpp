@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/names.hpp"
 #include "common/missing.hpp"
+#include "common/names.hpp"
 #include "report/page_parts.hpp"
 #include "report/text.hpp"
 
