@@ -17,9 +17,6 @@
 
 namespace obs2met::report {
 
-inline constexpr std::string_view kPageFile = "obs2met-report.html";
-inline constexpr std::string_view kJointFrequencyFile = "obs2met-jfd.csv";
-inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 
 struct YearSection {
     std::string file;  // REZ99.dat ..

@@ -172,9 +172,12 @@ bool lock_directory(RunState& state) {
             fatal(state, "cannot lock the directory", state.directory.string(), state.lock.error());
             return false;
     }
-    // Temporaries of a run that was killed are of no use to anyone.
+    // Temporaries of a run that was killed, or of a report that was (the report reads
+    // under a shared lock, so it cannot tell its own leftovers from another report's), are
+    // of no use to anyone.
     OutputSet::remove_leftovers(state.directory, [&](std::string_view name) {
-        return name == kLogFile || name == kCheckFile ||
+        return name == kLogFile || name == kCheckFile || name == kPageFile ||
+               name == kJointFrequencyFile || name == kCaptureFile ||
                state.settings.yearly_names.is_yearly_name(name);
     });
     return true;

@@ -141,7 +141,8 @@ TEST(Commit, KilledRunLeavesTheEarlierSetAndTheNextRunTidiesUp) {
     }
     EXPECT_FALSE(dir.exists("REZ01.dat"));
 
-    // The next run removes what the killed one left.
+    // The next run removes what the killed one left, and what a killed report left.
+    dir.write(".obs2met-report.html.partial-Ab3dE9", "a page cut short");
     dir.write(kObservations, years(1999, 2));
     ASSERT_EQ(run_program(dir.path()).exit_status, 0);
     EXPECT_FALSE(has_temporaries(dir.path()));
