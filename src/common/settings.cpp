@@ -188,13 +188,19 @@ std::optional<std::string> settings_line(const Settings& settings) {
         settings.check_year == defaults.check_year)
         return std::nullopt;
     std::string line(kSettingsLabel);
-    line += " latitude=" + latitude_text(settings.site.xlat);
-    line += " longitude=" + longitude_text(settings.site.xlon);
-    line += " utc-offset=" + offset_option_text(settings.site.utc_offset_minutes);
-    line += " mixing-heights=" + mixing_heights_text(settings.mixing_heights);
-    line += " check-year=" + std::to_string(settings.check_year);
+    const auto item = [&line](std::string_view key, const std::string& value) {
+        line += ' ';
+        line.append(key);
+        line += '=';
+        line += value;
+    };
+    item(kLatitudeKey, latitude_text(settings.site.xlat));
+    item(kLongitudeKey, longitude_text(settings.site.xlon));
+    item(kUtcOffsetKey, offset_option_text(settings.site.utc_offset_minutes));
+    item(kMixingHeightsKey, mixing_heights_text(settings.mixing_heights));
+    item(kCheckYearKey, std::to_string(settings.check_year));
     if (!settings.yearly_names.by_position())
-        line += " yearly-names=" + settings.yearly_names.pattern();
+        item(kYearlyNamesKey, settings.yearly_names.pattern());
     return line;
 }
 

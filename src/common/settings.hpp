@@ -73,6 +73,14 @@ std::optional<std::string> settings_line(const Settings& settings);
 
 inline constexpr std::string_view kSettingsLabel = " Settings:";
 
+// The option names of the settings, which are also the keys of the settings line.
+inline constexpr std::string_view kLatitudeKey = "latitude";
+inline constexpr std::string_view kLongitudeKey = "longitude";
+inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
+inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
+inline constexpr std::string_view kCheckYearKey = "check-year";
+inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
+
 // The key=value items of such a line, in order; nothing when the line is not one.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(
     std::string_view line);

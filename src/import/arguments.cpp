@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/messages.hpp"
+#include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 
 namespace obs2met::import {
@@ -44,7 +45,7 @@ constexpr std::string_view kText =
 enum Option : std::size_t { station, utc_offset, output };
 constexpr std::array<OptionForm, 3> kOptions{{
     {"station"},
-    {"utc-offset"},
+    {kUtcOffsetKey},
     {"output", 'o'},
 }};
 

@@ -25,14 +25,6 @@ struct RecordedSettings {
     std::vector<std::pair<std::string, std::string>> unknown;  // keys the report does not know
 };
 
-// The option names, which are also the keys of the log's settings line.
-inline constexpr std::string_view kLatitudeKey = "latitude";
-inline constexpr std::string_view kLongitudeKey = "longitude";
-inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
-inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
-inline constexpr std::string_view kCheckYearKey = "check-year";
-inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
-
 // Reads `value` as the setting `key` (one of the keys above) into `settings`. Gives
 // nothing on success, else the reason; a key the report does not know is kept in
 // `unknown` when `keep_unknown`, else refused.

@@ -94,12 +94,12 @@ enum Option : std::size_t {
     input,
 };
 constexpr std::array<obs2met::OptionForm, 8> kOptions{{
-    {"latitude"},
-    {"longitude"},
-    {"utc-offset"},
-    {"mixing-heights"},
-    {"yearly-names"},
-    {"check-year"},
+    {obs2met::kLatitudeKey},
+    {obs2met::kLongitudeKey},
+    {obs2met::kUtcOffsetKey},
+    {obs2met::kMixingHeightsKey},
+    {obs2met::kYearlyNamesKey},
+    {obs2met::kCheckYearKey},
     {"directory", 'C'},
     {"input"},
 }};
