@@ -17,7 +17,6 @@
 
 namespace obs2met::report {
 
-
 struct YearSection {
     std::string file;  // REZ99.dat ..
     YearStats stats;
