@@ -175,15 +175,19 @@ OutputSet::OutputSet(std::filesystem::path directory) : directory_(std::move(dir
 
 OutputSet::~OutputSet() {
     for (const auto& pending : pending_) {
+        if (pending->renamed) continue;
         pending->file.close();
         ::unlink(pending->temporary.c_str());
     }
 }
 
+bool OutputSet::started(std::string_view name) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const auto& pending) { return pending->name == name; });
+}
+
 OutputFile* OutputSet::create(std::string_view name, std::string& error) {
-    const auto started = std::find_if(pending_.begin(), pending_.end(),
-                                      [&](const auto& pending) { return pending->name == name; });
-    if (started != pending_.end()) {
+    if (started(name)) {
         error = "is written twice in one run";
         return nullptr;
     }
@@ -216,14 +220,14 @@ bool OutputSet::commit(std::string& error) {
             return false;
         }
     }
-    while (!pending_.empty()) {
-        const auto& pending = pending_.front();
+    for (const auto& pending : pending_) {
+        if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
             error = "cannot replace " + pending->name + ": " + system_reason(errno);
             return false;
         }
-        pending_.erase(pending_.begin());
+        pending->renamed = true;
     }
     return true;
 }

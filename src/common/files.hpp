@@ -96,8 +96,10 @@ class OutputSet {
     // and the reason; the outputs not renamed yet are removed.
     bool commit(std::string& error);
 
-    // The names started so far, in order.
+    // The names started so far, in order, committed or not.
     std::vector<std::string> names() const;
+    // True when the output `name` was started.
+    bool started(std::string_view name) const;
 
     // Removes the temporaries that a killed run left in `directory` for the outputs that
     // `is_output` accepts. Call only while the directory is locked.
@@ -109,6 +111,7 @@ class OutputSet {
         std::string name;
         std::filesystem::path temporary;
         OutputFile file;
+        bool renamed = false;  // committed: the temporary is the final file now
     };
 
     std::filesystem::path directory_;

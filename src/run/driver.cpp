@@ -51,7 +51,6 @@ struct RunState {
     OutputFile* check_file = nullptr;
     std::ostream log{nullptr};
     std::ostream check{nullptr};
-    std::vector<std::string> yearly_written;
 };
 
 RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
@@ -103,7 +102,6 @@ bool finish_year(RunState& state, int lyr) {
         return false;
     }
     if (!outputs_healthy(state)) return false;
-    state.yearly_written.push_back(name);
     write_console_line(state.console, {"Finished with ", lyr});
     return true;
 }
@@ -117,9 +115,7 @@ void remove_stale_yearly_files(RunState& state) {
          !ignored && it != end; it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
         if (!state.settings.yearly_names.is_yearly_name(entry)) continue;
-        if (std::find(state.yearly_written.begin(), state.yearly_written.end(), entry) !=
-            state.yearly_written.end())
-            continue;
+        if (state.outputs.started(entry)) continue;  // this run's
         if (it->is_directory(ignored)) continue;
         if (std::filesystem::remove(it->path(), ignored)) stale.push_back(entry);
     }
@@ -188,9 +184,7 @@ bool lock_directory(RunState& state) {
 bool year_comes_again(RunState& state, int year, std::int64_t line) {
     if (state.settings.yearly_names.by_position()) return false;
     const std::string name = *state.settings.yearly_names.name(state.ifile, year);
-    if (std::find(state.yearly_written.begin(), state.yearly_written.end(), name) ==
-        state.yearly_written.end())
-        return false;
+    if (!state.outputs.started(name)) return false;
     state.errors << "obs2met: " << state.observation_name << ':' << line << ": the year " << year
                  << " comes again after other years, and its yearly file " << name
                  << " is written already\n";
