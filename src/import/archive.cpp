@@ -37,9 +37,39 @@ bool starts_text_line(std::string_view text) {
            is_blank(text[kTextTimeDigits]);
 }
 
-// Splits a CSV line into its fields as written (blanks and quotes kept); false with
-// `reason` when a quoted field is not closed or text follows its closing quote. Blanks
-// before an opening quote and after a closing one are allowed.
+std::string_view digits_at(std::string_view text, std::size_t at, std::size_t count) {
+    return text.substr(at, count);
+}
+
+// YYYYMMDDHHMM
+std::optional<std::int64_t> text_time(std::string_view t) {
+    return minutes_since_epoch(digits_value(digits_at(t, 0, 4)), digits_value(digits_at(t, 4, 2)),
+                               digits_value(digits_at(t, 6, 2)), digits_value(digits_at(t, 8, 2)),
+                               digits_value(digits_at(t, 10, 2)));
+}
+
+// YYYY-MM-DD HH:MM
+std::optional<std::int64_t> csv_time(std::string_view t) {
+    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
+        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
+        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
+        !is_digits(t.substr(14, 2), 2))
+        return std::nullopt;
+    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
+                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
+                               digits_value(t.substr(14, 2)));
+}
+
+void skip_line(ArchiveLine& line, Skip skip, std::string reason) {
+    line.ok = false;
+    line.skip = skip;
+    line.reason = std::move(reason);
+}
+
+}  // namespace
+
+// ---- CSV ----
+
 bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std::string& reason) {
     fields.clear();
     std::size_t i = 0;
@@ -81,8 +111,6 @@ bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std
     }
 }
 
-// A field's value: without the blanks around it and its quotes, a doubled quote read as
-// one (copied into `storage` only then).
 std::string_view unquote(std::string_view field, std::string& storage) {
     field = trim_blanks(field);
     if (field.size() < 2 || field.front() != '"') return field;
@@ -102,37 +130,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
                return lower(x) == lower(y);
            });
 }
-
-std::string_view digits_at(std::string_view text, std::size_t at, std::size_t count) {
-    return text.substr(at, count);
-}
-
-// YYYYMMDDHHMM
-std::optional<std::int64_t> text_time(std::string_view t) {
-    return minutes_since_epoch(digits_value(digits_at(t, 0, 4)), digits_value(digits_at(t, 4, 2)),
-                               digits_value(digits_at(t, 6, 2)), digits_value(digits_at(t, 8, 2)),
-                               digits_value(digits_at(t, 10, 2)));
-}
-
-// YYYY-MM-DD HH:MM
-std::optional<std::int64_t> csv_time(std::string_view t) {
-    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
-        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
-        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
-        !is_digits(t.substr(14, 2), 2))
-        return std::nullopt;
-    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
-                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
-                               digits_value(t.substr(14, 2)));
-}
-
-void skip_line(ArchiveLine& line, Skip skip, std::string reason) {
-    line.ok = false;
-    line.skip = skip;
-    line.reason = std::move(reason);
-}
-
-}  // namespace
 
 std::string_view skip_label(Skip reason) {
     return kSkipLabels[static_cast<std::size_t>(reason)];

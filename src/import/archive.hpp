@@ -38,6 +38,18 @@ inline constexpr std::size_t kSkipReasons = 8;
 // The summary's words for a reason: "NIL", "of other stations", ...
 std::string_view skip_label(Skip reason);
 
+// Splits a CSV line into its fields as written (blanks and quotes kept); false with
+// `reason` when a quoted field is not closed or text follows its closing quote. Blanks
+// before an opening quote and after a closing one are allowed.
+bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std::string& reason);
+
+// A field's value: without the blanks around it and its quotes, a doubled quote read as
+// one (copied into `storage` only then).
+std::string_view unquote(std::string_view field, std::string& storage);
+
+// True when two names are equal but for the case of ASCII letters.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+
 // Physical lines of a stream, one at a time, without their line ends.
 class LineReader {
   public:
