@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "import/hours.hpp"
+#include "import/isd.hpp"
 #include "import/text.hpp"
 
 namespace obs2met::import {
@@ -24,6 +25,7 @@ constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "of other stations",
     "replaced by a report of the same time",
     "not chosen for their hour",
+    "of report types not used",
 };
 
 std::string_view without_cr(std::string_view text) {
@@ -214,13 +216,33 @@ bool ArchiveReader::next(ArchiveLine& line) {
                     read_text_line(text, line);
                     return true;
                 }
+                if (looks_like_isd_record(text)) {
+                    form_ = Form::isd;
+                    give_line(text, line);
+                    return true;
+                }
+                if (looks_like_isd_lite(text)) {
+                    form_ = Form::isd_lite;
+                    give_line(text, line);
+                    return true;
+                }
                 if (read_header(text)) {
                     form_ = Form::csv;
                     continue;
                 }
+                if (isd_csv_.read_header(text)) {
+                    form_ = Form::isd_csv;
+                    continue;
+                }
                 skip_line(line, Skip::unreadable,
                           "neither a CSV header with the columns valid and metar nor a "
-                          "12-digit UTC time and a report");
+                          "12-digit UTC time and a report (nor an ISD record or "
+                          "global-hourly CSV header)");
+                return true;
+            case Form::isd:
+            case Form::isd_csv:
+            case Form::isd_lite:
+                give_line(text, line);
                 return true;
             case Form::text:
                 read_text_line(text, line);
@@ -249,6 +271,12 @@ bool ArchiveReader::read_header(std::string_view text) {
     }
     columns_ = fields_.size();
     return valid && metar;
+}
+
+void ArchiveReader::give_line(std::string_view text, ArchiveLine& line) {
+    line.ok = true;
+    line.utc_minutes = 0;
+    line.report = text;
 }
 
 void ArchiveReader::read_text_line(std::string_view text, ArchiveLine& line) {

@@ -31,9 +31,10 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with(
-        "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
-    for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
-                               "  -o, --output FILE ", "  --help ", "  --version "}) {
+        "usage: obs2met-import [--station ID] [--utc-offset H[:MM]] [--drop-suspect] [-o FILE]\n"));
+    for (const char* option :
+         {"  ARCHIVE ", "  --station ID ", "  --utc-offset H[:MM] ", "  --drop-suspect ",
+          "  -o, --output FILE ", "  --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8)",
@@ -65,13 +66,17 @@ TEST(ImportCli, UsageErrorsNameTheProblem) {
         {"--station KATL", "no archive given"},
         {"--frobnicate katl.txt", "unknown option '--frobnicate'"},
         {"-x katl.txt", "unknown option '-x'"},
-        {"--station=KATL=1 katl.txt", "--station: 'KATL=1' is not a station (4 letters or digits)"},
+        {"--station=KATL=1 katl.txt",
+         "--station: 'KATL=1' is not a station (ICAO or call letters, 3 to 5 letters or digits; "
+         "or USAF-WBAN, or its 11 characters)"},
         {"katl.txt --station", "--station needs a value"},
         {"katl.txt -o", "-o needs a value"},
         {"-o '' katl.txt", "-o: names no file"},
         {"--output= katl.txt", "--output: names no file"},
         {"-o a.out --output=b.out katl.txt", "--output is given twice"},
-        {"--station KATLX katl.txt", "--station: 'KATLX' is not a station (4 letters or digits)"},
+        {"--station KATLXY katl.txt",
+         "--station: 'KATLXY' is not a station (ICAO or call letters, 3 to 5 letters or "
+         "digits; or USAF-WBAN, or its 11 characters)"},
         {"--utc-offset 15 katl.txt", "--utc-offset: '15' lies beyond 14 hours from UTC"},
         {"--utc-offset=x katl.txt",
          "--utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
