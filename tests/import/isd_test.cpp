@@ -24,13 +24,6 @@ namespace {
 using testing::fields_of;
 using testing::lines_of;
 
-std::string read_fixture(const std::string& name) {
-    std::ifstream in(std::string(OBS2MET_IMPORT_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The weather fields as the record writes them: sky temperature speed direction.
 std::string weather_of(const Fields& fields) {
     const std::string all = fields_of(record_line({{2001, 1, 1}, 1}, &fields));
@@ -76,7 +69,7 @@ const std::vector<std::string_view> kExamplesDecoded{
 };
 
 TEST(IsdExamples, FullFormat) {
-    const std::vector<std::string> lines = lines_of(read_fixture("isd-examples.txt"));
+    const std::vector<std::string> lines = lines_of(testing::read_test_file("isd-examples.txt"));
     ASSERT_EQ(lines.size(), kExamplesDecoded.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         IsdRecord record;
@@ -90,8 +83,8 @@ TEST(IsdExamples, FullFormat) {
 }
 
 TEST(IsdExamples, CsvGivesTheSameRecords) {
-    const std::vector<std::string> fixed = lines_of(read_fixture("isd-examples.txt"));
-    const std::vector<std::string> rows = lines_of(read_fixture("isd-examples.csv"));
+    const std::vector<std::string> fixed = lines_of(testing::read_test_file("isd-examples.txt"));
+    const std::vector<std::string> rows = lines_of(testing::read_test_file("isd-examples.csv"));
     ASSERT_EQ(rows.size(), fixed.size() + 1);
     IsdCsvReader reader;
     ASSERT_TRUE(reader.read_header(rows[0]));
@@ -429,9 +422,9 @@ TEST(IsdStation, OptionForms) {
 
     IsdRecord record;
     std::string reason;
-    ASSERT_EQ(
-        decode_isd_record(lines_of(read_fixture("isd-examples.txt"))[0], false, record, reason),
-        IsdDecoded::ok);
+    ASSERT_EQ(decode_isd_record(lines_of(testing::read_test_file("isd-examples.txt"))[0], false,
+                                record, reason),
+              IsdDecoded::ok);
     EXPECT_TRUE(isd_station_matches("722020-12839", record));
     EXPECT_TRUE(isd_station_matches("KMIA", record));
     EXPECT_FALSE(isd_station_matches("KMIB", record));
