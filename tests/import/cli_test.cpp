@@ -42,6 +42,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     }
     // --help answers whatever else is given.
     EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
+    EXPECT_EQ(run_command(dir.path(), kExe, "-h").out, result.out);
 }
 
 TEST(ImportCli, Version) {
