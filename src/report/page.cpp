@@ -517,8 +517,8 @@ void write_summary(std::ostream& out, const Report& report) {
         }
         out << '\n';
     };
-    write_row("file", {"year", "in_year", "written", "complete", "days_out", "calm", "subs",
-                       "incomplete"});
+    write_row("file",
+              {"year", "in_year", "written", "complete", "days_out", "calm", "subs", "incomplete"});
     for (const YearSection& section : report.years) {
         const YearStats& stats = section.stats;
         const std::string year = stats.year ? std::to_string(*stats.year) : "-";
@@ -533,9 +533,9 @@ void write_summary(std::ostream& out, const Report& report) {
                                        : section.log
                                            ? std::to_string(section.log->incomplete_days.size())
                                            : "0";
-        write_row(section.file, {year, in_year, std::to_string(stats.hours_written), complete,
-                                 std::to_string(stats.days_left_out.size()), calm, subs,
-                                 incomplete});
+        write_row(section.file,
+                  {year, in_year, std::to_string(stats.hours_written), complete,
+                   std::to_string(stats.days_left_out.size()), calm, subs, incomplete});
     }
     if (!report.log_read) {
         out << "no substitution log (" << kLogFile

@@ -86,8 +86,7 @@ std::optional<std::size_t> list_item(const std::string& line) {
     if (at + 1 < line.size() && (line[at] == '-' || line[at] == '*') && line[at + 1] == ' ')
         return at + 2;
     std::size_t digits = at;
-    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
-        ++digits;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
     if (digits > at && digits + 1 < line.size() && line[digits] == '.' && line[digits + 1] == ' ')
         return digits + 2;
     return std::nullopt;
@@ -119,7 +118,8 @@ std::vector<Block> markdown_blocks(const std::string& document, const std::strin
         }
         if (const auto item = list_item(line)) {
             list_indent = *item;
-        } else if (line[indent] == '#' || line[indent] == '|' || (after_blank && indent < list_indent)) {
+        } else if (line[indent] == '#' || line[indent] == '|' ||
+                   (after_blank && indent < list_indent)) {
             list_indent = 0;
         }
         last_text = line;
@@ -197,7 +197,8 @@ void keep_years(const std::filesystem::path& file, int first, int last) {
     }
 }
 
-CommandsRun run_commands(const std::string& commands, const std::map<std::string, std::string>& inputs) {
+CommandsRun run_commands(const std::string& commands,
+                         const std::map<std::string, std::string>& inputs) {
     CommandsRun run;
     run.directory = std::make_unique<TempDir>();
     const TempDir& dir = *run.directory;
@@ -227,8 +228,8 @@ CommandsRun run_commands(const std::string& commands, const std::map<std::string
             return run;
         }
         const TempDir captures;
-        const std::string shell = "cd '" + dir.path().string() + "' && '" + program->second +
-                                  "' " + command.substr(words[0].size()) + " </dev/null >'" +
+        const std::string shell = "cd '" + dir.path().string() + "' && '" + program->second + "' " +
+                                  command.substr(words[0].size()) + " </dev/null >'" +
                                   (captures / "out").string() + "' 2>'" +
                                   (captures / "err").string() + "'";
         const int status = std::system(shell.c_str());
@@ -298,8 +299,7 @@ int check_examples(const std::vector<Block>& blocks) {
 }
 
 TEST(Examples, TheReadmesAreWhatTheProgramsPrint) {
-    const std::vector<Block> blocks =
-        markdown_blocks("README.md", slurp(kSource / "README.md"));
+    const std::vector<Block> blocks = markdown_blocks("README.md", slurp(kSource / "README.md"));
     EXPECT_GT(check_examples(blocks), 10);
 }
 

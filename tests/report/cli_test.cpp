@@ -1,7 +1,6 @@
 // The obs2met-report executable: options and usage errors, exit statuses, errors naming
 // the file, the directory lock, the outputs put in place together, and the summary.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,11 +173,12 @@ TEST(ReportCli, SummaryOfARun) {
     const auto result = run_report_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
-              "file       year  in_year  written  complete  days_out    calm    subs  incomplete\n"
-              "REZ99.dat  1999     8760     8664     98.9%         4    0.0%       2           4\n"
-              "REZ00.dat  2003     8760       24      0.3%       364    8.3%       0           0\n");
+    EXPECT_EQ(
+        result.out,
+        "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
+        "file       year  in_year  written  complete  days_out    calm    subs  incomplete\n"
+        "REZ99.dat  1999     8760     8664     98.9%         4    0.0%       2           4\n"
+        "REZ00.dat  2003     8760       24      0.3%       364    8.3%       0           0\n");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<a href=\"#rez99\">1999 &#8212; REZ99.dat</a>"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#rez00\">2003 &#8212; REZ00.dat</a>"), std::string::npos);
@@ -195,9 +195,10 @@ TEST(ReportCli, WithoutALogTheRunStillReports) {
     const auto result = run_report_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("REZ01.dat  2003     8760       24      0.3%       364    8.3%       -"
-                              "           -\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.out.find("REZ01.dat  2003     8760       24      0.3%       364    8.3%       -"
+                        "           -\n"),
+        std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("no substitution log (Dovudivadav_subs.out): substitutions and "
                               "incomplete days not counted\n"),
@@ -258,11 +259,11 @@ TEST(ReportCli, HelpAndVersion) {
     // Every option with its default.
     for (const char* option :
          {"-C, --directory DIR      read the run in DIR (default: the current directory)",
-          "-o, --output-directory DIR\n", "-h, --help",
-          "--yearly-names PATTERN", "the fixed\n                           names REZ99.dat",
-          "--latitude DEG[N|S]", "(obs2met: 35.43N)", "--longitude DEG[E|W]", "(obs2met: 119.05W)",
-          "--utc-offset H[:MM]", "(obs2met: -8)", "--mixing-heights R,U", "(obs2met: 300,300)",
-          "--check-year YEAR", "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
+          "-o, --output-directory DIR\n", "-h, --help", "--yearly-names PATTERN",
+          "the fixed\n                           names REZ99.dat", "--latitude DEG[N|S]",
+          "(obs2met: 35.43N)", "--longitude DEG[E|W]", "(obs2met: 119.05W)", "--utc-offset H[:MM]",
+          "(obs2met: -8)", "--mixing-heights R,U", "(obs2met: 300,300)", "--check-year YEAR",
+          "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -274,18 +275,20 @@ TEST(ReportCli, SummaryColumnsHoldForAnyNameLength) {
     dir.write("a-rather-long-name-of-a-yearly-file-2003.dat", july_fourth_2003());
     dir.write("Dovudivadav_subs.out", kLogHeading);
     for (const char* pattern : {"m%y.dat", "a-rather-long-name-of-a-yearly-file-%Y.dat"}) {
-        const auto result = run_report_program(dir.path(), std::string("--yearly-names ") + pattern);
+        const auto result =
+            run_report_program(dir.path(), std::string("--yearly-names ") + pattern);
         ASSERT_EQ(result.exit_status, 0) << result.err;
         std::vector<std::string> lines;
-        for (std::size_t at = result.out.find('\n') + 1, end; at < result.out.size(); at = end + 1) {
+        for (std::size_t at = result.out.find('\n') + 1, end; at < result.out.size();
+             at = end + 1) {
             end = result.out.find('\n', at);
             lines.push_back(result.out.substr(at, end - at));
         }
         ASSERT_EQ(lines.size(), 2u) << result.out;
         // Every cell is right-aligned in its column: each label ends where its figure does.
         EXPECT_EQ(lines[0].size(), lines[1].size()) << result.out;
-        for (const char* label : {"year", "in_year", "written", "complete", "days_out", "calm",
-                                  "subs", "incomplete"}) {
+        for (const char* label :
+             {"year", "in_year", "written", "complete", "days_out", "calm", "subs", "incomplete"}) {
             const std::size_t end = lines[0].find(label) + std::string(label).size();
             EXPECT_NE(lines[1][end - 1], ' ') << label << "\n" << result.out;
             EXPECT_TRUE(end == lines[1].size() || lines[1][end] == ' ') << label << "\n"
