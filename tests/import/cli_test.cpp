@@ -33,7 +33,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     EXPECT_TRUE(result.out.starts_with(
         "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
     for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
-                               "  -o, --output FILE ", "  --help ", "  --version "}) {
+                               "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8)",
