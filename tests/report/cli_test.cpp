@@ -338,11 +338,19 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
     fs::permissions(pages.path(), fs::perms::all);
     const auto before = snapshot(run.path());
 
+    // A copy of the program that the user nobody may run wherever the build tree lies.
+    const TempDir bin;
+    fs::copy_file(OBS2MET_REPORT_EXE, bin / "obs2met-report");
+    fs::permissions(bin.path(), fs::perms::all);
+    if (!as_nobody.empty() &&
+        std::system((as_nobody + "test -x '" + (bin / "obs2met-report").string() + "'").c_str()) !=
+            0)
+        GTEST_SKIP() << "the user nobody cannot reach " << bin.path() << " (TMPDIR)";
     const TempDir captures;
     const std::string command = "cd '" + run.path().string() + "' && " + as_nobody + "'" +
-                                OBS2MET_REPORT_EXE + "' -o '" + pages.path().string() + "' >'" +
-                                (captures / "out").string() + "' 2>'" +
-                                (captures / "err").string() + "'";
+                                (bin / "obs2met-report").string() + "' -o '" +
+                                pages.path().string() + "' >'" + (captures / "out").string() +
+                                "' 2>'" + (captures / "err").string() + "'";
     const int status = std::system(command.c_str());
     fs::permissions(run.path(), fs::perms::owner_all);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << captures.read("err");
