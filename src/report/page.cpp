@@ -509,7 +509,7 @@ void write_summary(std::ostream& out, const Report& report) {
         file_width = std::max(file_width, shown_width(section.file));
     const auto write_row = [&](std::string_view file, const std::array<std::string, 8>& cells) {
         out << file << std::string(file_width - shown_width(file), ' ');
-        constexpr std::array<int, 8> kWidths{4, 7, 7, 8, 8, 6, 6, 10};
+        constexpr std::array<int, 8> kWidths{4, 7, 7, 8, 8, 6, 5, 10};
         char cell[64];
         for (std::size_t c = 0; c < cells.size(); ++c) {
             std::snprintf(cell, sizeof cell, "  %*s", kWidths[c], cells[c].c_str());
