@@ -34,7 +34,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
         "usage: obs2met-import [--station ID] [--utc-offset H[:MM]] [--drop-suspect] [-o FILE]\n"));
     for (const char* option :
          {"  ARCHIVE ", "  --station ID ", "  --utc-offset H[:MM] ", "  --drop-suspect ",
-          "  -o, --output FILE ", "  --help ", "  --version "}) {
+          "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8)",
@@ -43,6 +43,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     }
     // --help answers whatever else is given.
     EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
+    EXPECT_EQ(run_command(dir.path(), kExe, "-h").out, result.out);
 }
 
 TEST(ImportCli, Version) {
