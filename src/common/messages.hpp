@@ -16,4 +16,14 @@ inline std::string about(std::string_view text, std::string_view what) {
     return message;
 }
 
+// `text` with every byte outside printable ASCII (0x20..0x7E) written as '?', so that no
+// control sequence of an input reaches the terminal through a message.
+inline std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (c < ' ' || c > '~') c = '?';
+    }
+    return shown;
+}
+
 }  // namespace obs2met

@@ -178,8 +178,10 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     const obs2met::RunStatus status = obs2met::run(settings, std::cout, std::cerr);
+    // The run has flushed the console before its commit; what a failed run wrote is not
+    // looked at again.
     std::cout.flush();
-    if (!std::cout) {
+    if (status != obs2met::RunStatus::fatal_error && !std::cout) {
         std::cerr << "obs2met: cannot write to standard output: " << std::strerror(errno) << '\n';
         return kExitFatal;
     }
