@@ -1,11 +1,14 @@
 #include "report/report.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "common/files.hpp"
+#include "common/messages.hpp"
 #include "common/names.hpp"
 #include "common/yearly_format.hpp"
+#include "report/command_line.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
 
@@ -154,14 +157,14 @@ std::string shown_directory(const fs::path& directory) {
 
 }  // namespace
 
-bool write_outputs(const fs::path& directory, const Report& report, std::string& error) {
+bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
+                   std::string& error) {
     using Writer = void (*)(std::ostream&, const Report&);
     const std::pair<std::string_view, Writer> writers[] = {
         {kPageFile, write_page},
         {kJointFrequencyFile, write_joint_frequency},
         {kCaptureFile, write_capture},
     };
-    OutputSet outputs(directory);
     for (const auto& [name, write] : writers) {
         std::string reason;
         OutputFile* file = outputs.create(name, reason);
@@ -177,7 +180,7 @@ bool write_outputs(const fs::path& directory, const Report& report, std::string&
             return false;
         }
     }
-    return outputs.commit(error);
+    return true;
 }
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
@@ -250,14 +253,32 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     return true;
 }
 
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error) {
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
+                        std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    // A commit that a kill cut short (of obs2met or of a report) is finished first, so
+    // that the files read are all of one run.
+    std::vector<std::string> finished;
+    const bool recovered =
+        OutputSet::finish_interrupted_commits(options.directory, finished, error);
+    for (const std::string& line : finished) notes << kProgram << ": " << printable(line) << '\n';
+    if (!recovered) return ReportStatus::fatal_error;
     Report report;
     if (!read_report(options, report, error)) return ReportStatus::fatal_error;
-    if (!write_outputs(options.directory, report, error)) return ReportStatus::fatal_error;
+    OutputSet outputs(options.directory);
+    if (!write_outputs(options.directory, report, outputs, error) || !outputs.prepare(error))
+        return ReportStatus::fatal_error;
+    // The summary is written out before the commit: a report that cannot say what it
+    // wrote replaces nothing.
     write_summary(out, report);
+    errno = 0;
+    if (!out.flush()) {
+        error = "cannot write to standard output: " + system_reason(errno != 0 ? errno : EIO);
+        return ReportStatus::fatal_error;
+    }
+    if (!outputs.commit(error)) return ReportStatus::fatal_error;
     return ReportStatus::written;
 }
 

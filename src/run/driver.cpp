@@ -63,7 +63,8 @@ struct RunState {
 
 RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
                 const std::string& reason) {
-    state.errors << "obs2met: " << what << ' ' << name << ": " << reason << '\n';
+    state.errors << "obs2met: " << what << ' ' << printable(name) << ": " << printable(reason)
+                 << '\n';
     return RunStatus::fatal_error;
 }
 
@@ -75,8 +76,9 @@ bool is_the_input(const RunState& state, std::string_view name) {
 
 OutputFile* start_output(RunState& state, std::string_view name) {
     if (is_the_input(state, name)) {
-        state.errors << "obs2met: the output " << name << " would replace the observation file "
-                     << state.observation_name << ", which it is; nothing is written\n";
+        state.errors << "obs2met: the output " << printable(name)
+                     << " would replace the observation file " << printable(state.observation_name)
+                     << ", which it is; nothing is written\n";
         return nullptr;
     }
     std::string error;
@@ -190,7 +192,7 @@ RunStatus close_and_commit(RunState& state) {
     ask_stale_removals(state);
     std::string error;
     if (!state.outputs.prepare(error)) {
-        state.errors << "obs2met: " << error << '\n';
+        state.errors << "obs2met: " << printable(error) << '\n';
         return RunStatus::fatal_error;
     }
     print_summary(state);
@@ -200,7 +202,7 @@ RunStatus close_and_commit(RunState& state) {
                      system_reason(errno != 0 ? errno : EIO));
     }
     if (!state.outputs.commit(error)) {
-        state.errors << "obs2met: " << error << '\n';
+        state.errors << "obs2met: " << printable(error) << '\n';
         return RunStatus::fatal_error;
     }
     say_removals(state);
@@ -213,7 +215,7 @@ bool lock_directory(RunState& state) {
         case DirectoryLock::Result::locked:
             break;
         case DirectoryLock::Result::in_use:
-            state.errors << "obs2met: the directory " << state.directory.string()
+            state.errors << "obs2met: the directory " << printable(state.directory.string())
                          << " is in use by another run of obs2met\n";
             return false;
         case DirectoryLock::Result::failed:
@@ -240,8 +242,8 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     if (state.settings.yearly_names.by_position()) return false;
     const std::string name = *state.settings.yearly_names.name(state.ifile, year);
     if (!state.outputs.started(name)) return false;
-    state.errors << "obs2met: " << state.observation_name << ':' << line << ": the year " << year
-                 << " comes again after other years, and its yearly file " << name
+    state.errors << "obs2met: " << printable(state.observation_name) << ':' << line << ": the year "
+                 << year << " comes again after other years, and its yearly file " << name
                  << " is written already\n";
     return true;
 }
@@ -271,7 +273,7 @@ RunStatus run(const Settings& settings, std::ostream& console, std::ostream& err
         return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
     }
     if (heading == HeadingStatus::reads_as_record) {
-        errors << "obs2met: " << observation_name
+        errors << "obs2met: " << printable(observation_name)
                << ":1: warning: the heading line reads as an observation record; it is skipped "
                   "as the heading (line 1 is always the heading)\n";
     }
