@@ -264,6 +264,13 @@ bool OutputFile::create_new(const std::filesystem::path& path) {
     return true;
 }
 
+void OutputFile::use_standard_output() {
+    file_ = stdout;
+    owned_ = false;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
 int OutputFile::hold_lock() {
     if (file_ == nullptr) return -1;
     const int fd = ::fileno(file_);
@@ -302,7 +309,7 @@ bool OutputFile::close() {
     if (file_ == nullptr) return error_.empty();
     flush_buffer();
     errno = 0;
-    if (std::fclose(file_) != 0) record_error(errno);
+    if ((owned_ ? std::fclose(file_) : std::fflush(file_)) != 0) record_error(errno);
     file_ = nullptr;
     return error_.empty();
 }

@@ -83,6 +83,8 @@ class OutputFile final : public std::streambuf {
     // when it cannot be created (see error()). The permissions are those of a new file
     // (0666 less the umask).
     bool create_new(const std::filesystem::path& path);
+    // Writes standard output instead of a file (it is flushed, not closed, by close()).
+    void use_standard_output();
     // Writes out what is buffered and closes the file; false when a write or the close
     // failed, now or earlier.
     bool close();
@@ -102,6 +104,7 @@ class OutputFile final : public std::streambuf {
     void record_error(int code);
 
     std::FILE* file_ = nullptr;
+    bool owned_ = true;
     std::string error_;
     std::array<char, 1 << 16> buffer_{};
 };

@@ -87,6 +87,13 @@ OutputFile* start_output(RunState& state, std::string_view name) {
     return file;
 }
 
+// Why the console failed: the reason its file kept, when it is one of ours.
+std::string console_reason(const std::ostream& console) {
+    const auto* file = dynamic_cast<const OutputFile*>(console.rdbuf());
+    if (file != nullptr && !file->error().empty()) return file->error();
+    return system_reason(EIO);
+}
+
 // A write to the log or the check file failed earlier: report it.
 bool outputs_healthy(RunState& state) {
     if (!state.log_file->error().empty()) {
@@ -124,6 +131,11 @@ bool finish_year(RunState& state, int lyr) {
     }
     if (!outputs_healthy(state)) return false;
     write_console_line(state.console, {"Finished with ", lyr});
+    // A console that cannot be written ends the run now.
+    if (!state.console) {
+        fatal(state, "cannot write to", "standard output", console_reason(state.console));
+        return false;
+    }
     return true;
 }
 
@@ -196,11 +208,8 @@ RunStatus close_and_commit(RunState& state) {
         return RunStatus::fatal_error;
     }
     print_summary(state);
-    errno = 0;
-    if (!state.console.flush()) {
-        return fatal(state, "cannot write to", "standard output",
-                     system_reason(errno != 0 ? errno : EIO));
-    }
+    if (!state.console.flush())
+        return fatal(state, "cannot write to", "standard output", console_reason(state.console));
     if (!state.outputs.commit(error)) {
         state.errors << "obs2met: " << printable(error) << '\n';
         return RunStatus::fatal_error;
