@@ -404,27 +404,29 @@ bool OutputSet::write_record(std::string& error) {
         }
         // Locked while this commit lives: another reader of the directory leaves it alone.
         ::flock(record_fd, LOCK_EX | LOCK_NB);
-        const char* at = text.data();
-        std::size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(record_fd, at, left);
+        int failure = 0;
+        for (std::size_t done = 0; done < text.size() && failure == 0;) {
+            const ssize_t n = ::write(record_fd, text.data() + done, text.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            at += n;
-            left -= static_cast<std::size_t>(n);
+            if (n <= 0) {
+                failure = n < 0 ? errno : EIO;
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
         }
+        // A record of that name already (of another process): another suffix.
         struct stat existing {};
-        const bool taken = ::lstat(record.c_str(), &existing) == 0;
-        if (left > 0 || taken || ::rename(temporary.c_str(), record.c_str()) != 0) {
-            const int code = left > 0 || taken ? (taken ? EEXIST : ENOSPC) : errno;
-            ::unlink(temporary.c_str());
-            ::close(record_fd);
-            record_fd = -1;
-            if (taken && attempt < 100) continue;
-            error = "cannot write the commit record of the set: " + system_reason(code);
-            return false;
-        }
-        return true;
+        const bool taken = failure == 0 && ::lstat(record.c_str(), &existing) == 0;
+        if (failure == 0 && !taken && ::rename(temporary.c_str(), record.c_str()) != 0)
+            failure = errno;
+        if (failure == 0 && !taken) return true;
+        ::unlink(temporary.c_str());
+        ::close(record_fd);
+        record_fd = -1;
+        if (taken && attempt < 100) continue;
+        error =
+            "cannot write the commit record of the set: " + system_reason(taken ? EEXIST : failure);
+        return false;
     }
 }
 
