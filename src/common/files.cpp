@@ -59,14 +59,21 @@ bool is_bare_name(std::string_view name) {
            name.find_first_of("/\n") == std::string_view::npos && name.find('\0') == name.npos;
 }
 
-// Opens `path` (never through a link, never waiting) and takes its lock without waiting:
-// the descriptor, or -1 when it cannot be opened or a live process holds the lock.
-int open_unheld(const std::filesystem::path& path) {
+// Opens `path` (never through a link, never waiting for a writer) and takes its lock:
+// the descriptor, or -1 when it cannot be opened or a live process holds the lock. The
+// lock is tried again for up to `patience` (a commit holds its record for the few
+// renames it makes).
+int open_unheld(const std::filesystem::path& path,
+                std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
+    const auto limit = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= limit) {
+            ::close(fd);
+            return -1;
+        }
+        ::usleep(1000);
     }
     return fd;
 }
@@ -508,8 +515,10 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
     });
     for (const Found& found : records) {
         const std::filesystem::path path = directory / found.name;
-        const int fd = open_unheld(path);
-        if (fd < 0) continue;  // the commit of a live process, or gone meanwhile
+        // Another report may be finishing this commit, or making its own: its end is
+        // waited for, so that nothing is read before the set is whole.
+        const int fd = open_unheld(path, std::chrono::milliseconds(500));
+        if (fd < 0) continue;  // a live process that holds it longer, or gone meanwhile
         struct stat status {};
         std::string text;
         if (::fstat(fd, &status) == 0 && status.st_nlink > 0 && S_ISREG(status.st_mode)) {

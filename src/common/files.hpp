@@ -157,7 +157,8 @@ class OutputSet {
     const std::vector<std::string>& removed() const { return removed_; }
 
     // Finishes the commits that the records in `directory` describe and that no live
-    // process holds: renames the temporaries still there onto their names and removes the
+    // process holds (a record held is waited for up to half a second, the time a commit
+    // takes many times over): renames the temporaries still there onto their names and removes the
     // names to remove, then deletes the record. Gives one line per record finished (what
     // was put in place and removed) in `done`; false with `error` naming the record and
     // the reason when one cannot be read or finished (it is kept). Call while the
