@@ -121,6 +121,31 @@ TEST(OutputSet, RecordOfAKilledCommitIsFinishedOnceAndARecordThatIsNotOneIsAnErr
     }
 }
 
+TEST(OutputSet, RenameThatFailsPartWayKeepsTheRecordForTheNextProgram) {
+    TempDir dir;
+    std::string error;
+    {
+        OutputSet outputs(dir.path());
+        std::ostream(outputs.create("a.txt", error)) << "new a";
+        std::ostream(outputs.create("b.txt", error)) << "new b";
+        // A directory that appears at b.txt after the set was started.
+        std::filesystem::create_directory(dir / "b.txt");
+        EXPECT_FALSE(outputs.commit(error));
+    }
+    EXPECT_EQ(
+        error.rfind("cannot replace b.txt: Is a directory; the commit record .obs2met-commit-", 0),
+        0u)
+        << error;
+    EXPECT_EQ(dir.read("a.txt"), "new a");
+    std::filesystem::remove(dir / "b.txt");
+    std::vector<std::string> done;
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << error;
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].find("put in place b.txt"), std::string::npos) << done[0];
+    EXPECT_EQ(dir.read("b.txt"), "new b");
+    EXPECT_EQ(entries(dir), 2);
+}
+
 TEST(OutputSet, RecordHeldByALiveProcessIsLeftAlone) {
     TempDir dir;
     dir.write(".obs2met-AAAAAA", "new a");
