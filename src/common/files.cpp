@@ -87,6 +87,28 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// The whole of a small file (a commit record), read without waiting; empty when it
+// cannot be read.
+std::string read_from(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::string read_small_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text = read_from(fd);
+    ::close(fd);
+    return text;
+}
+
 struct RecordedCommit {
     std::vector<std::pair<std::string, std::string>> puts;  // temporary, final name
     std::vector<std::string> removals;
@@ -522,13 +544,7 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
         struct stat status {};
         std::string text;
         if (::fstat(fd, &status) == 0 && status.st_nlink > 0 && S_ISREG(status.st_mode)) {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                text.append(buffer, static_cast<std::size_t>(n));
-            }
+            text = read_from(fd);
         } else {
             ::close(fd);
             continue;
@@ -568,14 +584,26 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
 }
 
 void OutputSet::remove_leftovers(const std::filesystem::path& directory) {
+    std::vector<std::string> temporaries;
+    std::vector<std::string> named;  // by a commit record still there: its set's files
     std::error_code ignored;
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
-        const std::string entry = it->path().filename().string();
-        if (!is_hidden_name(entry, kTemporaryPrefix)) continue;
-        const int fd = open_unheld(it->path());
+        std::string entry = it->path().filename().string();
+        if (is_hidden_name(entry, kTemporaryPrefix)) {
+            temporaries.push_back(std::move(entry));
+        } else if (is_hidden_name(entry, kRecordPrefix)) {
+            RecordedCommit commit;
+            std::string reason;
+            parse_record(read_small_file(it->path()), commit, reason);
+            for (const auto& put : commit.puts) named.push_back(put.first);
+        }
+    }
+    for (const std::string& entry : temporaries) {
+        if (std::find(named.begin(), named.end(), entry) != named.end()) continue;
+        const int fd = open_unheld(directory / entry);
         if (fd < 0) continue;  // held by a live process
-        ::unlink(it->path().c_str());
+        ::unlink((directory / entry).c_str());
         ::close(fd);
     }
 }

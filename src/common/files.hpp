@@ -166,8 +166,9 @@ class OutputSet {
     static bool finish_interrupted_commits(const std::filesystem::path& directory,
                                            std::vector<std::string>& done, std::string& error);
 
-    // Removes the temporaries that a killed program left in `directory` (those that no
-    // live process holds). Call only while the directory is locked exclusively, after
+    // Removes the temporaries that a killed program left in `directory`: those that no
+    // live process holds and no commit record names (a record that could not be finished
+    // keeps its files). Call only while the directory is locked exclusively, after
     // finish_interrupted_commits.
     static void remove_leftovers(const std::filesystem::path& directory);
 

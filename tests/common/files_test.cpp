@@ -71,6 +71,9 @@ TEST(OutputSet, LeftoversOfAKilledProgramAreRemovedButNotThoseOfALiveOne) {
     TempDir dir;
     dir.write(".obs2met-Ab3dE9", "left by a killed run");
     dir.write(".obs2met-toolong", "not a temporary of ours");
+    // Named by a commit record that is still there: part of a set, never a leftover.
+    dir.write(".obs2met-Named0", "of a set to finish");
+    dir.write(".obs2met-commit-Named0", "obs2met commit record\nput .obs2met-Named0 c.txt\nend\n");
     dir.write("a.txt", "kept");
     OutputSet live(dir.path());
     std::string error;
@@ -78,8 +81,9 @@ TEST(OutputSet, LeftoversOfAKilledProgramAreRemovedButNotThoseOfALiveOne) {
     OutputSet::remove_leftovers(dir.path());
     EXPECT_FALSE(dir.exists(".obs2met-Ab3dE9"));
     EXPECT_TRUE(dir.exists(".obs2met-toolong"));
+    EXPECT_TRUE(dir.exists(".obs2met-Named0"));
     EXPECT_TRUE(dir.exists("a.txt"));
-    EXPECT_EQ(entries(dir), 3);  // the live set's temporary is still there
+    EXPECT_EQ(entries(dir), 5);  // and the record, and the live set's temporary
     ASSERT_TRUE(live.commit(error)) << error;
     EXPECT_TRUE(dir.exists("b.txt"));
 }
