@@ -20,8 +20,8 @@ std::span<char> take_columns(FixedLine& line, int width) {
     return {first, w};
 }
 
-// Writes a field's characters backwards from its right end, over blanks; a field too
-// narrow for them gets asterisks instead.
+// Writes a field's characters backwards from its right end; a field too narrow for them
+// gets asterisks instead.
 class RightAligned {
   public:
     explicit RightAligned(std::span<char> field) : field_(field), p_(field.data() + field.size()) {}
@@ -32,6 +32,17 @@ class RightAligned {
         } else {
             *--p_ = c;
         }
+    }
+    void put_digits(std::uint64_t magnitude) {
+        do {
+            put(static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    void does_not_fit() { fits_ = false; }
+    // Fills the rest of the field on the left, for leading zeros.
+    void fill(char c) {
+        while (p_ != field_.data()) *--p_ = c;
     }
     // Puts asterisks over the field if the characters did not fit.
     void finish() {
@@ -93,44 +104,16 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
-// The characters of a field, built from its right end in a small buffer, then placed in
-// the field right-aligned with blanks before them, or asterisks over the whole field when
-// they do not fit. Every column of the field is written.
-class FieldText {
-  public:
-    void put(char c) { *--first_ = c; }
-    void put_digits(std::uint64_t magnitude) {
-        do {
-            put(static_cast<char>('0' + magnitude % 10));
-            magnitude /= 10;
-        } while (magnitude != 0);
-    }
-    void place(std::span<char> field) const {
-        const auto length = static_cast<std::size_t>(text_.data() + text_.size() - first_);
-        if (length > field.size()) {
-            std::fill(field.begin(), field.end(), '*');
-            return;
-        }
-        const std::size_t blanks = field.size() - length;
-        std::fill_n(field.begin(), blanks, ' ');
-        std::copy_n(first_, length, field.begin() + static_cast<std::ptrdiff_t>(blanks));
-    }
-
-  private:
-    std::array<char, 32> text_;  // a sign, 20 digits, a point and 4 decimals at most
-    char* first_ = text_.data() + text_.size();
-};
-
 // Lays out a rounded magnitude right-aligned in the field: `decimals` digits after the
 // point, a 0 before the point below 1, a minus sign unless every digit is zero.
 void put_scaled(std::span<char> field, std::uint64_t scaled, int decimals, bool negative) {
-    FieldText text;
+    RightAligned out(field);
     const bool sign = negative && scaled != 0;
-    for (int i = 0; i < decimals; ++i, scaled /= 10) text.put(static_cast<char>('0' + scaled % 10));
-    text.put('.');
-    text.put_digits(scaled);
-    if (sign) text.put('-');
-    text.place(field);
+    for (int i = 0; i < decimals; ++i, scaled /= 10) out.put(static_cast<char>('0' + scaled % 10));
+    out.put('.');
+    out.put_digits(scaled);
+    if (sign) out.put('-');
+    out.finish();
 }
 
 // put_real for every other value: the digits of to_chars.
@@ -146,7 +129,6 @@ void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
         digits.find_first_not_of("0.", 1) == std::string_view::npos) {
         digits.remove_prefix(1);
     }
-    std::fill(field.begin(), field.end(), ' ');
     RightAligned out(field);
     for (auto c = digits.rbegin(); c != digits.rend(); ++c) out.put(*c);
     out.finish();
@@ -155,20 +137,18 @@ void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
 }  // namespace
 
 void put_int(FixedLine& line, long long value, int width) {
-    FieldText text;
-    text.put_digits(magnitude_of(value));
-    if (value < 0) text.put('-');
-    text.place(take_columns(line, width));
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.put('-');
+    out.finish();
 }
 
 void put_int_zero(FixedLine& line, long long value, int width) {
-    const std::span<char> field = take_columns(line, width);
-    // The digits from the right, zeros before them; a value with more digits than the
-    // field, or negative, does not fit.
-    std::uint64_t rest = magnitude_of(value);
-    for (auto c = field.rbegin(); c != field.rend(); ++c, rest /= 10)
-        *c = static_cast<char>('0' + rest % 10);
-    if (rest != 0 || value < 0 || field.empty()) std::fill(field.begin(), field.end(), '*');
+    RightAligned out(take_columns(line, width));
+    out.put_digits(magnitude_of(value));
+    if (value < 0) out.does_not_fit();
+    out.fill('0');
+    out.finish();
 }
 
 void put_real(FixedLine& line, double value, int width, int decimals) {

@@ -16,14 +16,13 @@ namespace obs2met {
 struct FixedLine {
     static constexpr std::size_t kCapacity = 160;
 
-    // Every field writes each of its columns, so a line may be assembled again in the same
-    // FixedLine once cleared. Only the first `size` characters belong to the line; one more
-    // place holds the LF while the line is written.
+    // The buffer starts as blanks, so a right-aligned field writes only its characters.
+    // Only the first `size` characters belong to the line; one more place holds the LF
+    // while the line is written.
     std::array<char, kCapacity + 1> text = blanks();
     std::size_t size = 0;
 
     std::string_view view() const { return {text.data(), size}; }
-    void clear() { size = 0; }
 
   private:
     static constexpr std::array<char, kCapacity + 1> blanks() {

@@ -28,7 +28,6 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
     FixedLine mixing_heights;
     put_field(mixing_heights, heights.rural, kRuralHeight);
     put_field(mixing_heights, heights.urban, kUrbanHeight);
-    FixedLine record;  // every record's line, assembled in place
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
             if (grid.icomp(month, day) == 0) {
@@ -47,7 +46,7 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                         grid.cover_int(month, day, hour), grid.height(month, day, hour));
                 }
 
-                record.clear();
+                FixedLine record;
                 put_date_field(record, iyrprnt, kYear);
                 put_date_field(record, month, kMonth);
                 put_date_field(record, day, kDay);

@@ -166,30 +166,6 @@ TEST(FixedWidth, Integers) {
     EXPECT_EQ(zero_padded(-1, 2), "**");  // a year before 1900 does not fit its field
 }
 
-// Every field writes each of its columns: a line assembled over the characters of an
-// earlier one (a cleared FixedLine) is the same as one assembled afresh.
-TEST(FixedWidth, FieldsWriteEveryColumn) {
-    const auto assemble = [](FixedLine& line) {
-        put_int_zero(line, 7, 2);
-        put_int_zero(line, -1, 2);
-        put_int(line, 5, 4);
-        put_int(line, 123456, 3);
-        put_real(line, 3.6f, 9, 4);
-        put_real(line, -0.001f, 7, 2);
-        put_real(line, 1e30, 9, 4);
-        put_real(line, 2.5, 8, 6);  // beyond the integer fast path
-        put_real(line, std::numeric_limits<double>::infinity(), 5, 1);
-        put_text(line, "ab");
-    };
-    FixedLine fresh;
-    assemble(fresh);
-    FixedLine reused;
-    reused.text.fill('#');
-    reused.size = 0;
-    assemble(reused);
-    EXPECT_EQ(reused.view(), fresh.view());
-}
-
 TEST(FixedWidth, WorkedLines) {
     // Substitution log: label, year in 4, month/day/hour each a blank and 2 columns, a
     // blank, the value, a blank, the method label.
