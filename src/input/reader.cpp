@@ -27,7 +27,7 @@ bool refill(ObservationReader& reader, std::streambuf& in) {
               reader.block.begin() + static_cast<std::ptrdiff_t>(reader.end), reader.block.begin());
     reader.next = 0;
     reader.end = unread;
-    const auto room = static_cast<std::streamsize>(reader.block.size() - unread);
+    const auto room = static_cast<std::streamsize>(kBlockSize - unread);
     const std::streamsize held = std::clamp<std::streamsize>(in.in_avail(), 1, room);
     const std::streamsize taken = in.sgetn(reader.block.data() + unread, held);
     if (taken <= 0) return false;
@@ -37,23 +37,29 @@ bool refill(ObservationReader& reader, std::streambuf& in) {
 
 enum class Found { line, long_line, end_of_file };
 
+// A line in the block: [first, first + size), the block having a place after it.
+struct BlockLine {
+    char* first = nullptr;
+    std::size_t size = 0;
+};
+
 // Finds the next physical line in the block: `line` (its line end removed), or long_line
 // when the line fills the whole block without its LF. A CR right before the LF, or ending
 // the file, is part of the line end; any other CR is data.
-Found find_line(ObservationReader& reader, std::streambuf& in, std::string_view& line) {
+Found find_line(ObservationReader& reader, std::streambuf& in, BlockLine& line) {
     std::size_t scanned = 0;  // unread characters known to hold no LF
-    const char* first = nullptr;
-    const char* last = nullptr;  // the line is [first, last)
+    char* first = nullptr;
+    char* last = nullptr;  // the line is [first, last)
     for (;;) {
         first = reader.block.data() + reader.next;
         const std::size_t held = reader.end - reader.next;
-        if (const void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
-            last = static_cast<const char*>(lf);
+        if (void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
+            last = static_cast<char*>(lf);
             reader.next += static_cast<std::size_t>(last - first) + 1;
             break;
         }
         scanned = held;
-        if (held == reader.block.size()) return Found::long_line;
+        if (held == kBlockSize) return Found::long_line;
         if (!refill(reader, in)) {
             if (reader.end == 0) return Found::end_of_file;
             first = reader.block.data();
@@ -63,7 +69,7 @@ Found find_line(ObservationReader& reader, std::streambuf& in, std::string_view&
         }
     }
     if (last != first && *(last - 1) == '\r') --last;
-    line = std::string_view(first, static_cast<std::size_t>(last - first));
+    line = {first, static_cast<std::size_t>(last - first)};
     return Found::line;
 }
 
@@ -128,14 +134,14 @@ class LongLine final : public LinePieces {
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
                std::string* text) {
-    std::string_view line;
+    BlockLine line;
     switch (find_line(reader, in, line)) {
         case Found::line:
-            if (text != nullptr) text->assign(line);
-            kind = read_record(line, fields);
+            if (text != nullptr) text->assign(line.first, line.size);
+            kind = read_record_in_buffer(line.first, line.size, fields);
             return true;
         case Found::long_line: {
-            if (text != nullptr) text->assign(reader.block.data(), reader.block.size());
+            if (text != nullptr) text->assign(reader.block.data(), kBlockSize);
             LongLine pieces(reader, in);
             kind = read_record(pieces, fields);
             pieces.skip_rest();

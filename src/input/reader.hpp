@@ -50,7 +50,9 @@ inline constexpr std::size_t kBlockSize = 1 << 16;
 struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
     std::mt19937 generator{};
-    std::array<char, kBlockSize> block;  // filled from the stream: no initializer
+    // Filled from the stream (no initializer); one place more for the end mark of a line
+    // that ends the block.
+    std::array<char, kBlockSize + 1> block;
     std::size_t next = 0;
     std::size_t end = 0;
 };

@@ -61,6 +61,11 @@ enum class LineKind {
 // Nothing after the eighth field is looked at.
 LineKind read_record(std::string_view line, RecordFields& fields);
 
+// read_record for a line in a buffer that has one more character after it, which is set
+// to an LF while the line is read (and then put back): an end mark that makes the pass
+// shorter. The line holds no LF.
+LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields);
+
 // A line given in pieces, its line end not included.
 class LinePieces {
   public:

@@ -64,7 +64,9 @@ bool decimal_to_float_slow(bool negative, std::uint64_t significand, std::int64_
 namespace {
 
 // A field's characters, as a cursor of the number scans.
-struct FieldCursor {
+struct FieldCursor : record_numbers::CheckedCursor<FieldCursor> {
+    explicit FieldCursor(std::string_view field) : p(field.data()), end(p + field.size()) {}
+
     const char* p;
     const char* end;
 
@@ -76,13 +78,13 @@ struct FieldCursor {
 }  // namespace
 
 bool read_integer(std::string_view field, int& value) {
-    FieldCursor in{field.data(), field.data() + field.size()};
+    FieldCursor in(field);
     Dashes dashes;
     return !field.empty() && record_numbers::scan_integer(in, value, dashes) && in.at_end();
 }
 
 bool read_real(std::string_view field, float& value) {
-    FieldCursor in{field.data(), field.data() + field.size()};
+    FieldCursor in(field);
     Dashes dashes;
     return !field.empty() && record_numbers::scan_real(in, value, dashes) && in.at_end();
 }

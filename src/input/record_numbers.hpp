@@ -6,10 +6,14 @@
 //   bool at_end()      no character of the line left
 //   char peek()        the current character (not at the end)
 //   void advance()     past it
-// and ends at the end of the field: a blank, a tab, a comma, a slash or the line end. The
-// common forms (a sign, a few digits, a point) are read inline; the rare ones (signs alone,
-// more significant digits than 64 bits hold, values outside the exact fast conversion) go
-// out of line.
+//   bool in_field()    a character of an unquoted field is here (not the end, not a blank,
+//                      a tab, a comma or a slash)
+//   bool at_digit()    a digit is here
+//   bool at(char c)    the character c is here
+// (CheckedCursor gives the last three to a cursor that has the first three) and ends at the end of
+// the field: a blank, a tab, a comma, a slash or the line end. The common forms (a sign, a few
+// digits, a point) are read inline; the rare ones (signs alone, more significant digits than 64
+// bits hold, values outside the exact fast conversion) go out of line.
 #pragma once
 
 #include <algorithm>
@@ -50,8 +54,25 @@ constexpr bool ends_unquoted_field(char c) {
 // The cursor is at a character of the current unquoted field.
 template <class Cursor>
 bool in_field(Cursor& in) {
-    return !in.at_end() && !ends_unquoted_field(in.peek());
+    return in.in_field();
 }
+
+// The tests of a cursor that looks for the end of the line before every character.
+template <class Derived>
+struct CheckedCursor {
+    bool in_field() {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && !ends_unquoted_field(in.peek());
+    }
+    bool at_digit() {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && is_digit(in.peek());
+    }
+    bool at(char c) {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && in.peek() == c;
+    }
+};
 
 // An exponent's digits saturate here: far beyond any single-precision value either way.
 inline constexpr std::int64_t kSaturatedExponent = 1000000000000;
@@ -166,16 +187,14 @@ template <class Cursor>
         std::to_chars(decimal.digits.data(), decimal.digits.data() + 20, significand);
     decimal.kept = static_cast<std::size_t>(written.ptr - decimal.digits.data());
     decimal.shift = static_cast<std::int64_t>(decimal.kept) + exponent;
-    while (!in.at_end()) {
-        const char c = in.peek();
-        if (is_digit(c)) {
-            decimal.add(c, fraction);
-        } else if (c == '.' && !fraction) {
+    for (;; in.advance()) {
+        if (in.at_digit()) {
+            decimal.add(in.peek(), fraction);
+        } else if (!fraction && in.at('.')) {
             fraction = true;
         } else {
             break;
         }
-        in.advance();
     }
     std::int64_t power = 0;
     if (in_field(in)) {
@@ -207,9 +226,8 @@ bool scan_real(Cursor& in, float& value, Dashes& dashes) {
     std::int64_t exponent = 0;
     bool any_digit = false;
     bool fraction = false;
-    while (!in.at_end()) {
-        const char c = in.peek();
-        if (is_digit(c)) {
+    for (;; in.advance()) {
+        if (in.at_digit()) {
             if (significand >= kSpill) {
                 // On a copy of the cursor: the cursor itself never has its address taken,
                 // so that it stays in registers.
@@ -219,15 +237,14 @@ bool scan_real(Cursor& in, float& value, Dashes& dashes) {
                 in = rest;
                 return read;
             }
-            significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+            significand = significand * 10 + static_cast<std::uint64_t>(in.peek() - '0');
             if (fraction) --exponent;
             any_digit = true;
-        } else if (c == '.' && !fraction) {
+        } else if (!fraction && in.at('.')) {
             fraction = true;
         } else {
             break;
         }
-        in.advance();
     }
     if (!any_digit) return false;  // ".", "+."
     std::int64_t power = 0;
@@ -256,7 +273,7 @@ bool scan_integer(Cursor& in, int& value, Dashes& dashes) {
     constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;  // of -2^31
     std::int64_t magnitude = 0;
     bool any_digit = false;
-    while (!in.at_end() && is_digit(in.peek())) {
+    while (in.at_digit()) {
         magnitude = magnitude * 10 + (in.peek() - '0');
         if (magnitude > kLargestMagnitude) return false;
         any_digit = true;

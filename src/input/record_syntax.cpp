@@ -1,6 +1,7 @@
 // The one pass over a record line: separators, texts, and the number fields scanned by
 // record_numbers.hpp. Written once over a cursor, and used with two: a line held whole
 // and a line given in pieces.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,9 @@ const char* skip_blanks_and_tabs(const char* p, const char* end) {
 }
 
 // A line held whole.
-struct WholeLine {
+struct WholeLine : record_numbers::CheckedCursor<WholeLine> {
+    WholeLine(const char* first, const char* last) : p(first), end(last) {}
+
     const char* p;
     const char* end;
 
@@ -50,8 +53,30 @@ struct WholeLine {
     void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
 };
 
+// A line held whole in a buffer whose character after the line is an LF, which no line
+// holds: every test of a character stops there, so only the end of a quoted text needs to
+// be looked for.
+struct MarkedLine {
+    const char* p;
+    const char* end;  // *end is an LF
+
+    bool at_end() const { return p == end; }
+    char peek() const { return *p; }
+    void advance() { ++p; }
+    void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
+    bool in_field() const { return !kEndsFieldOrLine[static_cast<unsigned char>(*p)]; }
+    bool at_digit() const { return is_digit(*p); }
+    bool at(char c) const { return *p == c; }
+
+    static constexpr std::array<bool, 256> kEndsFieldOrLine = [] {
+        std::array<bool, 256> ends = record_numbers::kEndsUnquotedField;
+        ends['\n'] = true;
+        return ends;
+    }();
+};
+
 // A line given in pieces: the next piece is asked for when the current one is used up.
-class PiecedLine {
+class PiecedLine : public record_numbers::CheckedCursor<PiecedLine> {
   public:
     explicit PiecedLine(LinePieces& pieces) : pieces_(&pieces) {}
 
@@ -119,9 +144,9 @@ bool text_starts(Cursor& in) {
 // comma with optional blanks around it.
 template <class Cursor>
 bool take_separator(Cursor& in) {
-    if (!in.at_end() && in.peek() == '/') return false;
+    if (in.at('/')) return false;
     in.skip_blanks();
-    if (!in.at_end() && in.peek() == ',') {
+    if (in.at(',')) {
         in.advance();
         in.skip_blanks();
     }
@@ -149,12 +174,12 @@ bool take_quoted(Cursor& in, FixedText& text) {
 template <class Cursor>
 bool take_unquoted(Cursor& in, FixedText& text) {
     bool leading_digits = false;
-    while (in_field(in) && is_digit(in.peek())) {
+    while (in.at_digit()) {
         text.put(in.peek());
         in.advance();
         leading_digits = true;
     }
-    if (leading_digits && in_field(in) && in.peek() == '*') return false;
+    if (leading_digits && in.at('*')) return false;
     while (in_field(in)) {
         text.put(in.peek());
         in.advance();
@@ -214,6 +239,17 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
 [[gnu::flatten]] LineKind read_record(std::string_view line, RecordFields& fields) {
     WholeLine in{line.data(), line.data() + line.size()};
     return read_fields(in, fields);
+}
+
+[[gnu::flatten]] LineKind read_record_in_buffer(char* line, std::size_t size,
+                                                RecordFields& fields) {
+    char* const end = line + size;
+    const char after = *end;
+    *end = '\n';
+    MarkedLine in{line, end};
+    const LineKind kind = read_fields(in, fields);
+    *end = after;
+    return kind;
 }
 
 LineKind read_record(LinePieces& line, RecordFields& fields) {
