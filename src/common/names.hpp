@@ -17,6 +17,10 @@ inline constexpr std::string_view kCheckFile = "checkfile.out";
 inline constexpr std::string_view kPageFile = "obs2met-report.html";
 inline constexpr std::string_view kJointFrequencyFile = "obs2met-jfd.csv";
 inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
+// Every file obs2met-report writes: obs2met removes them when it replaces the yearly set
+// they describe, and they are committed together.
+inline constexpr std::array<std::string_view, 3> kReportFiles{kPageFile, kJointFrequencyFile,
+                                                              kCaptureFile};
 // Without a pattern the n-th finished year goes to entry n, whatever its year number.
 inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
     "REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};
