@@ -5,6 +5,7 @@
 #include "common/missing.hpp"
 #include "common/names.hpp"
 #include "report/page_parts.hpp"
+#include "report/statistics.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -93,9 +94,13 @@ void write_header(std::ostream& html, const Report& report) {
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
     html << (report.log_read ? kLogFile : "no substitution log") << ".<br>\nWritten by "
-         << "obs2met-report " << html_escape(report.version) << ", with <code>"
-         << kJointFrequencyFile << "</code> and <code>" << kCaptureFile
-         << "</code> beside it.</p>\n</header>\n";
+         << "obs2met-report " << html_escape(report.version) << ", with ";
+    for (std::size_t i = 1; i < kReportFiles.size(); ++i)
+        html << (i == 1                         ? ""
+                 : i + 1 == kReportFiles.size() ? " and "
+                                                : ", ")
+             << "<code>" << kReportFiles[i] << "</code>";
+    html << " beside it.</p>\n</header>\n";
 }
 
 void write_contents(std::ostream& html, const Report& report) {
@@ -104,9 +109,11 @@ void write_contents(std::ostream& html, const Report& report) {
     for (const YearSection& section : report.years) {
         const std::string id = anchor(section);
         html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
-             << "-completeness\">completeness</a>, ";
+             << "-completeness\">completeness</a>, <a href=\"#" << id
+             << "-monthly\">monthly summary</a>, ";
         if (section.capture) html << "<a href=\"#" << id << "-capture\">data capture</a>, ";
-        html << "<a href=\"#" << id << "-stability\">stability classes</a>, <a href=\"#" << id
+        html << "<a href=\"#" << id << "-diurnal\">diurnal profiles</a>, <a href=\"#" << id
+             << "-stability\">stability classes</a>, <a href=\"#" << id
              << "-rose\">wind rose</a>, <a href=\"#" << id << "-roses\">roses by season and "
              << "stability</a>, <a href=\"#" << id << "-log\">substitutions</a></li>\n";
     }
@@ -200,23 +207,106 @@ std::string_view year_source_text(YearSource source) {
     return "not known: the file holds no record and the log names no year for it";
 }
 
-// The temperature rows of the completeness table, written by `row`.
+// Month names for the tables and the list of months without any hour.
+constexpr std::array<std::string_view, kMonthsInYear> kMonthNames{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// "April to July, October": runs of the months of `sums` without any hour written.
+std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums) {
+    std::string text;
+    for (int month = 0; month < kMonthsInYear; ++month) {
+        if (sums[static_cast<std::size_t>(month)].hours > 0) continue;
+        int last = month;
+        while (last + 1 < kMonthsInYear && sums[static_cast<std::size_t>(last + 1)].hours == 0)
+            ++last;
+        if (!text.empty()) text += ", ";
+        text.append(kMonthNames[static_cast<std::size_t>(month)]);
+        if (last > month) {
+            text += " to ";
+            text.append(kMonthNames[static_cast<std::size_t>(last)]);
+        }
+        month = last;
+    }
+    return text;
+}
+
+// The temperature rows of the completeness table, written by `row`: the figures of the
+// hours not at the stand-in, with the hours they rest on.
 void write_temperature_rows(const YearStats& stats, const auto& row) {
     if (stats.hours_written == 0) {
         row("Temperature, &#176;C", "no hour written");
         return;
     }
+    const HourSums sums = year_sums(stats);
+    const std::string missing_months = months_without_hours(monthly_sums(stats));
+    std::string rests_on = "of " + hours_text(sums.temperature_hours);
+    if (stats.year) {
+        rests_on += ", " + percent(sums.temperature_hours, hours_in_year(*stats.year)) +
+                    " of the year's hours";
+    }
+    if (sums.stand_in_hours > 0) rests_on += "; the hours at 25.0&#160;&#176;C left out";
+    if (!missing_months.empty())
+        rests_on +=
+            "; <strong>no hour in " + missing_months + ": not a mean of the whole year</strong>";
     row("Temperature, &#176;C: minimum / mean / maximum",
-        tenths_text(stats.temp_min) + " / " +
-            tenths_text(rounded_mean(stats.temp_sum, stats.hours_written)) + " / " +
-            tenths_text(stats.temp_max) +
-            " (the mean includes the 25.0&#160;&#176;C that obs2met writes for a missing "
-            "temperature: the file cannot tell it from a measured one)");
-    if (stats.stand_in_hours > 0) {
-        row("Hours at exactly 25.0&#160;&#176;C (measured, or standing in for a missing one)",
-            std::to_string(stats.stand_in_hours));
+        sums.temperature_hours == 0
+            ? "no hour but at 25.0&#160;&#176;C"
+            : temperature_min_text(sums) + " / " + temperature_mean_text(sums) + " / " +
+                  temperature_max_text(sums) + " (" + rests_on + ")");
+    row("Wind speed, m/s: mean / maximum",
+        sums.speed_hours == 0 ? "no speed written"
+                              : speed_mean_text(sums) + " / " + speed_max_text(sums) + " (of " +
+                                    hours_text(sums.speed_hours) + ")");
+    if (sums.stand_in_hours > 0) {
+        row("Hours at exactly 25.0&#160;&#176;C (standing in for a missing temperature, or "
+            "measured: the file cannot tell)",
+            std::to_string(sums.stand_in_hours));
     }
     static_assert(kDefaultTemperature == 25.0f, "the texts above name the stand-in");
+}
+
+// The monthly summary: a row per month, and the monthly means beside it.
+void write_monthly_summary(std::ostream& html, const YearSection& section) {
+    const auto months = monthly_sums(section.stats);
+    const std::optional<int> year = section.stats.year;
+    html << "<h3 id=\"" << anchor(section) << "-monthly\">Monthly summary</h3>\n"
+         << "<div class=\"figures\">\n<table class=\"monthly\">\n<tr><th class=\"l\">Month"
+            "</th><th>Hours</th><th>Written</th><th>Calm</th><th>Speed mean</th><th>Speed "
+            "max</th><th>T mean</th><th>T min</th><th>T max</th><th>At 25.0&#160;&#176;C</th>"
+            "</tr>\n";
+    for (int month = 1; month <= kMonthsInYear; ++month) {
+        const HourSums& sums = months[static_cast<std::size_t>(month - 1)];
+        const int hours = year ? days_in_month(*year, month) * 24 : 0;
+        const auto cell = [](const std::string& text) { return text.empty() ? "-" : text; };
+        html << "<tr><td class=\"l\">" << kMonthNames[static_cast<std::size_t>(month - 1)]
+             << "</td><td>" << (year ? std::to_string(hours) : "-") << "</td>"
+             << (year && under_ninety_percent(sums.hours, hours) ? "<td class=\"under\">" : "<td>")
+             << sums.hours << " (" << percent(sums.hours, hours) << ")</td><td>"
+             << percent(sums.calms, sums.hours) << "</td><td>" << cell(speed_mean_text(sums))
+             << "</td><td>" << cell(speed_max_text(sums)) << "</td><td>"
+             << cell(temperature_mean_text(sums)) << "</td><td>" << cell(temperature_min_text(sums))
+             << "</td><td>" << cell(temperature_max_text(sums)) << "</td><td>"
+             << sums.stand_in_hours << "</td></tr>\n";
+    }
+    html << "</table>\n<figure class=\"chart\">\n";
+    write_monthly_chart(html, section);
+    html << "</figure>\n</div>\n<p class=\"note\">Hours written of the month's hours (marked "
+            "under 90&#160;%); calm: below 0.5 m/s, as the roses count it, of the hours written; "
+            "speeds in m/s; temperatures in &#176;C of the hours not at the 25.0&#160;&#176;C "
+            "that obs2met writes for a missing temperature, which are counted in the last "
+            "column. The same figures are in <code>"
+         << kMonthlyFile << "</code>.</p>\n";
+}
+
+void write_diurnal_section(std::ostream& html, const YearSection& section) {
+    html << "<h3 id=\"" << anchor(section) << "-diurnal\">Diurnal profiles</h3>\n<figure>\n";
+    write_diurnal_chart(html, section);
+    html << "<figcaption>Mean wind speed and temperature at each hour of the day, with the "
+            "hours written behind each point. Speed should rise in the afternoon and "
+            "temperature peak a few hours after noon: a peak shifted by hours points to a "
+            "wrong UTC offset, a flat or jumping line to a bad sensor. By hour in <code>"
+         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n";
 }
 
 void write_completeness(std::ostream& html, const YearSection& section) {
@@ -422,8 +512,10 @@ void write_counting(std::ostream& html) {
             "<li>Seasons are of the calendar year: December&#8211;February is January, February "
             "and the December of the same year.</li>\n"
             "<li>Temperatures in &#176;C are the kelvin of the file less 273.0, as obs2met "
-            "added them; an hour whose temperature was missing is written as 25.0&#160;&#176;C "
-            "and counts in the mean like any other.</li>\n"
+            "added them. An hour whose temperature was missing is written as 25.0&#160;&#176;C; "
+            "such hours are counted apart and left out of the temperature figures, and so is "
+            "a measured 25.0&#160;&#176;C, which the file cannot tell from them. Speed figures "
+            "leave out the hours whose speed holds the missing code.</li>\n"
             "<li>Substitutions, fills and incomplete days come from the lines of the "
             "substitution log that name the file's year.</li>\n"
             "</ul>\n</section>\n";
@@ -433,7 +525,9 @@ void write_year(std::ostream& html, const Report& report, const YearSection& sec
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
     write_completeness(html, section);
+    write_monthly_summary(html, section);
     write_capture_section(html, report, section);
+    write_diurnal_section(html, section);
     write_stability(html, section);
     write_wind(html, section);
     write_log_part(html, report, section);
@@ -492,8 +586,10 @@ void write_page(std::ostream& html, const Report& report) {
 
 void write_summary(std::ostream& out, const Report& report) {
     char line[400];
-    out << "obs2met-report: wrote " << kPageFile << ", " << kJointFrequencyFile << ", "
-        << kCaptureFile << "\n";
+    out << "obs2met-report: wrote";
+    for (std::size_t i = 0; i < kReportFiles.size(); ++i)
+        out << (i ? ", " : " ") << kReportFiles[i];
+    out << "\n";
     std::snprintf(line, sizeof line, "%-10s %4s %6s %7s %9s %9s %7s %6s %10s\n", "file", "year",
                   "hours", "written", "complete", "days out", "calm", "subs", "incomplete");
     out << line;

@@ -68,6 +68,9 @@ void write_small_roses(std::ostream& html, const YearSection& section);
 void write_stability_chart(std::ostream& html, const YearSection& section);
 // Classes A..G at each hour of the day as stacked bars.
 void write_hour_chart(std::ostream& html, const YearSection& section);
+// Mean speed and temperature by hour of the day, and by month.
+void write_diurnal_chart(std::ostream& html, const YearSection& section);
+void write_monthly_chart(std::ostream& html, const YearSection& section);
 // Every hour of the year by day and hour of day, coloured by what became of it.
 void write_capture_calendar(std::ostream& html, const YearSection& section);
 

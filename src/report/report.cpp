@@ -159,7 +159,10 @@ bool write_outputs(const fs::path& directory, const Report& report, std::string&
     const std::pair<std::string_view, Writer> writers[] = {
         {kPageFile, write_page},
         {kJointFrequencyFile, write_joint_frequency},
+        {kWideJointFrequencyFile, write_wide_joint_frequency},
         {kCaptureFile, write_capture},
+        {kMonthlyFile, write_monthly},
+        {kDiurnalFile, write_diurnal},
     };
     OutputSet outputs(directory);
     for (const auto& [name, write] : writers) {

@@ -26,10 +26,9 @@ static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale
 static_assert(power_of_ten(yearly_format::kRuralHeight.decimals) == kTenthsScale);
 static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale);
 
-// Kelvin less 273.0 (not 273.15, as obs2met adds it), and the stand-in, in tenths.
+// Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
 constexpr long long kKelvinOffsetTenths =
     static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
-constexpr long long kStandInTenths = static_cast<long long>(kDefaultTemperature * kTenthsScale);
 
 // Hours of the year in the month x day x hour table.
 constexpr std::size_t kHourSlots = 12 * 31 * 24;
@@ -151,13 +150,18 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 
 void FileReader::count(const HourRecord& record) {
     YearStats& stats = reading.stats;
-    const WrittenHour hour{record.month, record.day, record.hour, class_slot(record.kst),
-                           wind_of(record.vector, record.speed)};
+    const long long celsius = record.temp - kKelvinOffsetTenths;
+    const WrittenHour hour{record.month,
+                           record.day,
+                           record.hour,
+                           class_slot(record.kst),
+                           wind_of(record.vector, record.speed),
+                           record.speed,
+                           celsius};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
-    const long long celsius = record.temp - kKelvinOffsetTenths;
     stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
     stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
     stats.temp_sum += celsius;

@@ -172,8 +172,7 @@ bool lock_directory(RunState& state) {
     // under a shared lock, so it cannot tell its own leftovers from another report's), are
     // of no use to anyone.
     OutputSet::remove_leftovers(state.directory, [&](std::string_view name) {
-        return name == kLogFile || name == kCheckFile || name == kPageFile ||
-               name == kJointFrequencyFile || name == kCaptureFile ||
+        return name == kLogFile || name == kCheckFile || is_report_file(name) ||
                state.settings.yearly_names.is_yearly_name(name);
     });
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/files.hpp"
+#include "common/names.hpp"
 #include "fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -114,14 +115,14 @@ TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
     EXPECT_EQ(dir.read("obs2met-jfd.csv").rfind("year,file,stability,", 0), 0u);
     EXPECT_EQ(dir.read("obs2met-capture.csv").rfind("year,file,quarter,", 0), 0u);
     EXPECT_EQ(dir.read("obs2met-report.html").rfind("<!DOCTYPE html>", 0), 0u);
-    EXPECT_EQ(files_in(dir), 4u);
+    EXPECT_EQ(files_in(dir), 1u + kReportFiles.size());
 
     // A run that fails leaves them as they were.
     const std::string page = dir.read("obs2met-report.html");
     dir.write("REZ00.dat", "garbage\n");
     ASSERT_EQ(run_report_program(dir.path()).exit_status, 1);
     EXPECT_EQ(dir.read("obs2met-report.html"), page);
-    EXPECT_EQ(files_in(dir), 5u);
+    EXPECT_EQ(files_in(dir), 2u + kReportFiles.size());
 }
 
 TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
@@ -169,7 +170,8 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv\n"
               "file       year  hours written  complete  days out    calm   subs incomplete\n"
               "REZ99.dat  1999   8760    8664     98.9%         4    0.0%      2          4\n"
               "REZ00.dat  2003   8760      24      0.3%       364    8.3%      0          0\n");

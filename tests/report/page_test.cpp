@@ -201,8 +201,10 @@ TEST_F(PageOfTwoYears, StatisticsOfEachYear) {
     EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: 1999-01-01."), std::string::npos);
     EXPECT_NE(y1999.find("These differ from the days missing in the yearly file"),
               std::string::npos);
-    EXPECT_NE(y2003.find("-9.6 / 7.4 / 31.1 (the mean includes the 25.0&#160;&#176;C"),
-              std::string::npos);
+    EXPECT_NE(
+        y2003.find("-9.6 / 7.4 / 31.1 (of 24 hours, 0.3&#160;% of the year's hours; <strong>no "
+                   "hour in January to June, August to December"),
+        std::string::npos);
     EXPECT_NE(y2003.find("<td class=\"l\">2 (8.3&#160;%)</td>"), std::string::npos);  // calm
     EXPECT_NE(y2003.find("<td class=\"l\">1 (4.2&#160;%)</td>"), std::string::npos);  // 0.3 m/s
     // Class 9: 3 of 24, -9: 3 of 24.
