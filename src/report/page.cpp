@@ -362,7 +362,12 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
         html << "<tr><td class=\"l\">Q" << quarter.quarter << " "
              << kQuarterMonths[static_cast<std::size_t>(quarter.quarter - 1)] << "</td><td>"
              << quarter.hours << "</td>";
-        write_capture_cell(html, quarter.written, quarter.hours);
+        html << (under_ninety_percent(quarter.written, quarter.hours) ? "<td class=\"under\">"
+                                                                      : "<td>")
+             << percent(quarter.written, quarter.hours);
+        if (under_three_quarters(quarter.written, quarter.hours))
+            html << "<br><strong class=\"partial-mark\">under 75&#160;%</strong>";
+        html << "</td>";
         for (const int filled : quarter.filled) {
             if (report.log_read) {
                 write_capture_cell(html, quarter.written - filled, quarter.hours);
@@ -377,7 +382,8 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
     html << "</table>\n<p class=\"note\">Percent of the quarter's hours: written, and for each "
             "quantity present before substitution (written less the hours the log filled); after "
             "substitution every written hour has all four. Marked: under 90&#160;%, exactly, "
-            "before rounding.";
+            "before rounding; a quarter written for under 75&#160;% of its hours is named so, "
+            "as its figures then rest on part of it.";
     if (!report.log_read) html << " Without a log the fills are not known.";
     html << "</p>\n";
 }

@@ -2,6 +2,7 @@
 // of the stability groups on one shared scale.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "report/page_parts.hpp"
 #include "report/views.hpp"
@@ -165,20 +166,34 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
     }
 }
 
-// One small rose: its title, the number of its hours and the rose on the shared scale.
+// One small rose: its title, the number of its hours and the share of the hours it
+// could have had (`whole`; 0 when the year is not known), marked under 75 %, and the rose
+// on the shared scale.
 void write_small_rose(std::ostream& html, const std::string& id, std::string_view title,
-                      const Rose& rose, double largest) {
-    const RoseFrame f = frame_for(115, 140, 18, 88, largest);
+                      const Rose& rose, long long whole, double largest) {
+    const RoseFrame f = frame_for(115, 148, 18, 86, largest);
+    const bool partial = under_three_quarters(rose.total, whole);
     html << "<svg class=\"small-rose\" id=\"" << id << "\" " << kSvgOpening
-         << " width=\"230\" height=\"250\" viewBox=\"0 0 230 250\">\n"
+         << " width=\"230\" height=\"260\" viewBox=\"0 0 230 260\">\n"
          << "<title>" << title << "</title>\n"
-         << "<rect width=\"230\" height=\"250\" fill=\"#fff\"/>\n"
+         << "<rect width=\"230\" height=\"260\" fill=\"#fff\"/>\n";
+    if (partial) {
+        html << "<rect class=\"partial-frame\" x=\"1\" y=\"1\" width=\"228\" height=\"258\" "
+                "fill=\"none\" stroke=\"#b00\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>\n";
+    }
+    html << ""
          << "<text x=\"6\" y=\"16\" font-size=\"12\" font-weight=\"bold\">" << title << "</text>\n"
-         << "<text x=\"6\" y=\"30\" font-size=\"10\">" << hours_text(rose.total) << "</text>\n";
+         << "<text x=\"6\" y=\"30\" font-size=\"10\">" << hours_text(rose.total);
+    if (whole > 0) html << ", " << percent(rose.total, whole) << " of its " << whole;
+    html << "</text>\n";
+    if (partial) {
+        html << "<text class=\"partial-mark\" x=\"6\" y=\"43\" font-size=\"10\" "
+                "font-weight=\"bold\" fill=\"#b00\">under 75&#160;% of its hours</text>\n";
+    }
     write_grid(html, f);
     write_compass(html, f, false);
     if (rose.total > 0) write_wedges(html, f, rose);
-    write_ring_labels(html, f, 8);
+    write_ring_labels(html, f, 10);
     write_calm_centre(html, f, rose, false);
     html << "</svg>\n";
 }
@@ -223,12 +238,13 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
         largest = std::max(largest, largest_sector(groups[static_cast<std::size_t>(g)]));
     }
     const std::string id = anchor(section);
+    const std::optional<int> year = section.stats.year;
     html << "<div class=\"figures\">\n";
     for (int s = 0; s < kSeasons; ++s) {
-        write_small_rose(html,
-                         "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
-                         kSeasonNames[static_cast<std::size_t>(s)],
-                         seasons[static_cast<std::size_t>(s)], largest);
+        write_small_rose(
+            html, "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
+            kSeasonNames[static_cast<std::size_t>(s)], seasons[static_cast<std::size_t>(s)],
+            year ? season_hours(*year, s) : 0, largest);
     }
     html << "</div>\n<div class=\"figures\">\n";
     for (int g = 0; g < kStabilityGroups; ++g) {
@@ -236,12 +252,17 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
         title.append(kStabilityGroupNames[static_cast<std::size_t>(g)]);
         write_small_rose(
             html, "rose-" + id + "-" + std::string(kStabilityGroupIds[static_cast<std::size_t>(g)]),
-            title, groups[static_cast<std::size_t>(g)], largest);
+            title, groups[static_cast<std::size_t>(g)], 0, largest);
     }
     html << "</div>\n<p class=\"note\">Each rose in percent of its own hours, all seven on one "
             "scale: rings every "
-         << static_cast<int>(frame_for(0, 0, 18, 88, largest).step)
-         << "&#160;%. Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
+         << static_cast<int>(frame_for(0, 0, 18, 86, largest).step)
+         << "&#160;%. A season rose gives the share of the season's hours it is built on, and is "
+            "framed and marked when that is under 75&#160;%: it then shows part of a season, not "
+            "a season. The stability roses rest on the year's hours written, "
+         << (year ? percent(section.stats.hours_written, hours_in_year(*year)) + " of the year"
+                  : std::string("of a year not known"))
+         << ". Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
             "no stability rose.</p>\n";
 }
 

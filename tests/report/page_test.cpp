@@ -159,8 +159,23 @@ TEST_F(PageOfTwoYears, EachYearHasItsRosesChartsAndCalendar) {
               8u);
     EXPECT_EQ(count(between(y2003, "id=\"rose-rez00-djf\"", "</svg>"), "<path class=\"wedge\""),
               0u);
-    EXPECT_NE(between(y2003, "id=\"rose-rez00-djf\"", "</svg>").find(">0 hours<"),
+    EXPECT_NE(
+        between(y2003, "id=\"rose-rez00-djf\"", "</svg>").find(">0 hours, 0.0&#160;% of its 2160<"),
+        std::string::npos);
+    // Each season rose gives the share of the season's hours behind it, and is marked under
+    // 75 %: 2003 holds one day, so all four; 1999 lacks 1 January and 31 December in
+    // December-February (2112 of 2160 hours) and no season falls under 75 %.
+    EXPECT_NE(between(y2003, "id=\"rose-rez00-jja\"", "</svg>")
+                  .find(">24 hours, 1.1&#160;% of its 2208<"),
               std::string::npos);
+    EXPECT_EQ(count(y2003, "<rect class=\"partial-frame\""), 4u);
+    EXPECT_NE(between(y1999, "id=\"rose-rez99-djf\"", "</svg>")
+                  .find(">2112 hours, 97.8&#160;% of its 2160<"),
+              std::string::npos);
+    EXPECT_EQ(count(y1999, "<rect class=\"partial-frame\""), 0u);
+    // And so does each quarter: all four of 2003 are under 75 %.
+    EXPECT_EQ(count(y2003, "<strong class=\"partial-mark\">under 75&#160;%</strong>"), 4u);
+    EXPECT_EQ(count(y1999, "class=\"partial-mark\""), 0u);
     EXPECT_EQ(count(y1999, "<rect class=\"bar\""), 7u);
     EXPECT_EQ(count(y2003, "<rect class=\"bar\""), 7u);
 
