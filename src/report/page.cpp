@@ -105,7 +105,8 @@ void write_header(std::ostream& html, const Report& report) {
 
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
-            "<li><a href=\"#run\">The run</a></li>\n";
+            "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#all-years\">All years together</a></li>\n";
     for (const YearSection& section : report.years) {
         const std::string id = anchor(section);
         html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
@@ -188,6 +189,31 @@ void write_run(std::ostream& html, const Report& report) {
     }
     write_settings_table(html, report);
     html << "</section>\n";
+}
+
+// The rose of every hour of every file together.
+void write_all_years(std::ostream& html, const Report& report) {
+    Rose rose;
+    long long hours_in_years = 0;
+    bool years_known = true;
+    for (const YearSection& section : report.years) {
+        for (const WrittenHour& hour : section.stats.written) rose.add(hour.wind);
+        if (section.stats.year) {
+            hours_in_years += hours_in_year(*section.stats.year);
+        } else {
+            years_known = false;
+        }
+    }
+    html << "<section id=\"all-years\">\n<h2>All years together</h2>\n<figure>\n";
+    write_rose(html, rose, "all",
+               std::string(report.years.size() == 1 ? "of the file" : "of all files"));
+    html << "<figcaption>Every hour written of every file: " << hours_text(rose.total);
+    if (years_known && hours_in_years > 0)
+        html << ", " << percent(rose.total, hours_in_years) << " of the hours of their years";
+    html << ". Counted as each year's rose; the same hours by class, for all files together, "
+            "are the rows <code>all</code> of <code>"
+         << kJointFrequencyFile << "</code> and <code>" << kWideJointFrequencyFile
+         << "</code>.</figcaption>\n</figure>\n</section>\n";
 }
 
 std::string_view year_source_text(YearSource source) {
@@ -585,6 +611,7 @@ void write_page(std::ostream& html, const Report& report) {
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_all_years(html, report);
     for (const YearSection& section : report.years) write_year(html, report, section);
     write_counting(html);
     html << "</body>\n</html>\n";

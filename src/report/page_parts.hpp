@@ -60,8 +60,11 @@ std::string year_text(const YearSection& section);
 // "1999 &#8212; REZ99.dat".
 std::string title_of(const YearSection& section);
 
-// The year's wind rose with its legend.
+// The year's wind rose with its legend; any rose with its own id ("rose-" before it) and
+// title.
 void write_rose(std::ostream& html, const YearSection& section);
+void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
+                const std::string& title);
 // The seven small roses of the year: four seasons, three stability groups, on one scale.
 void write_small_roses(std::ostream& html, const YearSection& section);
 // Classes A..G as bars of percent of the hours written.

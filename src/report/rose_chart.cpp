@@ -201,14 +201,18 @@ void write_small_rose(std::ostream& html, const std::string& id, std::string_vie
 }  // namespace
 
 void write_rose(std::ostream& html, const YearSection& section) {
-    const Rose& rose = section.stats.rose;
+    write_rose(html, section.stats.rose, anchor(section), title_of(section));
+}
+
+void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
+                const std::string& title) {
     const RoseFrame f = frame_for(230, 262, 30, 190, largest_sector(rose));
-    html << "<svg class=\"rose\" id=\"rose-" << anchor(section) << "\" " << kSvgOpening
+    html << "<svg class=\"rose\" id=\"rose-" << id << "\" " << kSvgOpening
          << " width=\"660\" height=\"490\" viewBox=\"0 0 660 490\">\n"
-         << "<title>Wind rose " << title_of(section) << "</title>\n"
+         << "<title>Wind rose " << title << "</title>\n"
          << "<rect width=\"660\" height=\"490\" fill=\"#fff\"/>\n"
-         << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Wind rose "
-         << title_of(section) << "</text>\n"
+         << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Wind rose " << title
+         << "</text>\n"
          << "<text x=\"12\" y=\"42\" font-size=\"11\">direction the wind blows from; "
             "percent of the "
          << rose.total << " hours written</text>\n";

@@ -209,6 +209,18 @@ TEST_F(PageOfTwoYears, EachYearHasItsRosesChartsAndCalendar) {
     EXPECT_NE(calendar2003.find("not written: 8736 hours (364 days left out)"), std::string::npos);
 }
 
+TEST_F(PageOfTwoYears, TheRoseOfAllYears) {
+    // 8664 hours of 1999 and 14 of 2003 from W at 3.6-5.7 m/s, of 8688 hours in all; the
+    // two years have 17520 hours.
+    const std::string all = between(html, "<section id=\"all-years\">", "</section>");
+    const std::string rose = between(all, "<svg class=\"rose\" id=\"rose-all\"", "</svg>");
+    EXPECT_NE(rose.find("<title>W, 3.6 &#8211; 5.7 m/s: 8678 hours, 99.9&#160;%</title>"),
+              std::string::npos);
+    EXPECT_EQ(count(rose, "<path class=\"wedge\""), 8u);
+    EXPECT_NE(all.find("8688 hours, 49.6&#160;% of the hours of their years"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"#all-years\">"), std::string::npos);
+}
+
 TEST_F(PageOfTwoYears, StatisticsOfEachYear) {
     EXPECT_NE(y1999.find("<td class=\"l\">8664 (98.9&#160;% complete)</td>"), std::string::npos);
     EXPECT_NE(y1999.find("4: 1999-01-01, 1999-03-03 to 1999-03-04, 1999-12-31"), std::string::npos);
