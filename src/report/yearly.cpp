@@ -58,11 +58,14 @@ std::string two_digit_text(int value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-// A two-digit date field: exactly two digits, leading zero included.
+// A two-digit date field as the I2 edit reads it: two digits, or a digit after a blank
+// (" 1" is 1, as other tools write it). A field without a digit, or with a blank after
+// its digit, is refused: it is no date anyone wrote.
 std::optional<int> two_digits(std::string_view text) {
-    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' '))
         return std::nullopt;
-    return (text[0] - '0') * 10 + (text[1] - '0');
+    return (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
 }
 
 std::string decimals_wanted(const Field& field) {
@@ -194,7 +197,7 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
     for (const auto& [field, value] : dates) {
         const auto digits = two_digits(cut(line, *field));
         if (!digits) {
-            reason = bad_field(*field, cut(line, *field), "two digits");
+            reason = bad_field(*field, cut(line, *field), "two digits (or a blank and a digit)");
             return false;
         }
         *value = *digits;
