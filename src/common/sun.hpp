@@ -1,5 +1,6 @@
 // Solar geometry of one clock hour at a site: sunrise and sunset in local standard time
-// and the sun's elevation.
+// and the sun's elevation. The converter classifies stability by it; the report shades by
+// it the hours with the sun up, so both count daylight alike.
 //
 // Takes the day of year 1..365, the hour 1..24 (the clock time in hours; 24 is midnight
 // at the end of the day), the longitude in degrees west (positive), the latitude in degrees
@@ -16,6 +17,9 @@
 #pragma once
 
 namespace obs2met {
+
+// Degrees in a radian, as the solar geometry rounds it (its CONST).
+inline constexpr float kDegreesPerRadian = 57.29578f;
 
 struct SunPosition {
     float SOLARANGLE = 0.0f;  // solar elevation, degrees

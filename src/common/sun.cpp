@@ -1,9 +1,7 @@
-#include "meteorology/sun.hpp"
+#include "common/sun.hpp"
 
 #include <algorithm>
 #include <cmath>
-
-#include "meteorology/constants.hpp"
 
 namespace obs2met {
 
