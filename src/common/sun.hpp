@@ -40,6 +40,13 @@ struct SunDay {
     float SUNSET = 0.0f;  // sunset, decimal hours of local standard time
 };
 
+// Daylight: a clock hour strictly after sunrise and before sunset; the hours exactly at
+// sunrise and at sunset are night, as the stability classification counts them.
+inline bool is_daylight(int IHOUR, float SUNRIS, float SUNSET) {
+    const float hour = static_cast<float>(IHOUR);
+    return hour > SUNRIS && hour < SUNSET;
+}
+
 // The day's part of the solar geometry (the same for all 24 hours of the day).
 SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE);
 

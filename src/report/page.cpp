@@ -428,6 +428,43 @@ void write_capture_section(std::ostream& html, const Report& report, const YearS
     write_quarters(html, report, section);
 }
 
+// What the hour chart's strip shows and where its sun comes from, and the unstable hours
+// with the sun down.
+std::string sun_caption(const Daylight& daylight) {
+    std::string text;
+    switch (daylight.source) {
+        case DaylightSource::none:
+            return "Neither a check file nor the site is known, so the hours with the sun up are "
+                   "not: the unstable classes A to C need the sun up.";
+        case DaylightSource::check_file:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, from the "
+                "sunrise and sunset of " +
+                std::string(kCheckFile);
+            break;
+        case DaylightSource::site:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, computed "
+                "for the site of the caption as obs2met computes it";
+            break;
+        case DaylightSource::both:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, from the "
+                "sunrise and sunset of " +
+                std::string(kCheckFile) +
+                " for its days and computed for the site of the caption for the others";
+            break;
+    }
+    text +=
+        " (after sunrise and before sunset, as the classification counts daylight). The "
+        "unstable classes A to C need the sun up; ";
+    if (daylight.unstable_sun_down == 0) return text + "no hour of them has the sun down.";
+    return text + "<strong>" + hours_text(daylight.unstable_sun_down) +
+           " of them have the sun down</strong>: a few beside sunrise and sunset follow from "
+           "the limit of one class of change per hour, many point to a wrong site or UTC "
+           "offset.";
+}
+
 void write_stability(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
@@ -449,9 +486,8 @@ void write_stability(std::ostream& html, const YearSection& section) {
          << "</figcaption>\n</figure>\n</div>\n<figure>\n";
     write_hour_chart(html, section);
     html << "<figcaption>Classes A to G at each hour of the day, as percent of the hours "
-            "written at that hour; the gap above a bar is its hours of class 9 and -9. The "
-            "unstable classes belong to daylight: unstable hours at night point to a wrong site "
-            "or UTC offset.</figcaption>\n</figure>\n";
+            "written at that hour; the gap above a bar is its hours of class 9 and -9. "
+         << sun_caption(section.daylight) << "</figcaption>\n</figure>\n";
 }
 
 void write_wind(std::ostream& html, const YearSection& section) {

@@ -51,6 +51,22 @@ TEST(Browser, RendersEveryYearsDrawings) {
               24u);
     EXPECT_EQ(count(element(y2003, "<svg class=\"hours\"", "</svg>"), "<rect class=\"hour-bar\""),
               18u);
+    // A log without a settings line: obs2met's default site, for which the strip of
+    // sun-up hours is computed; one cell per hour of the day.
+    EXPECT_EQ(count(y1999, "<rect class=\"sun-share\""), 24u);
+    // Profiles: 1999 has hours at every hour and month but January's first day and
+    // December's last: 24 points of speed and of temperature by hour, 12 by month;
+    // 2003 has one day, so one point per line by month, and lines of 24 by hour.
+    const std::string diurnal1999 =
+        element(y1999, "<svg class=\"profile\" id=\"diurnal-", "</svg>");
+    EXPECT_EQ(count(diurnal1999, "<circle class=\"speed-point\""), 24u);
+    EXPECT_EQ(count(diurnal1999, "<rect class=\"temperature-point\""), 24u);
+    EXPECT_EQ(count(diurnal1999, "<polyline class=\"speed-line\""), 1u);
+    const std::string monthly2003 =
+        element(y2003, "<svg class=\"profile\" id=\"monthly-", "</svg>");
+    EXPECT_EQ(count(monthly2003, "<circle class=\"speed-point\""), 1u);
+    EXPECT_EQ(count(monthly2003, "<rect class=\"temperature-point\""), 1u);
+    EXPECT_EQ(count(monthly2003, "<polyline"), 0u) << "a line needs two points";
     // Calendars: 1999 has three runs of days left out (1 January, 3-4 March, 31 December)
     // and at hour 5 of 1-3 June a run of one fill and one of two; 2003 two runs.
     const std::string calendar1999 = element(y1999, "<svg class=\"calendar\"", "</svg>");
@@ -72,6 +88,16 @@ TEST(Browser, TheWholeProductOnTheSample) {
     check_page_in_browser(dir.path(), "", "sample", page);
     if (page.dom.empty()) return;  // skipped or failed
     EXPECT_EQ(page.ids, (std::vector<std::string>{"rez99", "rez00", "rez01", "rez02", "rez03"}));
+    // The sun-up strip under every year's hour chart: 2000 from the check file, the
+    // others computed for obs2met's default site.
+    for (const std::string& id : page.ids) {
+        const std::string hours =
+            element(page.dom, "<svg class=\"hours\" id=\"hours-" + id, "</svg>");
+        EXPECT_EQ(count(hours, "<rect class=\"sun-share\""), 24u) << id;
+    }
+    EXPECT_NE(element(page.dom, "<section class=\"year\" id=\"rez00\"", "</section>")
+                  .find("sunrise and sunset of checkfile.out"),
+              std::string::npos);
     EXPECT_LT(page.page_bytes, 2u << 20) << "five years in under 2 MB";
     RecordProperty("sample_page_bytes", static_cast<int>(page.page_bytes));
 }
