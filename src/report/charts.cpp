@@ -46,7 +46,7 @@ void write_class_bar(std::ostream& html, int slot, int count, int hours, double 
          << "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">"
          << kClassNames[static_cast<std::size_t>(slot)] << "</text>\n"
          << "<text x=\"" << number(x + width / 2) << "\" y=\"" << number(bottom + 30)
-         << "\" text-anchor=\"middle\" font-size=\"9\">" << slot + 1 << "</text>\n";
+         << "\" text-anchor=\"middle\" font-size=\"10\">" << slot + 1 << "</text>\n";
 }
 
 // The legend of classes A..G in one row from (x, y).

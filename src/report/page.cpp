@@ -43,9 +43,14 @@ void write_style(std::ostream& html) {
             "figure.chart{max-width:460px}\n"
             "svg{max-width:100%;height:auto}\n"
             ".note{font-size:.9em}\n"
+            ".date{white-space:nowrap}\n"
             "nav ol{margin:.2em 0}\n"
+            "h2,h3{break-after:avoid;page-break-after:avoid}\n"
+            ".keep{break-inside:avoid;page-break-inside:avoid}\n"
+            ".small-roses{gap:.5em}\n"
             "@media print{body{max-width:none;margin:0}section.year{break-before:page}"
-            "figure,table,svg{break-inside:avoid}a{color:inherit;text-decoration:none}}\n"
+            "figure,table,svg,.keep{break-inside:avoid;page-break-inside:avoid}"
+            ".figures{gap:.5em}a{color:inherit;text-decoration:none}}\n"
             "</style>\n";
 }
 
@@ -157,7 +162,7 @@ std::string_view source_text(SettingSource source) {
 }
 
 void write_settings_table(std::ostream& html, const Report& report) {
-    html << "<h3 id=\"settings\">Settings of the run</h3>\n<table>\n"
+    html << "<div class=\"keep\">\n<h3 id=\"settings\">Settings of the run</h3>\n<table>\n"
             "<tr><th class=\"l\">Setting</th><th class=\"l\">Value</th><th class=\"l\">From</th>"
             "</tr>\n";
     for (const SettingShown& shown : report.settings.shown) {
@@ -168,16 +173,16 @@ void write_settings_table(std::ostream& html, const Report& report) {
             html << "; <strong>the log records " << html_escape(shown.recorded) << "</strong>";
         html << "</td></tr>\n";
     }
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
 }
 
 void write_run(std::ostream& html, const Report& report) {
-    html << "<section id=\"run\">\n<h2>The run</h2>\n<table>\n"
+    html << "<section id=\"run\">\n<div class=\"keep\">\n<h2>The run</h2>\n<table>\n"
             "<tr><th class=\"l\">File</th><th>Year</th><th>Hours in year</th>"
             "<th>Hours written</th><th>Complete</th><th>Days left out</th><th>Calm</th>"
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
     if (!report.log_read) {
         html << "<p class=\"note\">No substitution log (" << kLogFile
              << ") in the directory: substitutions and incomplete days are not counted.</p>\n";
@@ -204,7 +209,8 @@ void write_all_years(std::ostream& html, const Report& report) {
             years_known = false;
         }
     }
-    html << "<section id=\"all-years\">\n<h2>All years together</h2>\n<figure>\n";
+    html << "<section id=\"all-years\">\n<div class=\"keep\">\n<h2>All years "
+            "together</h2>\n<figure>\n";
     write_rose(html, rose, "all",
                std::string(report.years.size() == 1 ? "of the file" : "of all files"));
     html << "<figcaption>Every hour written of every file: " << hours_text(rose.total);
@@ -213,7 +219,7 @@ void write_all_years(std::ostream& html, const Report& report) {
     html << ". Counted as each year's rose; the same hours by class, for all files together, "
             "are the rows <code>all</code> of <code>"
          << kJointFrequencyFile << "</code> and <code>" << kWideJointFrequencyFile
-         << "</code>.</figcaption>\n</figure>\n</section>\n";
+         << "</code>.</figcaption>\n</figure>\n</div>\n</section>\n";
 }
 
 std::string_view year_source_text(YearSource source) {
@@ -231,6 +237,25 @@ std::string_view year_source_text(YearSource source) {
             break;
     }
     return "not known: the file holds no record and the log names no year for it";
+}
+
+// Dates as the page writes them: each date kept on one line ("1999-03-01" is never
+// broken at a hyphen).
+std::string dates_html(const std::vector<Date>& dates) {
+    const std::string text = date_ranges_text(dates);
+    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    std::string html;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool date =
+            at + 10 <= text.size() && digit(at) && text[at + 4] == '-' && text[at + 7] == '-';
+        if (!date) {
+            html += text[at++];
+            continue;
+        }
+        html += "<span class=\"date\">" + text.substr(at, 10) + "</span>";
+        at += 10;
+    }
+    return html;
 }
 
 // Month names for the tables and the list of months without any hour.
@@ -296,9 +321,11 @@ void write_temperature_rows(const YearStats& stats, const auto& row) {
 void write_monthly_summary(std::ostream& html, const YearSection& section) {
     const auto months = monthly_sums(section.stats);
     const std::optional<int> year = section.stats.year;
-    html << "<h3 id=\"" << anchor(section) << "-monthly\">Monthly summary</h3>\n"
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-monthly\">Monthly summary</h3>\n"
          << "<div class=\"figures\">\n<table class=\"monthly\">\n<tr><th class=\"l\">Month"
-            "</th><th>Hours</th><th>Written</th><th>Calm</th><th>Speed mean</th><th>Speed "
+            "</th><th>Hours</th><th>Written</th><th>Written, %</th><th>Calm</th><th>Speed "
+            "mean</th><th>Speed "
             "max</th><th>T mean</th><th>T min</th><th>T max</th><th>At 25.0&#160;&#176;C</th>"
             "</tr>\n";
     for (int month = 1; month <= kMonthsInYear; ++month) {
@@ -306,9 +333,10 @@ void write_monthly_summary(std::ostream& html, const YearSection& section) {
         const int hours = year ? days_in_month(*year, month) * 24 : 0;
         const auto cell = [](const std::string& text) { return text.empty() ? "-" : text; };
         html << "<tr><td class=\"l\">" << kMonthNames[static_cast<std::size_t>(month - 1)]
-             << "</td><td>" << (year ? std::to_string(hours) : "-") << "</td>"
+             << "</td><td>" << (year ? std::to_string(hours) : "-") << "</td><td>" << sums.hours
+             << "</td>"
              << (year && under_ninety_percent(sums.hours, hours) ? "<td class=\"under\">" : "<td>")
-             << sums.hours << " (" << percent(sums.hours, hours) << ")</td><td>"
+             << (year ? percent_text(sums.hours, hours) : "-") << "</td><td>"
              << percent(sums.calms, sums.hours) << "</td><td>" << cell(speed_mean_text(sums))
              << "</td><td>" << cell(speed_max_text(sums)) << "</td><td>"
              << cell(temperature_mean_text(sums)) << "</td><td>" << cell(temperature_min_text(sums))
@@ -317,7 +345,8 @@ void write_monthly_summary(std::ostream& html, const YearSection& section) {
     }
     html << "</table>\n<figure class=\"chart\">\n";
     write_monthly_chart(html, section);
-    html << "</figure>\n</div>\n<p class=\"note\">Hours written of the month's hours (marked "
+    html << "</figure>\n</div>\n</div>\n<p class=\"note\">Hours written of the month's hours "
+            "(marked "
             "under 90&#160;%); calm: below 0.5 m/s, as the roses count it, of the hours written; "
             "speeds in m/s; temperatures in &#176;C of the hours not at the 25.0&#160;&#176;C "
             "that obs2met writes for a missing temperature, which are counted in the last "
@@ -326,19 +355,21 @@ void write_monthly_summary(std::ostream& html, const YearSection& section) {
 }
 
 void write_diurnal_section(std::ostream& html, const YearSection& section) {
-    html << "<h3 id=\"" << anchor(section) << "-diurnal\">Diurnal profiles</h3>\n<figure>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-diurnal\">Diurnal profiles</h3>\n<figure>\n";
     write_diurnal_chart(html, section);
     html << "<figcaption>Mean wind speed and temperature at each hour of the day, with the "
             "hours written behind each point. Speed should rise in the afternoon and "
             "temperature peak a few hours after noon: a peak shifted by hours points to a "
             "wrong UTC offset, a flat or jumping line to a bad sensor. By hour in <code>"
-         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n";
+         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n";
 }
 
 void write_completeness(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
-    html << "<h3 id=\"" << anchor(section) << "-completeness\">Completeness</h3>\n<table>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-completeness\">Completeness</h3>\n<table>\n";
     const auto row = [&](std::string_view name, const std::string& value) {
         html << "<tr><th class=\"l\">" << name << "</th><td class=\"l\">" << value
              << "</td></tr>\n";
@@ -349,10 +380,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         std::to_string(hours) +
             (stats.year ? " (" + percent(hours, hours_in_year(*stats.year)) + " complete)" : ""));
     row("Days left out", std::to_string(stats.days_left_out.size()) +
-                             (stats.year ? ": " + date_ranges_text(stats.days_left_out) : ""));
+                             (stats.year ? ": " + dates_html(stats.days_left_out) : ""));
     if (!stats.partial_days.empty()) {
-        row("Days with only some hours", std::to_string(stats.partial_days.size()) + ": " +
-                                             date_ranges_text(stats.partial_days));
+        row("Days with only some hours",
+            std::to_string(stats.partial_days.size()) + ": " + dates_html(stats.partial_days));
     }
     row("Calm hours (speed 0)",
         std::to_string(stats.rose.calm) + " (" + percent(stats.rose.calm, hours) + ")");
@@ -369,7 +400,7 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
     }
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
 }
 
 // A percent of the quarter's hours, marked when under 90 %.
@@ -417,14 +448,15 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
 void write_capture_section(std::ostream& html, const Report& report, const YearSection& section) {
     if (!section.capture) return;
     const CaptureCalendar& calendar = *section.capture;
-    html << "<h3 id=\"" << anchor(section) << "-capture\">Data capture</h3>\n<figure>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-capture\">Data capture</h3>\n<figure>\n";
     write_capture_calendar(html, section);
     html << "<figcaption>Each hour of the year: written as observed, written after the log's "
             "fills (by how many of WS, COVER, HEIGHT and WD were filled), or not written.";
     if (calendar.fills_not_written > 0)
         html << " " << calendar.fills_not_written
              << " fill lines of the log are for hours that were not written.";
-    html << "</figcaption>\n</figure>\n";
+    html << "</figcaption>\n</figure>\n</div>\n";
     write_quarters(html, report, section);
 }
 
@@ -468,7 +500,8 @@ std::string sun_caption(const Daylight& daylight) {
 void write_stability(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
-    html << "<h3 id=\"" << anchor(section) << "-stability\">Stability classes</h3>\n"
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-stability\">Stability classes</h3>\n"
          << "<div class=\"figures\">\n<table>\n"
             "<tr><th>Class</th><th class=\"l\">Meaning</th><th>Hours</th><th>Percent</th></tr>\n";
     for (int slot = 0; slot < kClassSlots; ++slot) {
@@ -483,7 +516,7 @@ void write_stability(std::ostream& html, const YearSection& section) {
     html << "<figcaption>Hours per class A to G as percent of the hours written. Not drawn: "
          << stats.class_hours[kDeclinedSlot] << " hours declined (9), "
          << stats.class_hours[kUnclassifiedSlot] << " hours never classified (-9)."
-         << "</figcaption>\n</figure>\n</div>\n<figure>\n";
+         << "</figcaption>\n</figure>\n</div>\n</div>\n<figure>\n";
     write_hour_chart(html, section);
     html << "<figcaption>Classes A to G at each hour of the day, as percent of the hours "
             "written at that hour; the gap above a bar is its hours of class 9 and -9. "
@@ -494,11 +527,11 @@ void write_wind(std::ostream& html, const YearSection& section) {
     const Rose& rose = section.stats.rose;
     const int hours = section.stats.hours_written;
     const std::string id = anchor(section);
-    html << "<h3 id=\"" << id << "-rose\">Wind rose</h3>\n<figure>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << id << "-rose\">Wind rose</h3>\n<figure>\n";
     write_rose(html, section);
     html << "<figcaption>Sectors of 22.5&#176; centred on N, NNE, &#8230;; the speed classes "
             "stacked outward, each as percent of all hours written; calms (below 0.5 m/s) in "
-            "the centre.</figcaption>\n</figure>\n";
+            "the centre.</figcaption>\n</figure>\n</div>\n";
     html << "<table class=\"frequencies\">\n<tr><th class=\"l\">From</th>";
     for (const std::string_view name : kSpeedClassNames) html << "<th>" << name << "</th>";
     html << "<th>All</th></tr>\n";
@@ -516,14 +549,17 @@ void write_wind(std::ostream& html, const YearSection& section) {
             "from and the speed in m/s; calms: "
          << percent(rose.calms(), hours) << ". The same hours by class are in <code>"
          << kJointFrequencyFile << "</code>.</p>\n";
-    html << "<h3 id=\"" << id << "-roses\">Wind roses by season and by stability</h3>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << id
+         << "-roses\">Wind roses by season and by stability</h3>\n";
     write_small_roses(html, section);
+    html << "</div>\n";
 }
 
 void write_log_part(std::ostream& html, const Report& report, const YearSection& section) {
-    html << "<h3 id=\"" << anchor(section) << "-log\">Substitutions and incomplete days</h3>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-log\">Substitutions and incomplete days</h3>\n";
     if (!report.log_read) {
-        html << "<p class=\"note\">No substitution log in the directory.</p>\n";
+        html << "<p class=\"note\">No substitution log in the directory.</p>\n</div>\n";
         return;
     }
     const LogYear empty{};
@@ -548,9 +584,9 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
     html << "<tr><th class=\"l\">All</th>";
     for (const int count : by_method) html << "<th>" << count << "</th>";
-    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n"
+    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n</div>\n"
          << "<p>Incomplete days reported in the log: " << log.incomplete_days.size();
-    if (!log.incomplete_days.empty()) html << ": " << date_ranges_text(log.incomplete_days);
+    if (!log.incomplete_days.empty()) html << ": " << dates_html(log.incomplete_days);
     html << ".</p>\n";
     if (section.stats.year && log.incomplete_days != section.stats.days_left_out) {
         html << "<p class=\"note\"><strong>These differ from the days missing in the yearly "
@@ -559,7 +595,7 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
 }
 
 void write_counting(std::ostream& html) {
-    html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul>\n"
+    html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul class=\"keep\">\n"
             "<li>The year of a yearly file: from its name when the names hold a four-digit "
             "year, else the year of the log that ends in the records' two digits, else 50 to 99 "
             "are 1950 to 1999 and 00 to 49 are 2000 to 2049. Hours in the year follow the "

@@ -13,13 +13,16 @@
 
 namespace obs2met::report::page {
 
-// Sequential palettes whose lightness falls step by step, so that the classes stay
-// apart in greyscale print: light for slow winds and for the unstable classes (sunny
-// days), dark for strong winds and for the stable classes (clear nights).
+// Sequential palettes whose lightness falls in even steps (about 13 units of CIE L* from
+// one class to the next), so that the classes stay apart in greyscale print, and whose
+// hue turns as well, so that neighbours differ for colour-blind readers too: light for
+// slow winds and for the unstable classes (sunny days), dark for strong winds and for
+// the stable classes (clear nights). The classes run from pale yellow through orange,
+// red and magenta to deep violet (B and C: yellow and orange, D and E: red and magenta).
 inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
     "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
 inline constexpr std::array<std::string_view, kLetterClasses> kClassColours{
-    "#fee838", "#d3c164", "#a69d75", "#7c7b78", "#575c6d", "#2d3f6c", "#00204c"};
+    "#fcffa4", "#fac228", "#f57d15", "#d44842", "#9f2a63", "#65156e", "#280b54"};
 inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedClassNames{
     "0.5 &#8211; 2.1", "2.1 &#8211; 3.6",  "3.6 &#8211; 5.7",
     "5.7 &#8211; 8.8", "8.8 &#8211; 11.1", "&#8805; 11.1"};

@@ -231,9 +231,9 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
     for (const char* part : {"unstable", "neutral", "stable"})
         stability +=
             element(source, "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
-    expect_drawing(chromium, work.path(), seasons, 920, 250,
+    expect_drawing(chromium, work.path(), seasons, 880, 250,
                    artefacts / (prefix + "-season-roses.png"));
-    expect_drawing(chromium, work.path(), stability, 690, 250,
+    expect_drawing(chromium, work.path(), stability, 660, 250,
                    artefacts / (prefix + "-stability-roses.png"));
     expect_drawing(chromium, work.path(),
                    element(source, "<svg class=\"calendar\" id=\"calendar-" + first, "</svg>"), 788,

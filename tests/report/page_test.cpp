@@ -221,11 +221,19 @@ TEST_F(PageOfTwoYears, TheRoseOfAllYears) {
     EXPECT_NE(html.find("<a href=\"#all-years\">"), std::string::npos);
 }
 
+// A date as the page writes it, never broken across lines.
+std::string date(const std::string& text) {
+    return "<span class=\"date\">" + text + "</span>";
+}
+
 TEST_F(PageOfTwoYears, StatisticsOfEachYear) {
     EXPECT_NE(y1999.find("<td class=\"l\">8664 (98.9&#160;% complete)</td>"), std::string::npos);
-    EXPECT_NE(y1999.find("4: 1999-01-01, 1999-03-03 to 1999-03-04, 1999-12-31"), std::string::npos);
+    EXPECT_NE(y1999.find("4: " + date("1999-01-01") + ", " + date("1999-03-03") + " to " +
+                         date("1999-03-04") + ", " + date("1999-12-31")),
+              std::string::npos);
     // The log reports only 1 January of 1999: the page points at the difference.
-    EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: 1999-01-01."), std::string::npos);
+    EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: " + date("1999-01-01") + "."),
+              std::string::npos);
     EXPECT_NE(y1999.find("These differ from the days missing in the yearly file"),
               std::string::npos);
     EXPECT_NE(
@@ -268,6 +276,10 @@ TEST_F(PageOfTwoYears, SelfContainedAndEscaped) {
         const std::string id = html.substr(start, html.find('"', start) - start);
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }
+    // No chart text under 10 px.
+    const std::string mark = "font-size=\"";
+    for (std::size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1))
+        EXPECT_GE(std::stod(html.substr(at + mark.size(), 4)), 10.0) << html.substr(at, 80);
 }
 
 TEST(Page, NotesAppearOnlyWhenTheyApply) {
