@@ -183,7 +183,7 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
          << static_cast<int>(f.step) << "&#160;% of the hours</text>\n";
     if (rose.missing > 0) {
         html << "<text x=\"" << lx << "\" y=\"" << calm_y + 60 << "\" font-size=\"10\">"
-             << rose.missing << " hours without wind not drawn</text>\n";
+             << hours_text(rose.missing) << " without wind not drawn</text>\n";
     }
 }
 
