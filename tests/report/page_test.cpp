@@ -314,7 +314,7 @@ TEST(Page, NotesAppearOnlyWhenTheyApply) {
         {"missing wind", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
          "Hours whose wind speed or flow vector is missing", true},
         {"missing wind drawn", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
-         "hours without wind not drawn", true},
+         "1 hour without wind not drawn", true},
         {"no missing wind", plain, kLogHeading, "without wind", false},
         {"a stand-in temperature", rec("99070112", "90.0000", "4.0000", "298.0", "4"), kLogHeading,
          "Hours at exactly 25.0", true},
