@@ -29,7 +29,7 @@ constexpr std::string_view kText =
     "  --utc-offset H[:MM]  local standard time = UTC + offset (default -8)\n"
     "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
     "                       output)\n"
-    "  --help               print this help and exit\n"
+    "  -h, --help           print this help and exit\n"
     "  --version            print the version and exit\n"
     "Options take their value as the next word or after '=' (-oFILE for -o).\n"
     "\n"

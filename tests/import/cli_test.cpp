@@ -33,7 +33,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     EXPECT_TRUE(result.out.starts_with(
         "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
     for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
-                               "  -o, --output FILE ", "  --help ", "  --version "}) {
+                               "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8)",
@@ -42,6 +42,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     }
     // --help answers whatever else is given.
     EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
+    EXPECT_EQ(run_command(dir.path(), kExe, "-h").out, result.out);
 }
 
 TEST(ImportCli, Version) {
