@@ -48,4 +48,4 @@ picture report-stability-roses 660 250 3 '<svg class="small-rose" id="rose-[^"]*
 picture report-calendar 788 286 1 '<svg class="calendar"'
 picture report-hours 640 344 1 '<svg class="hours"'
 picture report-diurnal 630 300 1 '<svg class="profile" id="diurnal-'
-picture report-monthly 630 300 1 '<svg class="profile" id="monthly-'
+picture report-monthly 420 300 1 '<svg class="profile" id="monthly-'

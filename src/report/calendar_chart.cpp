@@ -108,7 +108,7 @@ void write_axes(std::ostream& html, int year) {
     for (const int hour : {1, 6, 12, 18, 24}) {
         html << "<text x=\"" << kLeft - 4 << "\" y=\""
              << number(kTop + (hour - 0.5) * kHourHeight + 3)
-             << "\" text-anchor=\"end\" font-size=\"10\">" << hour << "</text>\n";
+             << "\" text-anchor=\"end\" font-size=\"11\">" << hour << "</text>\n";
     }
     for (int month = 1; month <= kMonthsInYear; ++month) {
         const double x = kLeft + (day_of_year({year, month, 1}) - 1) * kDayWidth;
@@ -116,7 +116,7 @@ void write_axes(std::ostream& html, int year) {
              << number(x) << "\" y2=\"" << kTop + 24 * kHourHeight + 5
              << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n"
              << "<text x=\"" << number(x + days_in_month(year, month) * kDayWidth / 2) << "\" y=\""
-             << kTop + 24 * kHourHeight + 15 << "\" text-anchor=\"middle\" font-size=\"10\">"
+             << kTop + 24 * kHourHeight + 15 << "\" text-anchor=\"middle\" font-size=\"11\">"
              << kMonthLetters[static_cast<std::size_t>(month - 1)] << "</text>\n";
     }
     html << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << number(width)
@@ -156,7 +156,7 @@ void write_capture_calendar(std::ostream& html, const YearSection& section) {
          << "<rect width=\"" << number(width) << "\" height=\"" << height << "\" fill=\"#fff\"/>\n"
          << "<text x=\"12\" y=\"20\" font-size=\"16\" font-weight=\"bold\">Data capture "
          << year_text(section) << "</text>\n"
-         << "<text x=\"12\" y=\"34\" font-size=\"10\">day of the year across, hour of the day "
+         << "<text x=\"12\" y=\"34\" font-size=\"11\">day of the year across, hour of the day "
             "down</text>\n"
          << "<rect class=\"cal-grid\" x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\""
          << number(days_in_year(calendar.year) * kDayWidth) << "\" height=\"" << 24 * kHourHeight

@@ -352,7 +352,7 @@ void write_monthly_summary(std::ostream& html, const YearSection& section) {
              << "</td><td>" << cell(temperature_max_text(sums)) << "</td><td>"
              << sums.stand_in_hours << "</td></tr>\n";
     }
-    html << "</table>\n<figure class=\"chart\">\n";
+    html << "</table>\n<figure>\n";
     write_monthly_chart(html, section);
     html << "</figure>\n</div>\n</div>\n<p class=\"note\">Hours written of the month's hours "
             "(marked "

@@ -37,7 +37,7 @@ Axis axis_for(double low, double high, bool from_zero) {
 }
 
 struct Frame {
-    double left = 56, right = 574, top = 46, bottom = 226;
+    double left = 44, right = 586, top = 46, bottom = 226;
     double x(int slot, int slots) const { return left + (slot + 0.5) * (right - left) / slots; }
     double y(const Axis& axis, double value) const {
         return bottom - (value - axis.low) / (axis.high - axis.low) * (bottom - top);
@@ -113,22 +113,22 @@ void write_legend(std::ostream& html, double x, double y) {
          << "\" stroke=\"" << kSpeedColour << "\" stroke-width=\"2\"/>\n"
          << "<circle cx=\"" << x + 13 << "\" cy=\"" << y - 4 << "\" r=\"3.5\" fill=\""
          << kSpeedColour << "\"/>\n"
-         << "<text x=\"" << x + 32 << "\" y=\"" << y << "\" font-size=\"11\">mean speed, m/s "
+         << "<text x=\"" << x + 32 << "\" y=\"" << y << "\" font-size=\"11\">speed, m/s "
          << "(left)</text>\n"
-         << "<line x1=\"" << x + 200 << "\" y1=\"" << y - 4 << "\" x2=\"" << x + 226 << "\" y2=\""
+         << "<line x1=\"" << x + 150 << "\" y1=\"" << y - 4 << "\" x2=\"" << x + 176 << "\" y2=\""
          << y - 4 << "\" stroke=\"" << kTemperatureColour
          << "\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>\n"
-         << "<rect x=\"" << x + 209.5 << "\" y=\"" << y - 7.5 << "\" width=\"7\" height=\"7\" "
+         << "<rect x=\"" << x + 159.5 << "\" y=\"" << y - 7.5 << "\" width=\"7\" height=\"7\" "
          << "fill=\"#fff\" stroke=\"" << kTemperatureColour << "\" stroke-width=\"1.6\"/>\n"
-         << "<text x=\"" << x + 232 << "\" y=\"" << y
-         << "\" font-size=\"11\">mean temperature, &#176;C (right)</text>\n";
+         << "<text x=\"" << x + 182 << "\" y=\"" << y
+         << "\" font-size=\"11\">temperature, &#176;C (right)</text>\n";
 }
 
 // The chart of `sums` (one per slot, labelled by `labels` under the axis).
 template <std::size_t N>
 void write_profile(std::ostream& html, std::string_view kind, const std::string& id,
                    const std::string& title, const std::array<HourSums, N>& sums,
-                   const std::vector<std::string>& labels, std::string_view across) {
+                   const std::vector<std::string>& labels, std::string_view across, int width) {
     constexpr int slots = static_cast<int>(N);
     double speed_high = 0, t_low = 0, t_high = 0;
     bool any_temperature = false;
@@ -142,14 +142,15 @@ void write_profile(std::ostream& html, std::string_view kind, const std::string&
     }
     const Axis speed = axis_for(0, speed_high, true);
     const Axis temperature = axis_for(t_low, t_high, false);
-    const Frame f;
+    Frame f;
+    f.right = width - 44;
     html << "<svg class=\"profile\" id=\"" << kind << "-" << id << "\" " << kSvgOpening
-         << " width=\"630\" height=\"300\" viewBox=\"0 0 630 300\">\n"
+         << " width=\"" << width << "\" height=\"300\" viewBox=\"0 0 " << width << " 300\">\n"
          << "<title>" << title << "</title>\n"
-         << "<rect width=\"630\" height=\"300\" fill=\"#fff\"/>\n"
+         << "<rect width=\"" << width << "\" height=\"300\" fill=\"#fff\"/>\n"
          << "<text x=\"12\" y=\"22\" font-size=\"16\" font-weight=\"bold\">" << title
          << "</text>\n";
-    write_legend(html, 56, 40);
+    write_legend(html, f.left, 40);
     write_axes(html, f, speed, temperature);
     const auto get = [&](int slot) -> const HourSums& {
         return sums[static_cast<std::size_t>(slot)];
@@ -191,13 +192,15 @@ void write_diurnal_chart(std::ostream& html, const YearSection& section) {
     write_profile(html, "diurnal", anchor(section), "Diurnal profile " + year_text(section),
                   diurnal_sums(section.stats), labels,
                   "hour of the day, local standard time (24 is midnight); hours written under "
-                  "each hour");
+                  "each hour",
+                  630);
 }
 
 void write_monthly_chart(std::ostream& html, const YearSection& section) {
     const std::vector<std::string> labels(kMonthAbbreviations.begin(), kMonthAbbreviations.end());
     write_profile(html, "monthly", anchor(section), "Monthly means " + year_text(section),
-                  monthly_sums(section.stats), labels, "month; hours written under each month");
+                  monthly_sums(section.stats), labels, "month; hours written under each month",
+                  420);
 }
 
 }  // namespace obs2met::report::page

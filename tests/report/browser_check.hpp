@@ -245,7 +245,7 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
                    element(source, "<svg class=\"profile\" id=\"diurnal-" + first, "</svg>"), 630,
                    300, artefacts / (prefix + "-diurnal.png"));
     expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"profile\" id=\"monthly-" + first, "</svg>"), 630,
+                   element(source, "<svg class=\"profile\" id=\"monthly-" + first, "</svg>"), 420,
                    300, artefacts / (prefix + "-monthly.png"));
     expect_drawing(chromium, work.path(),
                    element(source, "<svg class=\"rose\" id=\"rose-all\"", "</svg>"), 660, 490,
