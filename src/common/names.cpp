@@ -26,10 +26,6 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
 
 }  // namespace
 
-bool is_report_file(std::string_view name) {
-    return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
-}
-
 std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
                                                      std::string& reason) {
     bool has_year = false;

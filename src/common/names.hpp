@@ -20,12 +20,11 @@ inline constexpr std::string_view kWideJointFrequencyFile = "obs2met-jfd-wide.cs
 inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
-// Every file obs2met-report writes, the page first.
+// Every file obs2met-report writes, the page first: obs2met removes them when it replaces
+// the yearly set they describe, and they are committed together.
 inline constexpr std::array<std::string_view, 6> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
     kCaptureFile, kMonthlyFile,        kDiurnalFile};
-// True for a name in kReportFiles.
-bool is_report_file(std::string_view name);
 // Without a pattern the n-th finished year goes to entry n, whatever its year number.
 inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
     "REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         if (archive == "-") {
             input.use_standard_input();
             name = kStandardInputName;
-        } else if (!input.open(archive)) {
+        } else if (!input.open(archive, InputFile::Accept::regular_file_or_stream)) {
             return file_error("cannot open", archive, input.error());
         }
         std::istream in(&input);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.hpp"
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
 #include "report/log.hpp"
@@ -71,13 +72,17 @@ enum class ReportStatus {
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Writes the page and the two tables into the directory under temporary names and puts
-// them in place together; false with `error` naming the file when one cannot be written.
-bool write_outputs(const std::filesystem::path& directory, const Report& report,
+// Writes the page and the two tables into `outputs` (of the directory) under temporary
+// names, to be put in place together by its commit; false with `error` naming the file
+// when one cannot be written.
+bool write_outputs(const std::filesystem::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error);
 
-// Reads the directory, writes the page and the two tables into the output directory and
-// the summary to `out`.
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error);
+// Finishes a commit that a kill cut short in the directory, and in the output directory
+// (one line on `notes` each), reads the directory, writes the page and the two tables into
+// the output directory and the summary to `out`, and puts the page and the tables in place
+// only once the summary is written out.
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
+                        std::string& error);
 
 }  // namespace obs2met::report

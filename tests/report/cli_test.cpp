@@ -332,7 +332,7 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
     std::string in_place[3];
     for (int i = 0; i < 3; ++i) in_place[i] = run.read(kOutputs[i]);
     pages.write("obs2met-jfd.csv", "an earlier table");
-    pages.write(".obs2met-report.html.partial-AbC123", "left by a killed report");
+    pages.write(".obs2met-AbC123", "left by a killed report");
     pages.write("index.html", "the reviewer's own page");
     namespace fs = std::filesystem;
     fs::permissions(run.path(), fs::perms::owner_read | fs::perms::owner_exec |
