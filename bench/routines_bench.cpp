@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "common/getjul.hpp"
+#include "common/sun.hpp"
 #include "input/reader.hpp"
 #include "input/record.hpp"
 #include "meteorology/derivation.hpp"
-#include "meteorology/getjul.hpp"
 #include "meteorology/stabit.hpp"
-#include "meteorology/sun.hpp"
 #include "output/fixed_width.hpp"
 #include "output/yearly.hpp"
 #include "run/grid.hpp"
