@@ -175,9 +175,10 @@ bool in_calendar(const Observation& record) {
 
 }  // namespace
 
-HeadingStatus skip_heading(ObservationReader& reader, std::istream& in) {
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in, std::string* text) {
     Line heading;
     if (!read_line(reader, *in.rdbuf(), heading)) return HeadingStatus::missing;
+    if (text != nullptr) text->assign(heading.text);
     reader.line_number = observation_format::kHeadingLines;
     // A heading that reads as a record inside the calendar: most likely the file's heading
     // was dropped and this is its first record. Only the syntax and the date are looked at:

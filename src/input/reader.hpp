@@ -18,6 +18,7 @@
 #include <istream>
 #include <ostream>
 #include <random>
+#include <string>
 
 #include "input/record.hpp"
 #include "run/grid.hpp"
@@ -64,8 +65,10 @@ enum class HeadingStatus {
     reads_as_record,  // line 1 discarded, but it reads as a valid record
 };
 
-// Reads and discards the heading line.
-HeadingStatus skip_heading(ObservationReader& reader, std::istream& in);
+// Reads and discards the heading line; its text, without the line end, goes to `text`
+// when given (the heading may carry the site's settings).
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in,
+                           std::string* text = nullptr);
 
 // Reads lines until one holds a record inside the calendar, converts it into `record`
 // and returns ReadStatus::record; returns end_of_file when no line is left (`record` is

@@ -112,18 +112,21 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
         case latitude:
             if (const auto value = parse_latitude(given.value, reason)) {
                 settings.site.xlat = *value;
+                settings.given.latitude = true;
                 return true;
             }
             return false;
         case longitude:
             if (const auto value = parse_longitude(given.value, reason)) {
                 settings.site.xlon = *value;
+                settings.given.longitude = true;
                 return true;
             }
             return false;
         case utc_offset:
             if (const auto value = parse_utc_offset(given.value, reason)) {
                 settings.site.utc_offset_minutes = *value;
+                settings.given.utc_offset = true;
                 return true;
             }
             return false;
