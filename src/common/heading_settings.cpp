@@ -66,7 +66,7 @@ HeadingReading apply_heading_settings(std::string_view heading, Settings& settin
         if (items.size() == kSettingsLabel.size()) return reading;  // no item
         reading.ok = false;
         reading.error = "the heading's settings are not key=value items separated by one blank: " +
-                        printable(items.substr(kSettingsLabel.size()));
+                        printable(items.substr(kSettingsLabel.size() + 1));
         return reading;
     }
     for (const auto& [key, value] : *read) {

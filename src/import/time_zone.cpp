@@ -239,26 +239,30 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
         zone.periods_.push_back({from, offset});
     };
     std::int64_t standard = types[0].utoff;
-    bool behind = false;  // the daylight type in force lies behind the standard offset
+    std::int64_t last_standard_type = types[0].utoff;  // utoff of the last type not daylight
     if (types[0].isdst) {
         for (const LocalType& type : types) {
             if (!type.isdst) {
                 standard = type.utoff;
+                last_standard_type = type.utoff;
                 break;
             }
         }
     }
+    bool negative = false;  // the daylight type in force lies behind the standard type
     add(0, standard);
     for (std::uint32_t i = 0; i < counts.timecnt; ++i) {
         const LocalType& type = types[indices[i]];
         if (type.isdst) {
-            behind = type.utoff < standard;
-            if (behind) standard = type.utoff;
-        } else if (!(behind && type.utoff > standard)) {
-            standard = type.utoff;
-            behind = false;
+            negative = type.utoff < last_standard_type;
+            standard = negative ? type.utoff : last_standard_type;
         } else {
-            behind = false;
+            last_standard_type = type.utoff;
+            // After a negative daylight type, the standard type ahead of it is the summer.
+            if (!(negative && type.utoff > standard)) {
+                standard = type.utoff;
+                negative = false;
+            }
         }
         add(times[i], standard);
     }
