@@ -376,6 +376,11 @@ void Importer::write(std::ostream& out, std::string_view station) const {
     write_records(out, table, first, last);
 }
 
+const HourTable* Importer::table(std::string_view station) const {
+    const Imported* target = imported(station);
+    return target != nullptr ? target->table.get() : nullptr;
+}
+
 ImportCounts Importer::counts() const {
     ImportCounts total = lines_;
     if (const Imported* target = imported(station_)) {

@@ -114,6 +114,9 @@ class Importer {
     // position when known.
     std::string station_list() const;
 
+    // The winning reports of a station imported (null for another).
+    const HourTable* table(std::string_view station) const;
+
     // The station of a one-station import (after finish gave ready).
     const std::string& station() const { return station_; }
     // The counts of a one-station import (the lines' and the station's).
