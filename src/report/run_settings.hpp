@@ -16,7 +16,8 @@ namespace obs2met::report {
 
 // Each setting as it was given; empty when not given.
 struct RecordedSettings {
-    std::optional<float> xlat;  // degrees, positive north
+    std::optional<std::string> station;  // the station the observation file named
+    std::optional<float> xlat;           // degrees, positive north
     std::optional<float> xlon;  // degrees, positive WEST
     std::optional<int> utc_offset_minutes;
     std::optional<MixingHeights> mixing_heights;  // rural, urban, metres
@@ -54,6 +55,7 @@ struct SettingsInEffect {
                                       // check-year, yearly-names, then unknown keys
     std::optional<MixingHeights> mixing_heights;  // that the records must carry
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
+    std::string station;       // the log's station, empty when it names none
 };
 
 // `log` is the log's settings line (nothing when it has none); `log_read` false when

@@ -362,7 +362,9 @@ TEST(ImportOutputs, AKilledImportLeavesNothingAfterTheNext) {
     const std::string script =
         "(cat a.txt; sleep 30) >slow & feeder=$!; "
         "'" + kImport + "' --utc-offset 0 -o obs.txt slow 2>/dev/null & first=$!; "
-        "sleep 1; ls -a | grep -c '^\\.obs2met-import-' >held-before; "
+        "i=0; while [ $i -lt 200 ] && ! ls -a | grep -q '^\\.obs2met-import-'; do "
+        "sleep 0.05; i=$((i + 1)); done; "
+        "ls -a | grep -c '^\\.obs2met-import-' >held-before; "
         "'" + kImport + "' --utc-offset 0 -o obs.txt a.txt 2>second-err; "
         "ls -a | grep -c '^\\.obs2met-import-' >held-during; "
         "kill -9 $first; wait $first; kill $feeder; wait $feeder; "
