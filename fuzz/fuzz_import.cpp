@@ -251,8 +251,8 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     check_file(out.str(), first_hour, kHoursChecked);
     for (std::int64_t hour = first_hour; hour <= last_hour; ++hour) {
         if (const obs2met::import::HeldReport* report = table->find(hour)) {
-            const std::string line = obs2met::import::record_line(
-                obs2met::import::record_time(hour), &report->fields);
+            const std::string line =
+                obs2met::import::record_line(obs2met::import::record_time(hour), &report->fields);
             check_record_reads(line);
         }
     }

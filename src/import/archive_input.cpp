@@ -41,8 +41,7 @@ bool ArchiveInput::open(const std::filesystem::path& path) {
         return false;
     }
     if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
-        error_ = S_ISDIR(status.st_mode) ? system_reason(EISDIR)
-                                         : "not a regular file or a pipe";
+        error_ = S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "not a regular file or a pipe";
         return false;
     }
     // Read as a stream from here on: a pipe waits for its writer.

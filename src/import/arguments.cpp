@@ -92,8 +92,8 @@ std::optional<YearRange> parse_years(std::string_view text, std::string& reason)
     const std::optional<int> last = parse_year(to, ignored);
     if (!first || !last) {
         const auto digits = [](std::string_view t) {
-            return !t.empty() && std::all_of(t.begin(), t.end(),
-                                             [](char c) { return c >= '0' && c <= '9'; });
+            return !t.empty() &&
+                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
         };
         reason = digits(from) && digits(to)
                      ? about(text, "lies outside 1900..2099, the years a yearly file can hold")
@@ -169,8 +169,7 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
                 return false;
             }
             arguments.output = given.value;
-            arguments.options.every_station =
-                given.value.find("%s") != std::string::npos;
+            arguments.options.every_station = given.value.find("%s") != std::string::npos;
             return true;
     }
     return false;

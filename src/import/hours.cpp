@@ -1,6 +1,5 @@
 #include "import/hours.hpp"
 
-
 namespace obs2met::import {
 
 namespace {

@@ -5,8 +5,8 @@
 // consecutive hours are consecutive numbers across midnights, month ends and years.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>

@@ -215,8 +215,8 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             continue;
         }
         if (report->nil) {
-            const bool ours = options_.every_station || station_.empty() ||
-                              report->station == station_;
+            const bool ours =
+                options_.every_station || station_.empty() || report->station == station_;
             add_nil_report(report->station, line.utc_minutes);
             if (ours) {
                 std::string message(name);
@@ -227,9 +227,8 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             }
             continue;
         }
-        const Added added = add_report(
-            report->station,
-            {line.utc_minutes, report->special, report->correction, report->fields});
+        const Added added = add_report(report->station, {line.utc_minutes, report->special,
+                                                         report->correction, report->fields});
         if (added == Added::outside_calendar) {
             std::string message(name);
             message += ':';
@@ -309,18 +308,17 @@ Importer::Outcome Importer::finish(std::string& problem) {
         }
         if (options_.zone != nullptr) {
             const StationSeen& seen = seen_.find(id)->second;
-            const auto change = options_.zone->standard_change(
-                seen.first_utc * kSecondsPerMinute, seen.last_utc * kSecondsPerMinute);
+            const auto change = options_.zone->standard_change(seen.first_utc * kSecondsPerMinute,
+                                                               seen.last_utc * kSecondsPerMinute);
             const std::int64_t in_force =
                 options_.zone->standard_offset_at(seen.first_utc * kSecondsPerMinute);
             if (change) {
-                problem = "--time-zone " + options_.zone->name() +
-                          ": the standard offset changes from " +
-                          offset_seconds_text(change->from) + " to " +
-                          offset_seconds_text(change->to) + " on " +
-                          utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
-                          "the reports of " + id + " (" + utc_text(seen.first_utc) + " to " +
-                          utc_text(seen.last_utc) + "); give --utc-offset or fewer years";
+                problem =
+                    "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
+                    offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
+                    " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
+                    "the reports of " + id + " (" + utc_text(seen.first_utc) + " to " +
+                    utc_text(seen.last_utc) + "); give --utc-offset or fewer years";
                 return Outcome::offset_changes;
             }
             if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
@@ -384,7 +382,8 @@ const HourTable* Importer::table(std::string_view station) const {
 ImportCounts Importer::counts() const {
     ImportCounts total = lines_;
     if (const Imported* target = imported(station_)) {
-        for (std::size_t i = 0; i < kSkipReasons; ++i) total.skipped[i] += target->counts.skipped[i];
+        for (std::size_t i = 0; i < kSkipReasons; ++i)
+            total.skipped[i] += target->counts.skipped[i];
         total.used = target->counts.used;
         total.hours_written = target->counts.hours_written;
         total.hours_without_report = target->counts.hours_without_report;

@@ -62,7 +62,8 @@ int import(int argc, char** argv) {
     if (!arguments.time_zone.empty()) {
         std::string reason;
         zone = TimeZone::load(arguments.time_zone, kTimeZoneDatabase, reason);
-        if (!zone) return usage_error(kProgram, "--time-zone: '" + arguments.time_zone + "' " + reason);
+        if (!zone)
+            return usage_error(kProgram, "--time-zone: '" + arguments.time_zone + "' " + reason);
         arguments.options.zone = &*zone;
     }
 

@@ -23,7 +23,7 @@ namespace obs2met::import {
 struct HeadingSite {
     std::string_view station;
     int offset_minutes = 0;
-    std::string_view zone;  // the time zone the offset came from, or empty
+    std::string_view zone;      // the time zone the offset came from, or empty
     std::optional<float> xlat;  // degrees north
     std::optional<float> xlon;  // degrees WEST
 };

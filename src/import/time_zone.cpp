@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-
 namespace obs2met::import {
 
 namespace {
@@ -43,7 +42,7 @@ std::int64_t be64(std::string_view b, std::size_t at) {
 bool read_counts(std::string_view bytes, std::size_t at, Counts& counts) {
     if (bytes.size() < at + kHeaderSize || bytes.substr(at, kMagic.size()) != kMagic) return false;
     const std::size_t c = at + 20;
-    counts = {be32(bytes, c), be32(bytes, c + 4), be32(bytes, c + 8),
+    counts = {be32(bytes, c),      be32(bytes, c + 4),  be32(bytes, c + 8),
               be32(bytes, c + 12), be32(bytes, c + 16), be32(bytes, c + 20)};
     return counts.typecnt > 0;
 }
@@ -154,8 +153,7 @@ std::string offset_seconds_text(std::int64_t seconds) {
     return text;
 }
 
-std::optional<TimeZone> TimeZone::load(std::string_view name,
-                                       const std::filesystem::path& database,
+std::optional<TimeZone> TimeZone::load(std::string_view name, const std::filesystem::path& database,
                                        std::string& error) {
     if (!is_zone_name(name)) {
         error = "is not a time-zone name (for example Europe/Berlin)";
@@ -207,8 +205,7 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
     std::vector<LocalType> types(counts.typecnt);
     for (std::uint32_t i = 0; i < counts.timecnt; ++i) {
         const std::size_t t = at + i * time_size;
-        times[i] = time_size == 8 ? be64(bytes, t)
-                                  : static_cast<std::int32_t>(be32(bytes, t));
+        times[i] = time_size == 8 ? be64(bytes, t) : static_cast<std::int32_t>(be32(bytes, t));
     }
     const std::size_t index_at = at + counts.timecnt * time_size;
     for (std::uint32_t i = 0; i < counts.timecnt; ++i) {

@@ -22,8 +22,7 @@ class TimeZone {
     // `database`; nothing, with `error` set, when the name is not one or its file cannot
     // be read or is not a TZif file.
     static std::optional<TimeZone> load(std::string_view name,
-                                        const std::filesystem::path& database,
-                                        std::string& error);
+                                        const std::filesystem::path& database, std::string& error);
     // The same from the bytes of a TZif file.
     static std::optional<TimeZone> from_tzif(std::string_view name, std::string_view bytes,
                                              std::string& error);

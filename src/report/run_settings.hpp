@@ -18,7 +18,7 @@ namespace obs2met::report {
 struct RecordedSettings {
     std::optional<std::string> station;  // the station the observation file named
     std::optional<float> xlat;           // degrees, positive north
-    std::optional<float> xlon;  // degrees, positive WEST
+    std::optional<float> xlon;           // degrees, positive WEST
     std::optional<int> utc_offset_minutes;
     std::optional<MixingHeights> mixing_heights;  // rural, urban, metres
     std::optional<int> check_year;

@@ -40,7 +40,7 @@ struct RunState {
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
     int imiss = 0;
-    int ifile = 0;  // yearly files opened so far
+    int ifile = 0;                    // yearly files opened so far
     bool check_year_reached = false;  // a record of the check year was read
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();

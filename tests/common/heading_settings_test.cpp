@@ -35,37 +35,70 @@ TEST(HeadingSettings, OptionOverHeadingOverDefault) {
         {"every key from the heading",
          " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1",
          {},
-         0.0f, 0.0f, 0,
-         50.033f, -8.571f, 60, "EDDF", {}},
+         0.0f,
+         0.0f,
+         0,
+         50.033f,
+         -8.571f,
+         60,
+         "EDDF",
+         {}},
         {"only the offset: latitude and longitude keep their defaults",
          " station=725300-94846 utc-offset=-6",
          {},
-         0.0f, 0.0f, 0,
-         defaults.site.xlat, defaults.site.xlon, -360, "725300-94846", {}},
+         0.0f,
+         0.0f,
+         0,
+         defaults.site.xlat,
+         defaults.site.xlon,
+         -360,
+         "725300-94846",
+         {}},
         {"options that agree say nothing",
          " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1",
          {true, true, true},
-         50.033f, -8.571f, 60,
-         50.033f, -8.571f, 60, "EDDF", {}},
+         50.033f,
+         -8.571f,
+         60,
+         50.033f,
+         -8.571f,
+         60,
+         "EDDF",
+         {}},
         {"options that differ win, each with one note naming both values",
          " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1",
          {true, true, true},
-         50.0f, -8.5f, 0,
-         50.0f, -8.5f, 0, "EDDF",
+         50.0f,
+         -8.5f,
+         0,
+         50.0f,
+         -8.5f,
+         0,
+         "EDDF",
          {"--latitude 50N differs from the heading's latitude=50.033N; the option is used",
           "--longitude 8.5E differs from the heading's longitude=8.571E; the option is used",
           "--utc-offset +0 differs from the heading's utc-offset=+1; the option is used"}},
         {"an unknown key is one note and ignored",
          " station=EDDF elevation=111 utc-offset=+1",
          {},
-         0.0f, 0.0f, 0,
-         defaults.site.xlat, defaults.site.xlon, 60, "EDDF",
+         0.0f,
+         0.0f,
+         0,
+         defaults.site.xlat,
+         defaults.site.xlon,
+         60,
+         "EDDF",
          {"unknown heading setting 'elevation=111' is ignored"}},
         {"a setting of the converter that the heading does not set is unknown there",
          " check-year=2001 utc-offset=+1",
          {},
-         0.0f, 0.0f, 0,
-         defaults.site.xlat, defaults.site.xlon, 60, "",
+         0.0f,
+         0.0f,
+         0,
+         defaults.site.xlat,
+         defaults.site.xlon,
+         60,
+         "",
          {"unknown heading setting 'check-year=2001' is ignored"}},
     };
     for (const Case& c : cases) {
@@ -96,11 +129,13 @@ TEST(HeadingSettings, BadValuesNameTheKey) {
         {" longitude=east",
          "heading setting longitude: 'east' is not a number of degrees (for example 12.5E, "
          "12.5W or -12.5)"},
-        {" utc-offset=+5:20", "heading setting utc-offset: '+5:20' is not a multiple of 15 minutes"},
+        {" utc-offset=+5:20",
+         "heading setting utc-offset: '+5:20' is not a multiple of 15 minutes"},
         {" station=K\x1b[2J",
          "heading setting station: 'K?[2J' is not a station id (letters, digits and '-')"},
-        {" station=EDDF latitude", "the heading's settings are not key=value items separated by "
-                                   "one blank: station=EDDF latitude"},
+        {" station=EDDF latitude",
+         "the heading's settings are not key=value items separated by "
+         "one blank: station=EDDF latitude"},
         // An option given does not excuse a bad value in the file.
         {" utc-offset=x",
          "heading setting utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
@@ -108,7 +143,8 @@ TEST(HeadingSettings, BadValuesNameTheKey) {
     for (const Case& c : cases) {
         Settings settings;
         settings.given.utc_offset = true;
-        const HeadingReading reading = apply_heading_settings("Station Settings:" + c.items, settings);
+        const HeadingReading reading =
+            apply_heading_settings("Station Settings:" + c.items, settings);
         EXPECT_FALSE(reading.ok) << c.items;
         EXPECT_EQ(reading.error, c.error) << c.items;
     }
@@ -128,8 +164,8 @@ TEST(HeadingSettings, AHeadingOfFreeTextSetsNothing) {
 
 TEST(HeadingSettings, TheLogsSettingsLineNamesTheStationFirst) {
     Settings settings;
-    ASSERT_TRUE(apply_heading_settings(
-                    std::string(kText) + " Settings: station=EDDF utc-offset=-8", settings)
+    ASSERT_TRUE(apply_heading_settings(std::string(kText) + " Settings: station=EDDF utc-offset=-8",
+                                       settings)
                     .ok);
     // Every value is the default, but the heading gave settings: the line appears.
     EXPECT_EQ(settings_line(settings),

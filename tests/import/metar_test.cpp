@@ -141,8 +141,7 @@ TEST(DecodeReport, Sky) {
         // ... but not in a fourth, which is not kept over an observed one
         {"EDDM 011220Z AUTO 25005KT 4000 FEW010 SCT020 BKN030 OVC/// 08/03 Q1019",
          "'FEW010 SCT020 BKN030' 8.0 2.6 250"},
-        {"EDDM 011220Z AUTO 25005KT 4000 FEW010 SCT020 ///030 BKN040 08/03 Q1019",
-         "- 8.0 2.6 250"},
+        {"EDDM 011220Z AUTO 25005KT 4000 FEW010 SCT020 ///030 BKN040 08/03 Q1019", "- 8.0 2.6 250"},
         // the first sky group decides the kind of sky
         {"KSEA 011253Z 00000KT 1/4SM FG VV002 OVC010 08/08 A3002", "VV002 8.0 0.0 000"},
         {"KSEA 011253Z 00000KT 10SM FEW010 VV002 08/08 A3002", "FEW010 8.0 0.0 000"},

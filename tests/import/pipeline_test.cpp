@@ -46,9 +46,9 @@ std::string hourly_reports(const std::string& station, int year, int month, int 
             const int temperature = 5 + (hour * 7 + day) % 15;
             const int direction = 10 * (1 + (hour * 5 + day * 3) % 36);
             text += std::to_string(year) + two(month) + two(day) + two(hour) + "50 " + station +
-                    " " + two(day) + two(hour) + "50Z " + digits(direction, 3) +
-                    two(3 + hour % 9) + "KT 9999 " + (hour % 3 == 0 ? "FEW020 SCT040" : "BKN012") +
-                    " " + two(temperature) + "/02 Q1015\n";
+                    " " + two(day) + two(hour) + "50Z " + digits(direction, 3) + two(3 + hour % 9) +
+                    "KT 9999 " + (hour % 3 == 0 ? "FEW020 SCT040" : "BKN012") + " " +
+                    two(temperature) + "/02 Q1015\n";
         }
     }
     return text;
@@ -66,11 +66,11 @@ std::vector<std::string> files_in(const std::filesystem::path& directory) {
 
 TEST(HeadingSettingsAcross, ARunFromTheHeadingEqualsOneWithTheOptionsSpelledOut) {
     const TempDir dir;
-    dir.write("eddf.txt", hourly_reports("EDDF", 2000, 1, 1, 6) +
-                              hourly_reports("EDDF", 2000, 7, 1, 6));
-    const auto imported = run_command(
-        dir.path(), kImport,
-        "--utc-offset +1 --latitude 50.033N --longitude 8.571E -o eddf.obs eddf.txt");
+    dir.write("eddf.txt",
+              hourly_reports("EDDF", 2000, 1, 1, 6) + hourly_reports("EDDF", 2000, 7, 1, 6));
+    const auto imported =
+        run_command(dir.path(), kImport,
+                    "--utc-offset +1 --latitude 50.033N --longitude 8.571E -o eddf.obs eddf.txt");
     ASSERT_EQ(imported.exit_status, 0) << imported.err;
     const std::vector<std::string> observations = lines_of(dir.read("eddf.obs"));
     ASSERT_FALSE(observations.empty());
@@ -87,8 +87,8 @@ TEST(HeadingSettingsAcross, ARunFromTheHeadingEqualsOneWithTheOptionsSpelledOut)
     dir.write("heading/Dovudivadav_QUIL_9903.out", dir.read("eddf.obs"));
     dir.write("options/Dovudivadav_QUIL_9903.out", legacy);
     const auto from_heading = run_command(dir / "heading", kConvert, "");
-    const auto from_options = run_command(
-        dir / "options", kConvert, "--latitude 50.033N --longitude 8.571E --utc-offset +1");
+    const auto from_options = run_command(dir / "options", kConvert,
+                                          "--latitude 50.033N --longitude 8.571E --utc-offset +1");
     ASSERT_EQ(from_heading.exit_status, 0) << from_heading.err;
     ASSERT_EQ(from_options.exit_status, 0) << from_options.err;
     EXPECT_EQ(from_heading.out, from_options.out);
@@ -232,15 +232,16 @@ TEST(ImportYears, TheFileCoversTheYearsWhole) {
     EXPECT_NE(result.err.find("8760 hours written, "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("47 outside --years"), std::string::npos) << result.err;
 
-    const auto two_years = run_command(dir.path(), kImport, "--utc-offset +1 --years 2018-2020 a.txt");
+    const auto two_years =
+        run_command(dir.path(), kImport, "--utc-offset +1 --years 2018-2020 a.txt");
     ASSERT_EQ(two_years.exit_status, 0) << two_years.err;
     EXPECT_EQ(lines_of(two_years.out).size(), 1u + 365u * 24u + 8760u + 366u * 24u);
 }
 
 TEST(ImportStations, ListAndOneFilePerStation) {
     const TempDir dir;
-    dir.write("a.txt", hourly_reports("KATL", 2024, 7, 19, 19) +
-                           hourly_reports("KBFL", 2024, 7, 20, 21));
+    dir.write("a.txt",
+              hourly_reports("KATL", 2024, 7, 19, 19) + hourly_reports("KBFL", 2024, 7, 20, 21));
     const auto listed = run_command(dir.path(), kImport, "--list-stations -o x.obs a.txt");
     EXPECT_EQ(listed.exit_status, 0) << listed.err;
     EXPECT_EQ(listed.out,
@@ -311,8 +312,9 @@ TEST(ImportGzip, TheSameRecordsAsThePlainArchive) {
     dir.write("cut.gz", whole.substr(0, whole.size() - 30));
     const auto cut = run_command(dir.path(), kImport, "--utc-offset 0 -o out.obs cut.gz");
     EXPECT_EQ(cut.exit_status, 1);
-    EXPECT_TRUE(cut.err.ends_with("obs2met-import: cannot read cut.gz: the gzip data is cut "
-                                  "short\n"))
+    EXPECT_TRUE(
+        cut.err.ends_with("obs2met-import: cannot read cut.gz: the gzip data is cut "
+                          "short\n"))
         << cut.err;
     EXPECT_FALSE(dir.exists("out.obs"));
 }
@@ -361,15 +363,21 @@ TEST(ImportOutputs, AKilledImportLeavesNothingAfterTheNext) {
     // killed, and a third removes what it left.
     const std::string script =
         "(cat a.txt; sleep 30) >slow & feeder=$!; "
-        "'" + kImport + "' --utc-offset 0 -o obs.txt slow 2>/dev/null & first=$!; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt slow 2>/dev/null & first=$!; "
         "i=0; while [ $i -lt 200 ] && ! ls -a | grep -q '^\\.obs2met-import-'; do "
         "sleep 0.05; i=$((i + 1)); done; "
         "ls -a | grep -c '^\\.obs2met-import-' >held-before; "
-        "'" + kImport + "' --utc-offset 0 -o obs.txt a.txt 2>second-err; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt a.txt 2>second-err; "
         "ls -a | grep -c '^\\.obs2met-import-' >held-during; "
         "kill -9 $first; wait $first; kill $feeder; wait $feeder; "
         "ls -a | grep -c '^\\.obs2met-import-' >left-after-kill; "
-        "'" + kImport + "' --utc-offset 0 -o obs.txt a.txt 2>third-err; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt a.txt 2>third-err; "
         "ls -a | grep -c '^\\.obs2met-import-' >left-at-end; true";
     std::string quoted;
     for (const char c : script) {

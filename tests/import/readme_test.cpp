@@ -21,8 +21,9 @@ using obs2met::testing::TempDir;
 using testing::lines_of;
 using testing::run_command;
 
-constexpr std::string_view kNote = "<!-- The commands below are run as written by "
-                                   "tests/import/readme_test.cpp. -->";
+constexpr std::string_view kNote =
+    "<!-- The commands below are run as written by "
+    "tests/import/readme_test.cpp. -->";
 
 // The command blocks that follow the note, in the README's order.
 std::vector<std::string> walkthroughs() {
@@ -58,8 +59,8 @@ std::string hourly_csv(const std::string& station, int first, int last) {
         const Date date = civil_from_days(day);
         for (int hour = 0; hour < 24; ++hour) {
             csv += station.substr(1) + "," + std::to_string(date.year) + "-" + two(date.month) +
-                   "-" + two(date.day) + " " + two(hour) + ":50," + station + " " +
-                   two(date.day) + two(hour) + "50Z " + two(18 + hour % 18) + "0" +
+                   "-" + two(date.day) + " " + two(hour) + ":50," + station + " " + two(date.day) +
+                   two(hour) + "50Z " + two(18 + hour % 18) + "0" +
                    two(2 + (hour + date.day) % 12) + "KT 9999 " +
                    (hour % 4 == 0 ? "FEW030 BKN080" : "SCT045") + " " +
                    two(3 + (hour * 3 + date.month) % 20) + "/02 Q1013\n";
@@ -80,8 +81,9 @@ TEST(Readme, FromADownloadedArchiveToThePage) {
     ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
     const TempDir dir;
     // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
-    dir.write("eddf.csv", hourly_csv("EDDF", 2019, 2019) +
-                              "DDF,2018-12-31 23:50,EDDF 312350Z 24005KT 9999 FEW030 04/02 Q1013\n");
+    dir.write("eddf.csv",
+              hourly_csv("EDDF", 2019, 2019) +
+                  "DDF,2018-12-31 23:50,EDDF 312350Z 24005KT 9999 FEW030 04/02 Q1013\n");
     dir.write("walkthrough.sh", "set -e\n" + on_path() + "\n" + blocks[0]);
     const auto result = run_command(dir.path(), "sh", "walkthrough.sh");
     ASSERT_EQ(result.exit_status, 0) << blocks[0] << result.err;
@@ -117,8 +119,8 @@ TEST(Readme, TheHeathrowWalkthrough) {
                                       "--utc-offset 0 --years 2015-2021 -o "
                                       "heathrow/obs-2015-2021.txt egll.csv");
     ASSERT_EQ(imported.exit_status, 0) << imported.err;
-    home.write("walkthrough.sh", "set -e\nHOME='" + home.path().string() + "'\n" + on_path() +
-                                     "\n" + blocks[1]);
+    home.write("walkthrough.sh",
+               "set -e\nHOME='" + home.path().string() + "'\n" + on_path() + "\n" + blocks[1]);
     const auto result = run_command(home.path(), "sh", "walkthrough.sh");
     ASSERT_EQ(result.exit_status, 0) << blocks[1] << result.err;
     for (int year = 2015; year <= 2021; ++year) {

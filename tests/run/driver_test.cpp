@@ -78,7 +78,9 @@ TEST(Driver, HeadingOnlyFileFinishesNoYear) {
     const Outcome outcome = run_in(dir);
     EXPECT_EQ(outcome.status, RunStatus::finished);
     // No record reaches the check year: said, the run still finishes.
-    EXPECT_EQ(outcome.errors, "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
+    EXPECT_EQ(
+        outcome.errors,
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
     EXPECT_EQ(outcome.console, kSummaryOfZeros);
     EXPECT_EQ(dir.read("Dovudivadav_subs.out"),
               " Missing Data Substitutions by EPA methods,\n\n\n");

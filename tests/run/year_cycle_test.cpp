@@ -76,9 +76,10 @@ void expect_yearly_files(const TempDir& dir, std::size_t count) {
 std::string empty_years_errors(int first, int last) {
     std::string lines;
     for (int year = first; year <= last; ++year) {
-        lines += "obs2met: " + std::string(kFixedYearlyNames[static_cast<std::size_t>(year - first)]) +
-                 ": no hour of " + std::to_string(year) +
-                 " was written: no day of the year is complete\n";
+        lines +=
+            "obs2met: " + std::string(kFixedYearlyNames[static_cast<std::size_t>(year - first)]) +
+            ": no hour of " + std::to_string(year) +
+            " was written: no day of the year is complete\n";
     }
     return lines;
 }
