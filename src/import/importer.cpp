@@ -26,6 +26,7 @@ constexpr std::size_t kStationsKept = 100000;
 // Station names a message lists before "and N more".
 constexpr std::size_t kStationNamesListed = 10;
 constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr std::int64_t kMinutesPerDay = std::int64_t{kMinutesPerHour} * kHoursPerDay;
 
 void append_count(std::string& text, std::int64_t count) {
     std::array<char, 24> digits{};
@@ -41,7 +42,6 @@ std::string two(int value) {
 
 // "2024-07-19 11:52" of minutes since 1970, UTC.
 std::string utc_text(std::int64_t utc_minutes) {
-    constexpr std::int64_t kMinutesPerDay = std::int64_t{kMinutesPerHour} * kHoursPerDay;
     std::int64_t days = utc_minutes / kMinutesPerDay;
     std::int64_t minutes = utc_minutes % kMinutesPerDay;
     if (minutes < 0) {
@@ -166,8 +166,13 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
         if (options_.offset_minutes) {
             offset = *options_.offset_minutes;
         } else if (options_.zone != nullptr) {
+            // The zone's standard offset at the start of the period written (checked to
+            // hold over the whole of it when the import finishes).
+            const std::int64_t start =
+                options_.years ? days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay
+                               : report.utc_minutes;
             const std::int64_t seconds =
-                options_.zone->standard_offset_at(report.utc_minutes * kSecondsPerMinute);
+                options_.zone->standard_offset_at(start * kSecondsPerMinute);
             offset = static_cast<int>(seconds / kSecondsPerMinute);
         }
         target.table = std::make_unique<HourTable>(offset);
@@ -307,23 +312,32 @@ Importer::Outcome Importer::finish(std::string& problem) {
             return Outcome::no_report;
         }
         if (options_.zone != nullptr) {
+            // The period written: the station's reports, or the years asked for.
             const StationSeen& seen = seen_.find(id)->second;
-            const auto change = options_.zone->standard_change(seen.first_utc * kSecondsPerMinute,
-                                                               seen.last_utc * kSecondsPerMinute);
+            std::int64_t first_utc = seen.first_utc;
+            std::int64_t last_utc = seen.last_utc;
+            std::string period = "the reports of " + id;
+            if (options_.years) {
+                first_utc = days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay;
+                last_utc = days_from_civil({options_.years->last + 1, 1, 1}) * kMinutesPerDay - 1;
+                period = "the years asked for";
+            }
+            const auto change = options_.zone->standard_change(first_utc * kSecondsPerMinute,
+                                                               last_utc * kSecondsPerMinute);
             const std::int64_t in_force =
-                options_.zone->standard_offset_at(seen.first_utc * kSecondsPerMinute);
+                options_.zone->standard_offset_at(first_utc * kSecondsPerMinute);
             if (change) {
                 problem =
                     "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
                     offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
                     " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
-                    "the reports of " + id + " (" + utc_text(seen.first_utc) + " to " +
-                    utc_text(seen.last_utc) + "); give --utc-offset or fewer years";
+                    period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
+                    "); give --utc-offset or fewer years";
                 return Outcome::offset_changes;
             }
             if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
                 problem = "--time-zone " + options_.zone->name() + ": its standard offset " +
-                          offset_seconds_text(in_force) + " at " + utc_text(seen.first_utc) +
+                          offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
                           " UTC is not a whole quarter hour; give --utc-offset";
                 return Outcome::offset_changes;
             }

@@ -172,6 +172,8 @@ TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
         {"Asia/Kathmandu", "198507011150", "198607011150", "",
          "--time-zone Asia/Kathmandu: the standard offset changes from UTC+5:30 to UTC+5:45 "
          "on 1985-12-31 18:30 UTC"},
+        // an archive across the change, of which only the years after it are asked for
+        {"Asia/Kathmandu --years 1987", "198507011150", "198707011150", "+5:45", "1987  1  1  1 -"},
         {"Europe/Moscow", "201407011150", "201507011150", "",
          "--time-zone Europe/Moscow: the standard offset changes from UTC+4 to UTC+3 on "
          "2014-10-25 22:00 UTC"},
@@ -193,7 +195,8 @@ TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
         const std::vector<std::string> lines = lines_of(result.out);
         ASSERT_GE(lines.size(), 2u) << c.zone;
         EXPECT_TRUE(lines[0].ends_with(" utc-offset=" + c.offset)) << lines[0];
-        EXPECT_NE(lines[0].find("(" + c.zone + ")"), std::string::npos) << lines[0];
+        const std::string zone = c.zone.substr(0, c.zone.find(' '));
+        EXPECT_NE(lines[0].find("(" + zone + ")"), std::string::npos) << lines[0];
         EXPECT_TRUE(lines[1].starts_with(c.first_hour)) << c.zone << ": " << lines[1];
         EXPECT_EQ(result.err.find("no --utc-offset"), std::string::npos) << result.err;
     }
