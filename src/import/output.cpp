@@ -170,18 +170,21 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
         error_ = system_reason(EISDIR);
         return false;
     }
+    // A system directory's entries (/dev/stdout, /dev/null, /proc/self/fd/1) are never
+    // replaced.
+    const std::string parent = path.parent_path().string();
+    if (names_standard_output(path) || parent == "/dev" || parent == "/proc" ||
+        parent.starts_with("/proc/") || parent.starts_with("/dev/"))
+        return open_in_place(path);
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            error_ = system_reason(EISDIR);
-            return false;
-        }
-        if (!S_ISREG(status.st_mode) || names_standard_output(path)) return open_in_place(path);
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error_ = system_reason(EISDIR);
+        return false;
     }
-    // A system directory's entries are never replaced.
-    const std::filesystem::path parent = path.parent_path();
-    if (parent == "/dev" || parent == "/proc" || parent.string().starts_with("/proc/") ||
-        parent.string().starts_with("/dev/"))
+    // A symbolic link is replaced, its target left alone; any other file that is not a
+    // regular one (a FIFO, a device) is written in place.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
         return open_in_place(path);
     return create_temporary(removed);
 }

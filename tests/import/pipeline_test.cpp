@@ -347,6 +347,17 @@ TEST(ImportOutputs, SpecialFilesAreWrittenInPlace) {
     EXPECT_EQ(to_stdout.out, expected);
     EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got"}));
 
+    // A symbolic link is replaced by the file, its target left alone.
+    dir.write("target.txt", "earlier\n");
+    std::filesystem::create_symlink("target.txt", dir / "link.obs");
+    const auto through_link = run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
+    EXPECT_EQ(through_link.exit_status, 0) << through_link.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs"));
+    EXPECT_EQ(dir.read("link.obs"), expected);
+    EXPECT_EQ(dir.read("target.txt"), "earlier\n");
+    std::filesystem::remove(dir / "link.obs");
+    std::filesystem::remove(dir / "target.txt");
+
     // A character device (made as root only).
     if (::geteuid() != 0) GTEST_SKIP() << "making a character device needs root";
     ASSERT_EQ(::mknod((dir / "nul").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
