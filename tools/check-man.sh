@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the manual pages: groff reads each without a warning, and each names the
-# project's version.
-#   tools/check-man.sh VERSION
+# project's version and, when given, the day of the version.
+#   tools/check-man.sh VERSION [DAY]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-version=${1:?usage: tools/check-man.sh VERSION}
+version=${1:?usage: tools/check-man.sh VERSION [DAY]}
+day=${2:-}
 command -v groff >/dev/null || { echo "groff is not installed (Debian package groff)"; exit 77; }
 status=0
 for page in "$top"/man/*.1; do
@@ -16,6 +17,11 @@ for page in "$top"/man/*.1; do
     fi
     if ! head -n 1 "$page" | grep -q "\"$(basename "$page" .1) $version\""; then
         echo "$page: its .TH line does not name version $version:"
+        head -n 1 "$page"
+        status=1
+    fi
+    if [ -n "$day" ] && ! head -n 1 "$page" | grep -q "\"$day\""; then
+        echo "$page: its .TH line does not name the day $day of the version:"
         head -n 1 "$page"
         status=1
     fi

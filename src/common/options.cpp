@@ -43,7 +43,7 @@ std::optional<CommandLine> read_command_line(int argc, char** argv,
             options_ended = true;
             continue;
         }
-        if (word == "--help") {
+        if (word == "--help" || word == "-h") {
             line.help = true;
             continue;
         }

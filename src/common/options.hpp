@@ -1,6 +1,6 @@
 // The command lines of the three programs, read alike: long options as "--name VALUE" or
 // "--name=VALUE", short ones as "-C VALUE" or "-CVALUE", "--" ending the options, the
-// other words operands. --help and --version are answered here. A usage error is one
+// other words operands. --help (also -h) and --version are answered here. A usage error is one
 // line naming the problem, then a line pointing to --help, and exit status 2.
 #pragma once
 

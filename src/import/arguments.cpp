@@ -45,7 +45,7 @@ constexpr std::string_view kText =
     "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
     "                       output); %s in FILE: one file per station, %s its id; a FIFO\n"
     "                       or a device is written in place\n"
-    "  --help               print this help and exit\n"
+    "  -h, --help           print this help and exit\n"
     "  --version            print the version and exit\n"
     "Options take their value as the next word or after '=' (-oFILE for -o).\n"
     "\n"

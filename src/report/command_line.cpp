@@ -9,9 +9,11 @@ namespace obs2met::report {
 namespace {
 
 constexpr std::string_view kDirectoryOption = "directory";
+constexpr std::string_view kOutputDirectoryOption = "output-directory";
 
-constexpr std::array<OptionForm, 7> kForms{{
+constexpr std::array<OptionForm, 8> kForms{{
     {kDirectoryOption, 'C'},
+    {kOutputDirectoryOption, 'o'},
     {kYearlyNamesKey},
     {kLatitudeKey},
     {kLongitudeKey},
@@ -26,19 +28,27 @@ const std::string_view kUsage =
     "usage: obs2met-report [OPTION]...\n"
     "\n"
     "Reads what obs2met wrote in a directory: the yearly files and the substitution log\n"
-    "Dovudivadav_subs.out (if present). Writes there, together, obs2met-report.html (one\n"
+    "Dovudivadav_subs.out (if present). Writes, together, obs2met-report.html (one\n"
     "self-contained page: per year the hours written and days left out, a calendar of the\n"
-    "data capture and its quarters, the stability classes, the classes by hour of day, a wind\n"
-    "rose, roses by season and by stability, the substitutions), obs2met-jfd.csv (hours by\n"
-    "stability class, direction sector and speed class) and obs2met-capture.csv (data capture\n"
-    "per quarter). A short summary goes to standard output, fatal errors to standard error.\n"
+    "data capture and its quarters, the stability classes, the classes by hour of day, a\n"
+    "wind rose, roses by season and by stability, the substitutions), obs2met-jfd.csv\n"
+    "(hours by stability class, direction sector and speed class) and obs2met-capture.csv\n"
+    "(data capture per quarter), into the same directory or the one of -o. A short summary\n"
+    "goes to standard output, fatal errors to standard error.\n"
     "\n"
     "Options:\n"
-    "  -C DIR, --directory DIR  work in DIR (default: the current directory)\n"
+    "  -C, --directory DIR      read the run in DIR (default: the current directory)\n"
+    "  -o, --output-directory DIR\n"
+    "                           write the page and the tables into DIR, an existing\n"
+    "                           directory, relative to the run's unless absolute (default:\n"
+    "                           the run's directory)\n"
     "  --yearly-names PATTERN   read every file of the directory that PATTERN names (%y the\n"
     "                           two-digit year, %Y four digits, %% a percent sign), in year\n"
     "                           order (default: the pattern the log records, else the fixed\n"
     "                           names REZ99.dat .. REZ03.dat)\n"
+    "  -h, --help               print this text and exit\n"
+    "  --version                print the version and exit\n"
+    "\n"
     "The site and settings of the run, for the page's caption (default: as the log records\n"
     "them; obs2met's defaults when the log records none; not known without a log):\n"
     "  --latitude DEG[N|S]      latitude, N or S or a signed number (obs2met: 35.43N)\n"
@@ -48,10 +58,8 @@ const std::string_view kUsage =
     "  --mixing-heights R,U     rural and urban mixing heights, m (obs2met: 300,300); every\n"
     "                           yearly record must carry them\n"
     "  --check-year YEAR        the year of the check file (obs2met: 2000)\n"
-    "  --help                   print this text and exit\n"
-    "  --version                print the version and exit\n"
     "\n"
-    "Exit status: 0 page and tables written, 1 fatal error (the directory in use by a run of\n"
+    "Exit status: 0 page and tables written, 1 fatal error (a directory in use by a run of\n"
     "obs2met, no yearly file, a file that cannot be read or does not parse, an output that\n"
     "cannot be written), 2 bad arguments.\n";
 
@@ -73,6 +81,14 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
                 return std::nullopt;
             }
             command.options.directory = given.value;
+            continue;
+        }
+        if (name == kOutputDirectoryOption) {
+            if (given.value.empty()) {
+                problem = given.spelled + " needs a directory";
+                return std::nullopt;
+            }
+            command.options.output_directory = given.value;
             continue;
         }
         if (const auto reason = set_setting(command.options.given, name, given.value, false)) {

@@ -1,5 +1,7 @@
 #include "report/page.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "common/missing.hpp"
@@ -15,6 +17,13 @@ using namespace page;
 
 constexpr std::array<std::string_view, 4> kQuarterMonths{
     "January&#8211;March", "April&#8211;June", "July&#8211;September", "October&#8211;December"};
+
+// The columns a name takes on a terminal: one per character of its UTF-8 text.
+std::size_t shown_width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 // "12.5%" in the summary; "-" for a part of nothing.
 std::string summary_percent(long long part, long long whole) {
@@ -505,12 +514,25 @@ void write_page(std::ostream& html, const Report& report) {
 }
 
 void write_summary(std::ostream& out, const Report& report) {
-    char line[400];
     out << "obs2met-report: wrote " << kPageFile << ", " << kJointFrequencyFile << ", "
         << kCaptureFile << "\n";
-    std::snprintf(line, sizeof line, "%-10s %4s %6s %7s %9s %9s %7s %6s %10s\n", "file", "year",
-                  "hours", "written", "complete", "days out", "calm", "subs", "incomplete");
-    out << line;
+    // One label per column, each over its own figures; the file column as wide as the
+    // longest name, so that the figures stay under their labels.
+    std::size_t file_width = std::string_view("file").size();
+    for (const YearSection& section : report.years)
+        file_width = std::max(file_width, shown_width(section.file));
+    const auto write_row = [&](std::string_view file, const std::array<std::string, 8>& cells) {
+        out << file << std::string(file_width - shown_width(file), ' ');
+        constexpr std::array<int, 8> kWidths{4, 7, 7, 8, 8, 6, 5, 10};
+        char cell[64];
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            std::snprintf(cell, sizeof cell, "  %*s", kWidths[c], cells[c].c_str());
+            out << cell;
+        }
+        out << '\n';
+    };
+    write_row("file",
+              {"year", "in_year", "written", "complete", "days_out", "calm", "subs", "incomplete"});
     for (const YearSection& section : report.years) {
         const YearStats& stats = section.stats;
         const std::string year = stats.year ? std::to_string(*stats.year) : "-";
@@ -525,11 +547,9 @@ void write_summary(std::ostream& out, const Report& report) {
                                        : section.log
                                            ? std::to_string(section.log->incomplete_days.size())
                                            : "0";
-        std::snprintf(line, sizeof line, "%-10s %4s %6s %7d %9s %9zu %7s %6s %10s\n",
-                      section.file.c_str(), year.c_str(), in_year.c_str(), stats.hours_written,
-                      complete.c_str(), stats.days_left_out.size(), calm.c_str(), subs.c_str(),
-                      incomplete.c_str());
-        out << line;
+        write_row(section.file,
+                  {year, in_year, std::to_string(stats.hours_written), complete,
+                   std::to_string(stats.days_left_out.size()), calm, subs, incomplete});
     }
     if (!report.log_read) {
         out << "no substitution log (" << kLogFile

@@ -45,6 +45,27 @@ bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string&
     return false;
 }
 
+// The outputs of a report elsewhere than in its run directory: no run of obs2met may work
+// there and no other report write there meanwhile, so the lock is exclusive.
+bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
+    switch (lock.lock(directory, DirectoryLock::Kind::exclusive)) {
+        case DirectoryLock::Result::locked:
+            return true;
+        case DirectoryLock::Result::in_use:
+            error = "the output directory " + directory.string() +
+                    " is in use by a run of obs2met or another report";
+            return false;
+        case DirectoryLock::Result::failed:
+            break;
+    }
+    error = "cannot open the output directory " + directory.string() + ": " + lock.error();
+    return false;
+}
+
+bool is_report_output(std::string_view name) {
+    return name == kPageFile || name == kJointFrequencyFile || name == kCaptureFile;
+}
+
 // Reads the file `name` with `read`; false with `error` naming the file when it cannot
 // be opened or read, or does not parse.
 template <typename Reading, typename Read>
@@ -249,13 +270,28 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     return true;
 }
 
+fs::path output_directory(const ReportOptions& options) {
+    if (options.output_directory.empty()) return options.directory;
+    if (options.directory == ".") return options.output_directory;
+    return options.directory / options.output_directory;
+}
+
 ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    const fs::path output = output_directory(options);
+    DirectoryLock output_lock;
+    std::error_code not_same;
+    if (!fs::equivalent(output, options.directory, not_same)) {
+        if (!lock_output_directory(output, output_lock, error)) return ReportStatus::fatal_error;
+        // Under the exclusive lock nobody else writes there: what a killed report left is
+        // of no use.
+        OutputSet::remove_leftovers(output, is_report_output);
+    }
     Report report;
     if (!read_report(options, report, error)) return ReportStatus::fatal_error;
-    if (!write_outputs(options.directory, report, error)) return ReportStatus::fatal_error;
+    if (!write_outputs(output, report, error)) return ReportStatus::fatal_error;
     write_summary(out, report);
     return ReportStatus::written;
 }

@@ -45,11 +45,18 @@ struct YearlyFile {
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory);
 
-// What the caller of the report gives: where to work and the settings it knows.
+// What the caller of the report gives: where to work, where the page and the tables go
+// and the settings it knows.
 struct ReportOptions {
     std::filesystem::path directory = ".";
+    // Empty: the outputs go into `directory`; else into this directory, relative to
+    // `directory` unless absolute, which must exist.
+    std::filesystem::path output_directory;
     RecordedSettings given;
 };
+
+// The directory the page and the tables go to.
+std::filesystem::path output_directory(const ReportOptions& options);
 
 enum class ReportStatus {
     written,      // page and tables written, summary on `out`
@@ -65,7 +72,8 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
 bool write_outputs(const std::filesystem::path& directory, const Report& report,
                    std::string& error);
 
-// Reads the directory, writes the page and the two tables there and the summary to `out`.
+// Reads the directory, writes the page and the two tables into the output directory and
+// the summary to `out`.
 ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error);
 
 }  // namespace obs2met::report

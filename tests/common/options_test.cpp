@@ -37,6 +37,9 @@ TEST(Options, ValuesOperandsAndErrors) {
     EXPECT_EQ(equals->options[1].value, "a=b");
     EXPECT_EQ(equals->operands, (std::vector<std::string>{"-"}));  // "-" is standard input
     EXPECT_TRUE(equals->help);
+    const auto short_help = read({"-h"}, error);
+    ASSERT_TRUE(short_help);
+    EXPECT_TRUE(short_help->help);
 
     struct Bad {
         std::vector<std::string> words;

@@ -35,7 +35,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     for (const char* option :
          {"  ARCHIVE ", "  --station ID ", "  --utc-offset H[:MM] ", "  --time-zone ZONE ",
           "  --latitude DEG[N|S] ", "  --longitude DEG[E|W] ", "  --years FROM-TO ",
-          "  --list-stations ", "  -o, --output FILE ", "  --help ", "  --version "}) {
+          "  --list-stations ", "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8, said on",
@@ -44,6 +44,7 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     }
     // --help answers whatever else is given.
     EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
+    EXPECT_EQ(run_command(dir.path(), kExe, "-h").out, result.out);
 }
 
 TEST(ImportCli, Version) {

@@ -33,7 +33,8 @@ std::vector<std::string> walkthroughs() {
     while (std::getline(in, line)) {
         if (line != kNote) continue;
         std::string block;
-        while (std::getline(in, line) && (line.empty() && block.empty())) {
+        // The block's own mark and the blank line come between.
+        while (std::getline(in, line) && !line.starts_with("    ")) {
         }
         do {
             if (!line.starts_with("    ")) break;

@@ -1,9 +1,14 @@
 // The obs2met-report executable: options and usage errors, exit statuses, errors naming
 // the file, the directory lock, the outputs put in place together, and the summary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/files.hpp"
 #include "fixtures.hpp"
@@ -170,9 +175,9 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
-              "file       year  hours written  complete  days out    calm   subs incomplete\n"
-              "REZ99.dat  1999   8760    8664     98.9%         4    0.0%      2          4\n"
-              "REZ00.dat  2003   8760      24      0.3%       364    8.3%      0          0\n");
+              "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
+              "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
+              "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<a href=\"#rez99\">1999 &#8212; REZ99.dat</a>"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#rez00\">2003 &#8212; REZ00.dat</a>"), std::string::npos);
@@ -189,8 +194,8 @@ TEST(ReportCli, WithoutALogTheRunStillReports) {
     const auto result = run_report_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("REZ01.dat  2003   8760      24      0.3%       364    8.3%      -"
-                              "          -\n"),
+    EXPECT_NE(result.out.find("REZ01.dat  2003     8760       24      0.3%       364    8.3%      -"
+                              "           -\n"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("no substitution log (Dovudivadav_subs.out): substitutions and "
@@ -207,11 +212,14 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
     const Case cases[] = {
         {"REZ99.dat", "unexpected argument 'REZ99.dat'"},
         {"--help extra", "unexpected argument 'extra'"},
-        {"-h", "unknown option '-h'"},
+        {"-h extra", "unexpected argument 'extra'"},
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"--latitude", "--latitude needs a value"},
         {"-C", "-C needs a value"},
         {"-C ''", "-C needs a directory"},
+        {"-o", "-o needs a value"},
+        {"--output-directory=", "--output-directory needs a directory"},
+        {"-o a --output-directory b", "--output-directory is given twice"},
         {"--latitude 95N", "--latitude '95N' lies beyond 90 degrees"},
         {"--latitude 10N --latitude=11N", "--latitude is given twice"},
         {"--longitude 181E", "--longitude '181E' lies beyond 180 degrees"},
@@ -233,7 +241,7 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
 }
 
 TEST(ReportCli, HelpAndVersion) {
-    for (const char* argument : {"--help", "--version"}) {
+    for (const char* argument : {"--help", "-h", "--version"}) {
         TempDir dir;
         const auto result = run_report_program(dir.path(), argument);
         EXPECT_EQ(result.exit_status, 0) << argument;
@@ -245,14 +253,144 @@ TEST(ReportCli, HelpAndVersion) {
               "obs2met-report " OBS2MET_VERSION "\n");
     const std::string help = run_report_program(dir.path(), "--help").out;
     EXPECT_EQ(help.rfind("usage: obs2met-report [OPTION]...\n", 0), 0u);
+    EXPECT_EQ(run_report_program(dir.path(), "-h").out, help);
     // Every option with its default.
     for (const char* option :
-         {"-C DIR, --directory DIR  work in DIR (default: the current directory)",
-          "--yearly-names PATTERN", "the fixed\n                           names REZ99.dat",
-          "--latitude DEG[N|S]", "(obs2met: 35.43N)", "--longitude DEG[E|W]", "(obs2met: 119.05W)",
-          "--utc-offset H[:MM]", "(obs2met: -8)", "--mixing-heights R,U", "(obs2met: 300,300)",
-          "--check-year YEAR", "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
+         {"-C, --directory DIR      read the run in DIR (default: the current directory)",
+          "-o, --output-directory DIR\n", "-h, --help", "--yearly-names PATTERN",
+          "the fixed\n                           names REZ99.dat", "--latitude DEG[N|S]",
+          "(obs2met: 35.43N)", "--longitude DEG[E|W]", "(obs2met: 119.05W)", "--utc-offset H[:MM]",
+          "(obs2met: -8)", "--mixing-heights R,U", "(obs2met: 300,300)", "--check-year YEAR",
+          "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+// The table's figures stay under their labels whatever the length of the file names.
+TEST(ReportCli, SummaryColumnsHoldForAnyNameLength) {
+    TempDir dir;
+    dir.write("m03.dat", july_fourth_2003());
+    dir.write("a-rather-long-name-of-a-yearly-file-2003.dat", july_fourth_2003());
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    for (const char* pattern : {"m%y.dat", "a-rather-long-name-of-a-yearly-file-%Y.dat"}) {
+        const auto result =
+            run_report_program(dir.path(), std::string("--yearly-names ") + pattern);
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+        std::vector<std::string> lines;
+        for (std::size_t at = result.out.find('\n') + 1, end; at < result.out.size();
+             at = end + 1) {
+            end = result.out.find('\n', at);
+            lines.push_back(result.out.substr(at, end - at));
+        }
+        ASSERT_EQ(lines.size(), 2u) << result.out;
+        // Every cell is right-aligned in its column: each label ends where its figure does.
+        EXPECT_EQ(lines[0].size(), lines[1].size()) << result.out;
+        for (const char* label :
+             {"year", "in_year", "written", "complete", "days_out", "calm", "subs", "incomplete"}) {
+            const std::size_t end = lines[0].find(label) + std::string(label).size();
+            EXPECT_NE(lines[1][end - 1], ' ') << label << "\n" << result.out;
+            EXPECT_TRUE(end == lines[1].size() || lines[1][end] == ' ') << label << "\n"
+                                                                        << result.out;
+        }
+    }
+}
+
+// A file's name, size, permissions and time of change, to tell that nothing in a
+// directory was created, removed or changed.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        files[entry.path().filename().string()] =
+            std::to_string(status.st_size) + " " + std::to_string(status.st_mode) + " " +
+            std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) +
+            " " + obs2met::testing::slurp(entry.path());
+    }
+    return files;
+}
+
+// With -o DIR the page and the tables go to DIR, put in place there as in the run
+// directory, and the run directory is only read: it may be read-only. A superuser may
+// write a read-only directory, so as root the report runs as the user nobody.
+TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
+    std::string as_nobody;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "running as root without setpriv to run the report as another user";
+        as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    TempDir run, pages;
+    run.write("REZ99.dat", july_fourth_2003());
+    run.write("Dovudivadav_subs.out", kLogHeading);
+    ASSERT_EQ(run_report_program(run.path()).exit_status, 0);
+    std::string in_place[3];
+    for (int i = 0; i < 3; ++i) in_place[i] = run.read(kOutputs[i]);
+    pages.write("obs2met-jfd.csv", "an earlier table");
+    pages.write(".obs2met-report.html.partial-AbC123", "left by a killed report");
+    pages.write("index.html", "the reviewer's own page");
+    namespace fs = std::filesystem;
+    fs::permissions(run.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(pages.path(), fs::perms::all);
+    const auto before = snapshot(run.path());
+
+    // A copy of the program that the user nobody may run wherever the build tree lies.
+    const TempDir bin;
+    fs::copy_file(OBS2MET_REPORT_EXE, bin / "obs2met-report");
+    fs::permissions(bin.path(), fs::perms::all);
+    if (!as_nobody.empty() &&
+        std::system((as_nobody + "test -x '" + (bin / "obs2met-report").string() + "'").c_str()) !=
+            0)
+        GTEST_SKIP() << "the user nobody cannot reach " << bin.path() << " (TMPDIR)";
+    const TempDir captures;
+    const std::string command = "cd '" + run.path().string() + "' && " + as_nobody + "'" +
+                                (bin / "obs2met-report").string() + "' -o '" +
+                                pages.path().string() + "' >'" + (captures / "out").string() +
+                                "' 2>'" + (captures / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    fs::permissions(run.path(), fs::perms::owner_all);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << captures.read("err");
+    EXPECT_EQ(captures.read("err"), "");
+    EXPECT_EQ(snapshot(run.path()), before) << "nothing in the run directory created or changed";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.read(kOutputs[i]), in_place[i]) << kOutputs[i];
+    EXPECT_EQ(pages.read("index.html"), "the reviewer's own page");
+    EXPECT_EQ(files_in(pages), 4u) << "the killed report's temporary removed";
+
+    // Given relative, it is found from the run directory, as the messages name it.
+    TempDir top;
+    fs::create_directories(top / "run");
+    fs::create_directories(top / "run" / "pages" / "obs2met-capture.csv");
+    top.write("run/REZ99.dat", july_fourth_2003());
+    const auto in_the_way = run_report_program(top.path(), "-C run --output-directory pages");
+    EXPECT_EQ(in_the_way.exit_status, 1);
+    EXPECT_EQ(in_the_way.err,
+              "obs2met-report: cannot create run/pages/obs2met-capture.csv: Is a directory\n");
+    const auto missing = run_report_program(top.path(), "-C run -o no-such");
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.err,
+              "obs2met-report: cannot open the output directory run/no-such: No such file or "
+              "directory\n");
+    EXPECT_EQ(files_in(top), 1u) << "nothing written beside the run directory";
+    // -o naming the run directory itself is a report in place.
+    EXPECT_EQ(run_report_program(top / "run", "-o ../run -C .").exit_status, 0);
+    EXPECT_TRUE(fs::exists(top / "run" / "obs2met-report.html"));
+}
+
+// The output directory is locked exclusively: no other report writes there meanwhile,
+// nor a run of obs2met.
+TEST(ReportCli, NotWhileTheOutputDirectoryIsInUse) {
+    TempDir run, pages;
+    run.write("REZ99.dat", july_fourth_2003());
+    for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+        DirectoryLock other;
+        ASSERT_EQ(other.lock(pages.path(), kind), DirectoryLock::Result::locked);
+        const auto result = run_report_program(run.path(), "-o '" + pages.path().string() + "'");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "obs2met-report: the output directory " + pages.path().string() +
+                                  " is in use by a run of obs2met or another report\n");
+        EXPECT_EQ(files_in(pages), 0u);
     }
 }
 
@@ -298,9 +436,9 @@ TEST(ReportCli, YearlyNamesByPattern) {
     dir.write("REZ99.dat", "nor of the fixed names\n");
     const auto result = run_report_program(dir.path(), "--yearly-names met%Y.dat");
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    const std::size_t y1999 = result.out.find("met1999.dat 1999");
-    const std::size_t y2000 = result.out.find("met2000.dat 2000");
-    const std::size_t y2098 = result.out.find("met2098.dat 2098");
+    const std::size_t y1999 = result.out.find("met1999.dat  1999");
+    const std::size_t y2000 = result.out.find("met2000.dat  2000");
+    const std::size_t y2098 = result.out.find("met2098.dat  2098");
     ASSERT_NE(y1999, std::string::npos) << result.out;
     ASSERT_NE(y2000, std::string::npos) << result.out;
     ASSERT_NE(y2098, std::string::npos) << result.out;
@@ -316,7 +454,7 @@ TEST(ReportCli, YearlyNamesByPattern) {
               "check-year=2000 yearly-names=met%Y.dat\n\n");
     const auto from_log = run_report_program(dir.path());
     EXPECT_EQ(from_log.exit_status, 0) << from_log.err;
-    EXPECT_NE(from_log.out.find("met2098.dat 2098"), std::string::npos);
+    EXPECT_NE(from_log.out.find("met2098.dat  2098"), std::string::npos);
     EXPECT_NE(dir.read("obs2met-report.html")
                   .find("<td class=\"l\">met%Y.dat</td><td "
                         "class=\"l\">the log's settings line</td>"),

@@ -42,7 +42,7 @@ TEST(Cli, HeadingOnlyFilePrintsTheSummaryAndExitsZero) {
 }
 
 TEST(Cli, HelpAndVersionTouchNoFile) {
-    for (const char* argument : {"--help", "--version"}) {
+    for (const char* argument : {"--help", "-h", "--version"}) {
         TempDir dir;
         const auto result = run_program(dir.path(), argument);
         EXPECT_EQ(result.exit_status, 0) << argument;
@@ -53,6 +53,7 @@ TEST(Cli, HelpAndVersionTouchNoFile) {
     TempDir dir;
     EXPECT_EQ(run_program(dir.path(), "--version").out, "obs2met " OBS2MET_VERSION "\n");
     EXPECT_NE(run_program(dir.path(), "--help").out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(run_program(dir.path(), "-h").out, run_program(dir.path(), "--help").out);
 }
 
 // A usage error is one line naming the problem and one pointing to --help, exit status 2,
