@@ -405,10 +405,9 @@ ImportCounts Importer::counts() const {
     return total;
 }
 
-const ImportCounts& Importer::counts(std::string_view station) const {
-    static const ImportCounts none;
+ImportCounts Importer::counts(std::string_view station) const {
     const Imported* target = imported(station);
-    return target != nullptr ? target->counts : none;
+    return target != nullptr ? target->counts : ImportCounts{};
 }
 
 namespace {
