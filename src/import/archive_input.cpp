@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/files.hpp"
 
@@ -44,7 +45,18 @@ bool ArchiveInput::open(const std::filesystem::path& path) {
         error_ = S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "not a regular file or a pipe";
         return false;
     }
-    // Read as a stream from here on: a pipe waits for its writer.
+    // Read as a stream from here on. A FIFO opened without blocking would read as empty
+    // before its writer comes: it is opened again, through the descriptor (so that it is
+    // the same FIFO), waiting for the writer.
+    if (S_ISFIFO(status.st_mode)) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        const int waiting = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (waiting >= 0) {
+            ::close(fd_);
+            fd_ = waiting;
+            return true;
+        }
+    }
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         error_ = system_reason(errno);

@@ -341,6 +341,15 @@ TEST(ImportOutputs, SpecialFilesAreWrittenInPlace) {
     ASSERT_EQ(::lstat((dir / "fifo").c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 
+    // A FIFO as the archive, its writer coming after the import has started.
+    ASSERT_EQ(::mkfifo((dir / "in").c_str(), 0600), 0);
+    const auto from_fifo = run_command(
+        dir.path(), "sh",
+        "-c \"(sleep 1; cat a.txt >in) & timeout 20 '" + kImport + "' --utc-offset 0 in\"");
+    EXPECT_EQ(from_fifo.exit_status, 0) << from_fifo.err;
+    EXPECT_EQ(from_fifo.out, expected);
+    std::filesystem::remove(dir / "in");
+
     // /dev/stdout: standard output, whatever it is.
     const auto to_stdout = run_command(dir.path(), kImport, "--utc-offset 0 -o /dev/stdout a.txt");
     EXPECT_EQ(to_stdout.exit_status, 0) << to_stdout.err;
