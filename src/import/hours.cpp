@@ -1,5 +1,7 @@
 #include "import/hours.hpp"
 
+#include <algorithm>
+
 namespace obs2met::import {
 
 namespace {
@@ -71,7 +73,12 @@ HeldReport& HourTable::slot(std::int64_t hour) {
     const std::int64_t block = block_of(hour, kBlockHours);
     if (last_ == nullptr || block != last_block_) {
         std::unique_ptr<Block>& found = blocks_[block];
-        if (!found) found = std::make_unique<Block>();
+        if (!found) {
+            found = std::make_unique<Block>();
+            if (blocks_.size() == 1) first_block_ = last_block_made_ = block;
+            first_block_ = std::min(first_block_, block);
+            last_block_made_ = std::max(last_block_made_, block);
+        }
         last_ = found.get();
         last_block_ = block;
     }
@@ -97,22 +104,15 @@ HourTable::Outcome HourTable::add(const TimedReport& report) {
 }
 
 std::int64_t HourTable::first_hour() const {
-    for (const auto& [block, hours] : blocks_) {
-        for (std::int64_t i = 0; i < kBlockHours; ++i) {
-            if ((*hours)[static_cast<std::size_t>(i)].present) return block * kBlockHours + i;
-        }
+    for (std::int64_t hour = first_block_ * kBlockHours;; ++hour) {
+        if (find(hour) != nullptr) return hour;
     }
-    return 0;
 }
 
 std::int64_t HourTable::last_hour() const {
-    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
-        for (std::int64_t i = kBlockHours - 1; i >= 0; --i) {
-            if ((*it->second)[static_cast<std::size_t>(i)].present)
-                return it->first * kBlockHours + i;
-        }
+    for (std::int64_t hour = (last_block_made_ + 1) * kBlockHours - 1;; --hour) {
+        if (find(hour) != nullptr) return hour;
     }
-    return 0;
 }
 
 const HeldReport* HourTable::find(std::int64_t hour) const {

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "common/calendar.hpp"
 #include "import/metar.hpp"
@@ -94,8 +94,10 @@ class HourTable {
     HeldReport& slot(std::int64_t hour);
 
     int offset_minutes_;
-    std::map<std::int64_t, std::unique_ptr<Block>> blocks_;  // by hour / kBlockHours
-    std::int64_t last_block_ = 0;                            // the block reached last
+    std::unordered_map<std::int64_t, std::unique_ptr<Block>> blocks_;  // by hour / kBlockHours
+    std::int64_t first_block_ = 0;  // the first and last block made, when any
+    std::int64_t last_block_made_ = 0;
+    std::int64_t last_block_ = 0;  // the block reached last
     Block* last_ = nullptr;
     std::int64_t held_ = 0;
 };

@@ -105,6 +105,12 @@ void Importer::count(Skip reason, std::string_view station) {
 }
 
 StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
+    if (last_seen_ != nullptr && station == last_id_) {
+        ++last_seen_->reports;
+        last_seen_->first_utc = std::min(last_seen_->first_utc, utc_minutes);
+        last_seen_->last_utc = std::max(last_seen_->last_utc, utc_minutes);
+        return last_seen_;
+    }
     auto it = seen_.find(station);
     if (it == seen_.end()) {
         if (seen_.size() >= kStationsKept) {
@@ -120,6 +126,9 @@ StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
     ++seen.reports;
     seen.first_utc = std::min(seen.first_utc, utc_minutes);
     seen.last_utc = std::max(seen.last_utc, utc_minutes);
+    last_id_ = std::string(station);
+    last_seen_ = &seen;
+    last_imported_ = imported(station);
     return &seen;
 }
 
@@ -146,6 +155,7 @@ void Importer::add_nil_report(std::string_view station, std::int64_t utc_minutes
     }
     auto& slot = imported_[std::string(station)];
     if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
     ++slot->counts.skipped[static_cast<std::size_t>(Skip::nil)];
 }
 
@@ -158,9 +168,12 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
         return Added::other_station;
     }
     if (position) seen->position = position;
-    auto& slot = imported_[std::string(station)];
-    if (!slot) slot = std::make_unique<Imported>();
-    Imported& target = *slot;
+    if (last_imported_ == nullptr) {
+        auto& slot = imported_[std::string(station)];
+        if (!slot) slot = std::make_unique<Imported>();
+        last_imported_ = slot.get();
+    }
+    Imported& target = *last_imported_;
     if (!target.table) {
         int offset = kDefaultOffsetMinutes;
         if (options_.offset_minutes) {

@@ -142,6 +142,10 @@ class Importer {
     std::int64_t stations_not_kept_ = 0;  // reports of stations beyond the ones kept
     std::map<std::string, std::unique_ptr<Imported>, std::less<>> imported_;
     ImportCounts lines_;  // the archives' lines and those skipped before a station is known
+    // The station of the last report and what is kept of it (map nodes do not move).
+    std::string last_id_;
+    StationSeen* last_seen_ = nullptr;
+    Imported* last_imported_ = nullptr;
 };
 
 }  // namespace obs2met::import
