@@ -1,12 +1,12 @@
 #include "import/archive_input.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "common/files.hpp"
 
@@ -46,15 +46,20 @@ bool ArchiveInput::open(const std::filesystem::path& path) {
         return false;
     }
     // Read as a stream from here on. A FIFO opened without blocking would read as empty
-    // before its writer comes: it is opened again, through the descriptor (so that it is
-    // the same FIFO), waiting for the writer.
+    // before its writer comes: it is waited on (poll reports no hang-up before a writer
+    // has been seen), the descriptor kept open so that what a writer puts in and leaves
+    // before this read is kept.
     if (S_ISFIFO(status.st_mode)) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        const int waiting = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (waiting >= 0) {
-            ::close(fd_);
-            fd_ = waiting;
-            return true;
+        struct pollfd request {};
+        request.fd = fd_;
+        request.events = POLLIN;
+        for (;;) {
+            const int ready = ::poll(&request, 1, -1);
+            if (ready > 0) break;
+            if (ready < 0 && errno != EINTR) {
+                error_ = system_reason(errno);
+                return false;
+            }
         }
     }
     const int flags = ::fcntl(fd_, F_GETFL);

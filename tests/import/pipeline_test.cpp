@@ -348,6 +348,12 @@ TEST(ImportOutputs, SpecialFilesAreWrittenInPlace) {
         "-c \"(sleep 1; cat a.txt >in) & timeout 20 '" + kImport + "' --utc-offset 0 in\"");
     EXPECT_EQ(from_fifo.exit_status, 0) << from_fifo.err;
     EXPECT_EQ(from_fifo.out, expected);
+    // ... and one whose writer has put everything in and left before the import reads.
+    const auto left = run_command(dir.path(), "sh",
+                                  "-c \"exec 3<>in; cat a.txt >&3; timeout 20 '" + kImport +
+                                      "' --utc-offset 0 in 3>&- & sleep 1; exec 3>&-; wait\"");
+    EXPECT_EQ(left.exit_status, 0) << left.err;
+    EXPECT_EQ(left.out, expected);
     std::filesystem::remove(dir / "in");
 
     // /dev/stdout: standard output, whatever it is.
