@@ -1,10 +1,13 @@
-// libFuzzer target: the whole conversion of arbitrary bytes taken as the observation file,
-// in a scratch directory: reader, grid, substitution, derivation and every writer, with
-// the outputs committed. Besides crashes and sanitizer reports it traps when the run does
-// not finish, when standard error gets anything but the warning about a heading that
-// reads as a record, when a yearly line is not 48 characters or does not read back by the
-// consumer's format (4I2,2F9.4,F6.1,I2,2F7.1), when a check line is not 76 characters,
-// or when a log line is neither the heading, a fill line nor a missing-day line.
+// libFuzzer target: the whole conversion of an observation file built from arbitrary
+// bytes, in a scratch directory: reader, grid, substitution, derivation and every writer,
+// with the outputs committed. The bytes are the file's lines as they are, but the year of
+// every record is brought into two years (see two_year_file), so that a run costs at most
+// two years of hourly passes and the fuzzer explores the records rather than the years. Besides
+// crashes and sanitizer reports it traps when the run does not finish, when standard error gets
+// anything but the warning about a heading that reads as a record, when a yearly line is not 48
+// characters or does not read back by the consumer's format (4I2,2F9.4,F6.1,I2,2F7.1), when a check
+// line is not 76 characters, or when a log line is neither the heading, a fill line nor a
+// missing-day line.
 #include <unistd.h>
 
 #include <cstddef>
@@ -63,6 +66,53 @@ void check_log(const std::string& log) {
     });
 }
 
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The input with the year of every line that starts (after blanks) with a year of the
+// calendar, 1900..2099, in plain digits, rewritten: the first such year becomes 1999, and
+// from the first line of another year on every year is 2000 (a leap year, after a year
+// boundary). Years never go back, so at most two years are finished; every other byte is
+// kept, lines that do not read and years outside the calendar included.
+std::string two_year_file(std::string_view input) {
+    std::string file;
+    file.reserve(input.size());
+    bool first_line = true;  // the heading, kept as it is
+    bool seen = false;
+    int first_year = 0;
+    bool second = false;
+    while (!input.empty()) {
+        const std::size_t lf = input.find('\n');
+        const std::string_view line =
+            input.substr(0, lf == std::string_view::npos ? input.size() : lf + 1);
+        input.remove_prefix(line.size());
+        std::size_t start = 0;
+        while (start < line.size() && is_blank(line[start])) ++start;
+        std::size_t end = start;
+        int year = 0;
+        while (end < line.size() && end - start < 5 && line[end] >= '0' && line[end] <= '9')
+            year = year * 10 + (line[end++] - '0');
+        const bool has_year = !first_line && end - start == 4 && year >= 1900 && year <= 2099 &&
+                              (end == line.size() || !(line[end] >= '0' && line[end] <= '9'));
+        first_line = false;
+        if (!has_year) {
+            file.append(line);
+            continue;
+        }
+        if (!seen) {
+            seen = true;
+            first_year = year;
+        } else if (year != first_year) {
+            second = true;
+        }
+        file.append(line.substr(0, start));
+        file.append(second ? "2000" : "1999");
+        file.append(line.substr(end));
+    }
+    return file;
+}
+
 const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-conversion-XXXXXX");
@@ -75,12 +125,15 @@ const std::filesystem::path& scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The directory is kept from one input to the next, without the last run's yearly
+    // files (which this run would remove, saying so).
     const std::filesystem::path& dir = scratch();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    for (const std::string_view name : obs2met::kFixedYearlyNames) ::unlink((dir / name).c_str());
+    const std::string file =
+        two_year_file(std::string_view(reinterpret_cast<const char*>(data), size));
     {
-        std::ofstream out(dir / obs2met::kObservationFile, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream out(dir / obs2met::kObservationFile, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
     std::ostringstream console, errors;
     const obs2met::RunStatus status = obs2met::run(obs2met::in_directory(dir), console, errors);

@@ -33,5 +33,8 @@ mkdir -p "$build/corpus/$name" "$build/crashes/$name"
 options=(-max_total_time="$seconds" -max_len=12000 -artifact_prefix="$build/crashes/$name/"
          -print_final_stats=1)
 [ -f "$top/fuzz/seeds/$name.dict" ] && options+=(-dict="$top/fuzz/seeds/$name.dict")
+# A run of the conversion costs its one or two years whatever the input's length: its
+# inputs may take the whole length at once (days of 24 hours need a few hundred lines).
+[ "$target" = fuzz_conversion ] && options+=(-len_control=0)
 echo "fuzzing $target for $seconds s"
 "$build/fuzz/$target" "${options[@]}" "$@" "$build/corpus/$name" "$top/fuzz/seeds/$name"

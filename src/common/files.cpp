@@ -1,6 +1,7 @@
 #include "common/files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,13 +10,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace obs2met {
 
 namespace {
 
-constexpr std::string_view kPartialMarker = ".partial-";
+// Temporaries are ".obs2met-" and six characters, whatever the output's name, so that an
+// output may have the longest name the file system takes; commit records are
+// ".obs2met-commit-" and six characters.
+constexpr std::string_view kTemporaryPrefix = ".obs2met-";
+constexpr std::string_view kRecordPrefix = ".obs2met-commit-";
+constexpr std::string_view kRecordHeading = "obs2met commit record";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -38,17 +45,126 @@ std::string temporary_suffix(unsigned attempt) {
     return suffix;
 }
 
-bool is_temporary_of(std::string_view entry, std::string& output_name) {
-    if (entry.size() < 1 + kPartialMarker.size() + kSuffixLength + 1 || entry[0] != '.')
+// True when `entry` is `prefix` and six characters of the alphabet.
+bool is_hidden_name(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + kSuffixLength || entry.substr(0, prefix.size()) != prefix)
         return false;
-    const std::size_t marker = entry.size() - kSuffixLength - kPartialMarker.size();
-    if (entry.substr(marker, kPartialMarker.size()) != kPartialMarker) return false;
-    const std::string_view suffix = entry.substr(entry.size() - kSuffixLength);
-    if (!std::all_of(suffix.begin(), suffix.end(),
-                     [](char c) { return kSuffixAlphabet.find(c) != std::string_view::npos; }))
+    const std::string_view suffix = entry.substr(prefix.size());
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return kSuffixAlphabet.find(c) != std::string_view::npos; });
+}
+
+// A name of an entry of the directory, as a commit record may hold it.
+bool is_bare_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\n") == std::string_view::npos && name.find('\0') == name.npos;
+}
+
+// Opens `path` (never through a link, never waiting for a writer) and takes its lock:
+// the descriptor, or -1 when it cannot be opened or a live process holds the lock. The
+// lock is tried again for up to `patience` (a commit holds its record for the few
+// renames it makes).
+int open_unheld(const std::filesystem::path& path,
+                std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const auto limit = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= limit) {
+            ::close(fd);
+            return -1;
+        }
+        ::usleep(1000);
+    }
+    return fd;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ' ';
+        text += name;
+    }
+    return text;
+}
+
+// The whole of a small file (a commit record), read without waiting; empty when it
+// cannot be read.
+std::string read_from(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::string read_small_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text = read_from(fd);
+    ::close(fd);
+    return text;
+}
+
+struct RecordedCommit {
+    std::vector<std::pair<std::string, std::string>> puts;  // temporary, final name
+    std::vector<std::string> removals;
+};
+
+// Reads a commit record's text; false with `reason` when it is not one.
+bool parse_record(std::string_view text, RecordedCommit& commit, std::string& reason) {
+    std::size_t line_number = 0;
+    bool ended = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            reason = "its last line is cut short";
+            return false;
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        ++line_number;
+        const auto bad = [&] {
+            reason = "line " + std::to_string(line_number) + " is not a line of a commit record";
+            return false;
+        };
+        if (ended) return bad();
+        if (line_number == 1) {
+            if (line != kRecordHeading) return bad();
+        } else if (line == "end") {
+            ended = true;
+        } else if (line.substr(0, 4) == "put ") {
+            const std::string_view rest = line.substr(4);
+            const std::size_t blank = rest.find(' ');
+            if (blank == std::string_view::npos) return bad();
+            const std::string_view temporary = rest.substr(0, blank);
+            const std::string_view name = rest.substr(blank + 1);
+            if (!is_hidden_name(temporary, kTemporaryPrefix) || !is_bare_name(name)) return bad();
+            commit.puts.emplace_back(temporary, name);
+        } else if (line.substr(0, 7) == "remove ") {
+            const std::string_view name = line.substr(7);
+            if (!is_bare_name(name)) return bad();
+            commit.removals.emplace_back(name);
+        } else {
+            return bad();
+        }
+    }
+    if (!ended) {
+        reason = "it has no end line";
         return false;
-    output_name = std::string(entry.substr(1, marker - 1));
+    }
     return true;
+}
+
+// Removes the entry `path` unless it is a directory: true when it was there and is gone.
+bool remove_entry(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace
@@ -57,24 +173,89 @@ std::string system_reason(int code) {
     return code != 0 ? std::strerror(code) : "unknown error";
 }
 
+std::optional<FileIdentity> entry_identity(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 // ---- InputFile ----
+
+namespace {
+
+// A FIFO opened without blocking is read as a stream once a writer has come: until then a
+// read would see the end at once. The descriptor stays open while it waits, so what a
+// writer puts in and leaves before this reader reads is kept (a FIFO closed by its last
+// reader and writer drops its bytes). A reader's poll reports no hang-up before a writer
+// has been seen.
+bool wait_for_writer(int fd) {
+    struct pollfd request {};
+    request.fd = fd;
+    request.events = POLLIN;
+    for (;;) {
+        const int ready = ::poll(&request, 1, -1);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+}  // namespace
 
 InputFile::~InputFile() {
     close();
 }
 
-bool InputFile::open(const std::filesystem::path& path) {
+bool InputFile::open(const std::filesystem::path& path, Accept accept) {
     errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    // Without O_NONBLOCK, opening a FIFO waits for a writer: the kind is looked at first.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error_ = system_reason(errno);
+        ::close(fd);
+        return false;
+    }
+    // A directory opens, and its first read fails ("Is a directory") as a file's would.
+    const bool readable = S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+    if (!readable && !(stream && accept == Accept::regular_file_or_stream)) {
+        ::close(fd);
+        error_ = S_ISFIFO(status.st_mode)   ? "not a regular file but a FIFO"
+                 : S_ISCHR(status.st_mode)  ? "not a regular file but a character device"
+                 : S_ISBLK(status.st_mode)  ? "not a regular file but a block device"
+                 : S_ISSOCK(status.st_mode) ? "not a regular file but a socket"
+                                            : "not a regular file";
+        return false;
+    }
+    if (S_ISFIFO(status.st_mode) && !wait_for_writer(fd)) {
+        ::close(fd);
+        fd = -1;
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd >= 0) file_ = ::fdopen(fd, "rb");
     if (file_ == nullptr) {
         error_ = system_reason(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
     owned_ = true;
     // The C library buffers nothing: this stream buffer does.
     std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (S_ISREG(status.st_mode)) left_ = status.st_size;
     setg(buffer_.data(), buffer_.data(), buffer_.data());
     return true;
+}
+
+std::optional<FileIdentity> InputFile::identity() const {
+    struct stat status {};
+    if (file_ == nullptr || ::fstat(::fileno(file_), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 void InputFile::use_standard_input() {
@@ -92,18 +273,32 @@ bool InputFile::close() {
     return error_.empty();
 }
 
+std::streamsize InputFile::read_file(char* s, std::size_t n) {
+    if (file_ == nullptr || !error_.empty()) return 0;
+    errno = 0;
+    const std::size_t read = std::fread(s, 1, n, file_);
+    // A directory opened as a file, an I/O error: not an end of file.
+    if (read < n && std::ferror(file_)) error_ = system_reason(errno);
+    if (left_ >= 0) left_ = std::max(0LL, left_ - static_cast<long long>(read));
+    return static_cast<std::streamsize>(read);
+}
+
 InputFile::int_type InputFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (file_ == nullptr || !error_.empty()) return traits_type::eof();
-    errno = 0;
-    const std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (n == 0) {
-        // A directory opened as a file, an I/O error: not an end of file.
-        if (std::ferror(file_)) error_ = system_reason(errno);
-        return traits_type::eof();
-    }
+    const std::streamsize n = read_file(buffer_.data(), buffer_.size());
+    if (n == 0) return traits_type::eof();
     setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize InputFile::showmanyc() {
+    return left_ > 0 ? static_cast<std::streamsize>(left_) : 0;
+}
+
+std::streamsize InputFile::xsgetn(char* s, std::streamsize n) {
+    constexpr std::streamsize kReadStraight = 4096;
+    if (gptr() < egptr() || n < kReadStraight) return std::streambuf::xsgetn(s, n);
+    return read_file(s, static_cast<std::size_t>(n));
 }
 
 // ---- OutputFile ----
@@ -129,8 +324,24 @@ bool OutputFile::create_new(const std::filesystem::path& path) {
         return false;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    buffer_.reset(new char[kBufferSize]);
+    setp(buffer_.get(), buffer_.get() + kBufferSize);
     return true;
+}
+
+void OutputFile::use_standard_output() {
+    file_ = stdout;
+    owned_ = false;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    buffer_.reset(new char[kBufferSize]);
+    setp(buffer_.get(), buffer_.get() + kBufferSize);
+}
+
+int OutputFile::hold_lock() {
+    if (file_ == nullptr) return -1;
+    const int fd = ::fileno(file_);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
 void OutputFile::record_error(int code) {
@@ -143,12 +354,12 @@ bool OutputFile::flush_buffer() {
         errno = 0;
         if (std::fwrite(pbase(), 1, pending, file_) != pending) record_error(errno);
     }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    setp(buffer_.get(), buffer_.get() + (buffer_ ? kBufferSize : 0));
     return error_.empty();
 }
 
 OutputFile::int_type OutputFile::overflow(int_type c) {
-    if (!flush_buffer()) return traits_type::eof();
+    if (!flush_buffer() || !buffer_) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
         pbump(1);
@@ -164,8 +375,10 @@ bool OutputFile::close() {
     if (file_ == nullptr) return error_.empty();
     flush_buffer();
     errno = 0;
-    if (std::fclose(file_) != 0) record_error(errno);
+    if ((owned_ ? std::fclose(file_) : std::fflush(file_)) != 0) record_error(errno);
     file_ = nullptr;
+    buffer_.reset();
+    setp(nullptr, nullptr);
     return error_.empty();
 }
 
@@ -174,11 +387,19 @@ bool OutputFile::close() {
 OutputSet::OutputSet(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
 OutputSet::~OutputSet() {
-    for (const auto& pending : pending_) {
-        if (pending->renamed) continue;
-        pending->file.close();
-        ::unlink(pending->temporary.c_str());
+    // Prepared but not committed: the record goes before the outputs it names.
+    const bool kept = std::any_of(pending_.begin(), pending_.end(),
+                                  [](const auto& pending) { return pending->kept; });
+    if (recorded_ && !kept) ::unlink(record_.c_str());
+    if (record_fd_ >= 0) ::close(record_fd_);
+}
+
+OutputSet::Pending::~Pending() {
+    if (!renamed && !kept) {
+        file.close();
+        ::unlink(temporary.c_str());
     }
+    if (hold >= 0) ::close(hold);
 }
 
 bool OutputSet::started(std::string_view name) const {
@@ -200,34 +421,127 @@ OutputFile* OutputSet::create(std::string_view name, std::string& error) {
     for (unsigned attempt = 0;; ++attempt) {
         auto pending = std::make_unique<Pending>();
         pending->name = std::string(name);
-        pending->temporary = directory_ / ("." + pending->name + std::string(kPartialMarker) +
-                                           temporary_suffix(attempt));
+        pending->temporary =
+            directory_ / (std::string(kTemporaryPrefix) + temporary_suffix(attempt));
         if (pending->file.create_new(pending->temporary)) {
+            // Held until the set is gone, so that no cleaner takes it for a leftover.
+            pending->hold = pending->file.hold_lock();
             pending_.push_back(std::move(pending));
             return &pending_.back()->file;
         }
         if (errno != EEXIST || attempt == 100) {
+            pending->renamed = true;  // nothing was created: nothing to remove
             error = pending->file.error();
             return nullptr;
         }
+        pending->renamed = true;
     }
 }
 
-bool OutputSet::commit(std::string& error) {
+void OutputSet::remove_on_commit(std::string name) {
+    to_remove_.push_back(std::move(name));
+}
+
+bool OutputSet::write_record(std::string& error) {
+    int& record_fd = record_fd_;
+    std::filesystem::path& record = record_;
+    std::string text = std::string(kRecordHeading) + "\n";
+    for (const auto& pending : pending_) {
+        if (!is_bare_name(pending->name)) {
+            error = "cannot commit " + pending->name + ": the name holds a line break";
+            return false;
+        }
+        text += "put " + pending->temporary.filename().string() + " " + pending->name + "\n";
+    }
+    for (const std::string& name : to_remove_) {
+        if (is_bare_name(name)) text += "remove " + name + "\n";
+    }
+    text += "end\n";
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string suffix = temporary_suffix(attempt);
+        const std::filesystem::path temporary =
+            directory_ / (std::string(kTemporaryPrefix) + suffix);
+        record = directory_ / (std::string(kRecordPrefix) + suffix);
+        errno = 0;
+        record_fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (record_fd < 0 && errno == EEXIST && attempt < 100) continue;
+        if (record_fd < 0) {
+            error = "cannot create the commit record of the set: " + system_reason(errno);
+            return false;
+        }
+        // Locked while this commit lives: another reader of the directory leaves it alone.
+        ::flock(record_fd, LOCK_EX | LOCK_NB);
+        int failure = 0;
+        for (std::size_t done = 0; done < text.size() && failure == 0;) {
+            const ssize_t n = ::write(record_fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failure = n < 0 ? errno : EIO;
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        // A record of that name already (of another process): another suffix.
+        struct stat existing {};
+        const bool taken = failure == 0 && ::lstat(record.c_str(), &existing) == 0;
+        if (failure == 0 && !taken && ::rename(temporary.c_str(), record.c_str()) != 0)
+            failure = errno;
+        if (failure == 0 && !taken) return true;
+        ::unlink(temporary.c_str());
+        ::close(record_fd);
+        record_fd = -1;
+        if (taken && attempt < 100) continue;
+        error =
+            "cannot write the commit record of the set: " + system_reason(taken ? EEXIST : failure);
+        return false;
+    }
+}
+
+bool OutputSet::prepare(std::string& error) {
+    if (prepared_) return true;
     for (const auto& pending : pending_) {
         if (!pending->file.close()) {
             error = "cannot write " + pending->name + ": " + pending->file.error();
             return false;
         }
     }
+    // One rename alone is whole or absent already; more changes are recorded first.
+    if (pending_.size() + to_remove_.size() > 1) {
+        if (!write_record(error)) return false;
+        recorded_ = true;
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool OutputSet::commit(std::string& error) {
+    if (!prepare(error)) return false;
+    bool any_renamed = false;
     for (const auto& pending : pending_) {
         if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
             error = "cannot replace " + pending->name + ": " + system_reason(errno);
+            if (recorded_ && any_renamed) {
+                // Part of the set is in place: the record finishes it later.
+                for (const auto& rest : pending_) rest->kept = true;
+                error += "; the commit record " + record_.filename().string() +
+                         " is kept, and the next run of obs2met or obs2met-report finishes it";
+            }
             return false;
         }
         pending->renamed = true;
+        any_renamed = true;
+    }
+    for (const std::string& name : to_remove_) {
+        if (remove_entry(directory_ / name)) removed_.push_back(name);
+    }
+    if (recorded_) {
+        ::unlink(record_.c_str());
+        ::close(record_fd_);
+        record_fd_ = -1;
+        recorded_ = false;
     }
     return true;
 }
@@ -238,16 +552,98 @@ std::vector<std::string> OutputSet::names() const {
     return names;
 }
 
-void OutputSet::remove_leftovers(const std::filesystem::path& directory,
-                                 const std::function<bool(std::string_view)>& is_output) {
+bool OutputSet::finish_interrupted_commits(const std::filesystem::path& directory,
+                                           std::vector<std::string>& done, std::string& error) {
+    struct Found {
+        std::string name;
+        long long modified_ns = 0;
+    };
+    std::vector<Found> records;
     std::error_code ignored;
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
-        const std::string entry = it->path().filename().string();
-        std::string output_name;
-        if (is_temporary_of(entry, output_name) && is_output(output_name)) {
-            ::unlink((directory / entry).c_str());
+        std::string entry = it->path().filename().string();
+        if (!is_hidden_name(entry, kRecordPrefix)) continue;
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0) continue;
+        records.push_back(
+            {std::move(entry), static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL +
+                                   status.st_mtim.tv_nsec});
+    }
+    // Oldest first, so that a later commit's files win.
+    std::sort(records.begin(), records.end(), [](const Found& a, const Found& b) {
+        return a.modified_ns != b.modified_ns ? a.modified_ns < b.modified_ns : a.name < b.name;
+    });
+    for (const Found& found : records) {
+        const std::filesystem::path path = directory / found.name;
+        // Another report may be finishing this commit, or making its own: its end is
+        // waited for, so that nothing is read before the set is whole.
+        const int fd = open_unheld(path, std::chrono::milliseconds(500));
+        if (fd < 0) continue;  // a live process that holds it longer, or gone meanwhile
+        struct stat status {};
+        std::string text;
+        if (::fstat(fd, &status) == 0 && status.st_nlink > 0 && S_ISREG(status.st_mode)) {
+            text = read_from(fd);
+        } else {
+            ::close(fd);
+            continue;
         }
+        RecordedCommit commit;
+        std::string reason;
+        if (!parse_record(text, commit, reason)) {
+            ::close(fd);
+            error = "cannot finish the commit recorded in " + found.name + ": " + reason;
+            return false;
+        }
+        std::vector<std::string> placed;
+        std::vector<std::string> removed;
+        for (const auto& [temporary, name] : commit.puts) {
+            struct stat there {};
+            if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
+            if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
+                error = "cannot finish the commit recorded in " + found.name + ": cannot replace " +
+                        name + ": " + system_reason(errno);
+                ::close(fd);
+                return false;
+            }
+            placed.push_back(name);
+        }
+        for (const std::string& name : commit.removals) {
+            if (remove_entry(directory / name)) removed.push_back(name);
+        }
+        ::unlink(path.c_str());
+        ::close(fd);
+        std::string line = found.name + ": finished the commit of an earlier run that was stopped";
+        if (placed.empty() && removed.empty()) line += "; nothing was left to do";
+        if (!placed.empty()) line += "; put in place " + joined(placed);
+        if (!removed.empty()) line += "; removed " + joined(removed);
+        done.push_back(std::move(line));
+    }
+    return true;
+}
+
+void OutputSet::remove_leftovers(const std::filesystem::path& directory) {
+    std::vector<std::string> temporaries;
+    std::vector<std::string> named;  // by a commit record still there: its set's files
+    std::error_code ignored;
+    for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        std::string entry = it->path().filename().string();
+        if (is_hidden_name(entry, kTemporaryPrefix)) {
+            temporaries.push_back(std::move(entry));
+        } else if (is_hidden_name(entry, kRecordPrefix)) {
+            RecordedCommit commit;
+            std::string reason;
+            parse_record(read_small_file(it->path()), commit, reason);
+            for (const auto& put : commit.puts) named.push_back(put.first);
+        }
+    }
+    for (const std::string& entry : temporaries) {
+        if (std::find(named.begin(), named.end(), entry) != named.end()) continue;
+        const int fd = open_unheld(directory / entry);
+        if (fd < 0) continue;  // held by a live process
+        ::unlink((directory / entry).c_str());
+        ::close(fd);
     }
 }
 

@@ -3,16 +3,22 @@
 // the file and the reason, and a failed write is never taken for success.
 //
 // Outputs are never written under their final names: an OutputSet creates each one under
-// a temporary name in its own directory, and renames the whole set onto the final names
-// when the run has succeeded. A run that fails, or is killed, leaves the earlier files as
-// they were.
+// a short temporary name of its own in the same directory, and renames the whole set onto
+// the final names when the run has succeeded. A run that fails leaves the earlier files as
+// they were. The commit of a set of several files is recorded first (a commit record, see
+// OutputSet::commit), so that a commit cut short by a kill is finished by the next program
+// that finds the record: every file of the set is then the earlier run's or the new run's,
+// all from one.
 #pragma once
+
+#include <sys/types.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -20,15 +26,35 @@
 
 namespace obs2met {
 
+// Which file a name reaches: its device and inode, whatever name or link leads there.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the entry `path` itself (a symbolic link is not followed); nothing when
+// there is no such entry.
+std::optional<FileIdentity> entry_identity(const std::filesystem::path& path);
+
 class InputFile final : public std::streambuf {
   public:
+    // What may be read: a regular file only, or also a pipe (a FIFO, a socket) read as a
+    // stream.
+    enum class Accept { regular_file, regular_file_or_stream };
+
     InputFile() = default;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile() override;
 
-    // Opens an existing file for reading; false when it cannot be opened (see error()).
-    bool open(const std::filesystem::path& path);
+    // Opens an existing file for reading, without ever waiting for a writer at a FIFO;
+    // false when it cannot be opened or is of a kind `accept` refuses (a device, a FIFO
+    // where a regular file is wanted; see error()). A directory opens and fails to read. A FIFO
+    // that is accepted is then opened again for reading as a stream, which waits for its writer.
+    bool open(const std::filesystem::path& path, Accept accept = Accept::regular_file);
+    // The file that is open (of standard input too); nothing when none is.
+    std::optional<FileIdentity> identity() const;
     // Reads standard input instead of a file (it is not closed).
     void use_standard_input();
     // Closes the file; false when the close failed.
@@ -38,12 +64,20 @@ class InputFile final : public std::streambuf {
 
   protected:
     int_type underflow() override;
+    // A regular file: the bytes it has left (so that a reader asks for them at once).
+    std::streamsize showmanyc() override;
+    // A large request when nothing is buffered is read straight into the caller's memory:
+    // the input is then copied once.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
 
   private:
+    std::streamsize read_file(char* s, std::size_t n);
+
     std::FILE* file_ = nullptr;
     bool owned_ = true;
     std::string error_;
-    std::array<char, 1 << 16> buffer_{};
+    long long left_ = -1;               // bytes a regular file has left, -1 when unknown
+    std::array<char, 1 << 16> buffer_;  // only what underflow reads: no initializer
 };
 
 class OutputFile final : public std::streambuf {
@@ -57,10 +91,15 @@ class OutputFile final : public std::streambuf {
     // when it cannot be created (see error()). The permissions are those of a new file
     // (0666 less the umask).
     bool create_new(const std::filesystem::path& path);
-    // Writes out what is buffered and closes the file; false when a write or the close
-    // failed, now or earlier.
+    // Writes standard output instead of a file (it is flushed, not closed, by close()).
+    void use_standard_output();
+    // Writes out what is buffered and closes the file, releasing its buffer; false when a
+    // write or the close failed, now or earlier.
     bool close();
     bool is_open() const { return file_ != nullptr; }
+    // Locks the open file (flock, without waiting) and gives a second descriptor of it
+    // that keeps the lock once the file is closed; -1 when that fails.
+    int hold_lock();
     // The system's reason for the first failure, empty while there was none.
     const std::string& error() const { return error_; }
 
@@ -72,9 +111,12 @@ class OutputFile final : public std::streambuf {
     bool flush_buffer();
     void record_error(int code);
 
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
     std::FILE* file_ = nullptr;
+    bool owned_ = true;
     std::string error_;
-    std::array<char, 1 << 16> buffer_{};
+    std::unique_ptr<char[]> buffer_;  // while the file is open: released when it is closed
 };
 
 // The outputs of one run in one directory, committed together.
@@ -87,35 +129,80 @@ class OutputSet {
     ~OutputSet();
 
     // Starts the output `name` (a file name in the directory): a new temporary file
-    // ".<name>.partial-XXXXXX" beside it. Gives nullptr and sets `error` when it cannot
-    // be created, or when `name` is a directory or is started twice.
+    // ".obs2met-XXXXXX" beside it, locked (flock) while this set holds it. Gives nullptr
+    // and sets `error` when it cannot be created, or when `name` is a directory or is
+    // started twice.
     OutputFile* create(std::string_view name, std::string& error);
 
-    // Closes what is still open and renames every output onto its final name (a symbolic
-    // link there is replaced, its target untouched). On failure `error` names the file
-    // and the reason; the outputs not renamed yet are removed.
+    // Asks that the file `name` of the directory be removed by the commit (a file of an
+    // earlier run that this one replaces by nothing). A directory there is left alone.
+    void remove_on_commit(std::string name);
+
+    // Closes what is still open and, when the set holds more than one change, writes the
+    // commit record (see commit); false with `error` naming the file that failed. After
+    // it only renames and removals are left to commit; a set dropped before its commit
+    // removes the record with its outputs. Called by commit when not called before.
+    bool prepare(std::string& error);
+
+    // Prepares the set when not done yet, then puts it in place: renames every output onto its
+    // final name (a symbolic link there is replaced, its target untouched), removes the
+    // names asked for, and deletes the record. On failure `error` names the file and the
+    // reason; before any rename the outputs are removed, after one the record and the
+    // outputs it names are kept for the next program to finish the commit.
+    //
+    // The commit record is the hidden file ".obs2met-commit-XXXXXX" in the directory,
+    // written under a temporary name and renamed, so that it is whole or absent, and
+    // locked (flock) by its writer until it is deleted. It is text, one line each:
+    //     obs2met commit record
+    //     put TEMPORARY NAME        (once per output, in commit order)
+    //     remove NAME               (once per name to remove)
+    //     end
     bool commit(std::string& error);
 
     // The names started so far, in order, committed or not.
     std::vector<std::string> names() const;
     // True when the output `name` was started.
     bool started(std::string_view name) const;
+    // The names the commit has removed (of those asked for, the ones that were there).
+    const std::vector<std::string>& removed() const { return removed_; }
 
-    // Removes the temporaries that a killed run left in `directory` for the outputs that
-    // `is_output` accepts. Call only while the directory is locked.
-    static void remove_leftovers(const std::filesystem::path& directory,
-                                 const std::function<bool(std::string_view)>& is_output);
+    // Finishes the commits that the records in `directory` describe and that no live
+    // process holds (a record held is waited for up to half a second, the time a commit
+    // takes many times over): renames the temporaries still there onto their names and removes the
+    // names to remove, then deletes the record. Gives one line per record finished (what
+    // was put in place and removed) in `done`; false with `error` naming the record and
+    // the reason when one cannot be read or finished (it is kept). Call while the
+    // directory is locked, before anything else is read or written there.
+    static bool finish_interrupted_commits(const std::filesystem::path& directory,
+                                           std::vector<std::string>& done, std::string& error);
+
+    // Removes the temporaries that a killed program left in `directory`: those that no
+    // live process holds and no commit record names (a record that could not be finished
+    // keeps its files). Call only while the directory is locked exclusively, after
+    // finish_interrupted_commits.
+    static void remove_leftovers(const std::filesystem::path& directory);
 
   private:
     struct Pending {
         std::string name;
         std::filesystem::path temporary;
         OutputFile file;
+        int hold = -1;         // a descriptor of the temporary holding its lock
         bool renamed = false;  // committed: the temporary is the final file now
+        bool kept = false;     // named by a commit record that was kept
+        ~Pending();
     };
 
+    bool write_record(std::string& error);
+
     std::filesystem::path directory_;
+    bool prepared_ = false;
+    bool recorded_ = false;  // the commit record is written
+    int record_fd_ = -1;     // holds the record's lock
+    std::filesystem::path record_;
     std::vector<std::unique_ptr<Pending>> pending_;
+    std::vector<std::string> to_remove_;
+    std::vector<std::string> removed_;
 };
 
 // An advisory lock on a directory (flock on the directory itself, so that no file is

@@ -10,14 +10,6 @@ namespace obs2met {
 
 namespace {
 
-// A text of the file as a message may quote it.
-std::string printable(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) shown += c >= ' ' && c <= '~' ? c : '?';
-    return shown;
-}
-
 std::string differs(std::string_view key, std::string_view option, std::string_view heading) {
     std::string note = "--";
     note.append(key);

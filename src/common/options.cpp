@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -100,7 +102,7 @@ std::optional<CommandLine> read_command_line(int argc, char** argv,
 int usage_error(std::string_view program, std::string_view problem) {
     std::string text(program);
     text += ": ";
-    text.append(problem);
+    text += printable(problem);  // an option's text may hold control bytes
     text += "\nTry '";
     text.append(program);
     text += " --help' for more information.\n";

@@ -1,14 +1,7 @@
 #include "import/archive_input.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-
-#include "common/files.hpp"
 
 namespace obs2met::import {
 
@@ -29,50 +22,14 @@ ArchiveInput::~ArchiveInput() {
 }
 
 bool ArchiveInput::open(const std::filesystem::path& path) {
-    errno = 0;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) {
-        error_ = system_reason(errno);
-        return false;
-    }
-    owned_ = true;
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        error_ = system_reason(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
-        error_ = S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "not a regular file or a pipe";
-        return false;
-    }
-    // Read as a stream from here on. A FIFO opened without blocking would read as empty
-    // before its writer comes: it is waited on (poll reports no hang-up before a writer
-    // has been seen), the descriptor kept open so that what a writer puts in and leaves
-    // before this read is kept.
-    if (S_ISFIFO(status.st_mode)) {
-        struct pollfd request {};
-        request.fd = fd_;
-        request.events = POLLIN;
-        for (;;) {
-            const int ready = ::poll(&request, 1, -1);
-            if (ready > 0) break;
-            if (ready < 0 && errno != EINTR) {
-                error_ = system_reason(errno);
-                return false;
-            }
-        }
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        error_ = system_reason(errno);
-        return false;
-    }
-    return true;
+    open_ = file_.open(path, InputFile::Accept::regular_file_or_stream);
+    if (!open_) error_ = file_.error();
+    return open_;
 }
 
 void ArchiveInput::use_standard_input() {
-    fd_ = STDIN_FILENO;
-    owned_ = false;
+    file_.use_standard_input();
+    open_ = true;
 }
 
 bool ArchiveInput::close() {
@@ -80,45 +37,34 @@ bool ArchiveInput::close() {
         ::inflateEnd(&stream_);
         stream_started_ = false;
     }
-    if (fd_ >= 0 && owned_) {
-        if (::close(fd_) != 0 && error_.empty()) error_ = system_reason(errno);
-    }
-    fd_ = -1;
+    if (open_ && !file_.close() && error_.empty()) error_ = file_.error();
+    open_ = false;
     return error_.empty();
 }
 
 bool ArchiveInput::read_raw() {
     raw_begin_ = 0;
     raw_end_at_ = 0;
-    if (raw_end_ || fd_ < 0 || !error_.empty()) return false;
-    for (;;) {
-        const ssize_t n = ::read(fd_, raw_.data(), raw_.size());
-        if (n > 0) {
-            raw_end_at_ = static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            raw_end_ = true;
-            return false;
-        }
-        if (errno == EINTR) continue;
-        error_ = system_reason(errno);
+    if (raw_end_ || !open_ || !error_.empty()) return false;
+    // What the file holds now, at least one byte: a pipe is read as it comes.
+    if (traits_type::eq_int_type(file_.sgetc(), traits_type::eof())) {
+        raw_end_ = true;
+        if (!file_.error().empty()) error_ = file_.error();
         return false;
     }
+    const std::streamsize held =
+        std::clamp<std::streamsize>(file_.in_avail(), 1, static_cast<std::streamsize>(raw_.size()));
+    raw_end_at_ = static_cast<std::size_t>(file_.sgetn(raw_.data(), held));
+    return raw_end_at_ > 0;
 }
 
 // The first two bytes tell a gzip archive from a plain one.
 bool ArchiveInput::decide() {
     if (!read_raw()) return false;
-    if (raw_end_at_ == 1 && static_cast<unsigned char>(raw_[0]) == kGzipFirst) {
+    if (raw_end_at_ == 1 && static_cast<unsigned char>(raw_[0]) == kGzipFirst &&
+        !traits_type::eq_int_type(file_.sgetc(), traits_type::eof())) {
         // One byte so far: a pipe may give the second later.
-        const ssize_t n = ::read(fd_, raw_.data() + 1, raw_.size() - 1);
-        if (n > 0) raw_end_at_ += static_cast<std::size_t>(n);
-        if (n == 0) raw_end_ = true;
-        if (n < 0) {
-            error_ = system_reason(errno);
-            return false;
-        }
+        raw_end_at_ += static_cast<std::size_t>(file_.sgetn(raw_.data() + 1, 1));
     }
     const bool gzip = raw_end_at_ >= 2 && static_cast<unsigned char>(raw_[0]) == kGzipFirst &&
                       static_cast<unsigned char>(raw_[1]) == kGzipSecond;

@@ -1,7 +1,7 @@
 // The bytes of one archive: a file or standard input, plain or gzip-compressed (told by
 // its first two bytes, whatever its name; the members of a multi-member file are read in
-// turn). A named archive must be a regular file or a pipe, opened without blocking so
-// that a special file never stalls the import.
+// turn). The file is the shared layer's input file: a named archive must be a regular
+// file or a stream (a FIFO is waited on), anything else is refused at once.
 #pragma once
 
 #include <zlib.h>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <streambuf>
 #include <string>
+
+#include "common/files.hpp"
 
 namespace obs2met::import {
 
@@ -42,8 +44,8 @@ class ArchiveInput final : public std::streambuf {
     bool decide();
     bool inflate_more();
 
-    int fd_ = -1;
-    bool owned_ = false;
+    InputFile file_;
+    bool open_ = false;
     Mode mode_ = Mode::undecided;
     bool raw_end_ = false;
     bool stream_started_ = false;

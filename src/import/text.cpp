@@ -1,13 +1,14 @@
 #include "import/text.hpp"
 
+#include "common/messages.hpp"
+
 namespace obs2met::import {
 
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kLongest = 24;
     std::string quoted = "'";
     for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-        const char c = text[i];
-        quoted += c >= ' ' && c <= '~' ? c : '?';
+        quoted += printable_byte(text[i]);
     }
     if (text.size() > kLongest) quoted += "...";
     quoted += '\'';

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -58,7 +60,7 @@ void write_console_line(std::ostream& console, std::initializer_list<ConsoleItem
         if (item.kind == ConsoleItem::Kind::text) {
             console.write(item.text.data(), static_cast<std::streamsize>(item.text.size()));
         } else if (item.kind == ConsoleItem::Kind::input_text) {
-            for (const char c : item.text) console.put(c >= ' ' && c <= '~' ? c : '?');
+            for (const char c : item.text) console.put(printable_byte(c));
         } else {
             if (previous != nullptr && previous->kind != ConsoleItem::Kind::integer &&
                 previous->kind != ConsoleItem::Kind::real)

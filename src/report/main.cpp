@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/messages.hpp"
 #include "common/options.hpp"
 #include "report/command_line.hpp"
 #include "report/report.hpp"
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     std::string error;
-    if (run_report(command->options, std::cout, error) == ReportStatus::fatal_error) {
-        std::cerr << kProgram << ": " << error << '\n';
+    if (run_report(command->options, std::cout, std::cerr, error) == ReportStatus::fatal_error) {
+        // Every message as text: a control byte of a file read is written as '?'.
+        std::cerr << kProgram << ": " << obs2met::printable(error) << '\n';
         return kExitFatal;
     }
     std::cout.flush();

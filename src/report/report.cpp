@@ -1,11 +1,14 @@
 #include "report/report.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "common/files.hpp"
+#include "common/messages.hpp"
 #include "common/names.hpp"
 #include "common/yearly_format.hpp"
+#include "report/command_line.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
 
@@ -62,10 +65,6 @@ bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::
     return false;
 }
 
-bool is_report_output(std::string_view name) {
-    return name == kPageFile || name == kJointFrequencyFile || name == kCaptureFile;
-}
-
 // Reads the file `name` with `read`; false with `error` naming the file when it cannot
 // be opened or read, or does not parse.
 template <typename Reading, typename Read>
@@ -87,6 +86,15 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
         return false;
     }
     return true;
+}
+
+bool read_check(const fs::path& directory, std::optional<CheckFileReading>& check,
+                std::string& error) {
+    std::error_code ignored;
+    if (!fs::exists(directory / kCheckFile, ignored)) return true;
+    check.emplace();
+    return read_file(
+        directory, kCheckFile, [](std::istream& in) { return read_check_file(in); }, *check, error);
 }
 
 bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
@@ -174,14 +182,17 @@ std::string shown_directory(const fs::path& directory) {
 
 }  // namespace
 
-bool write_outputs(const fs::path& directory, const Report& report, std::string& error) {
+bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
+                   std::string& error) {
     using Writer = void (*)(std::ostream&, const Report&);
     const std::pair<std::string_view, Writer> writers[] = {
         {kPageFile, write_page},
         {kJointFrequencyFile, write_joint_frequency},
+        {kWideJointFrequencyFile, write_wide_joint_frequency},
         {kCaptureFile, write_capture},
+        {kMonthlyFile, write_monthly},
+        {kDiurnalFile, write_diurnal},
     };
-    OutputSet outputs(directory);
     for (const auto& [name, write] : writers) {
         std::string reason;
         OutputFile* file = outputs.create(name, reason);
@@ -197,17 +208,17 @@ bool write_outputs(const fs::path& directory, const Report& report, std::string&
             return false;
         }
     }
-    return outputs.commit(error);
+    return true;
 }
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
-                std::string directory) {
+                std::string directory, const CheckFileReading* check) {
     Report report;
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
     report.settings = std::move(settings);
     for (YearlyFile& file : files)
-        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}});
+        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}, {}});
     if (log != nullptr) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
@@ -236,6 +247,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
         if (section.stats.year)
             section.capture = capture_calendar(*section.stats.year, section.stats,
                                                section.log ? &*section.log : nullptr);
+        section.daylight = daylight_of(section.stats, check, report.settings.site);
     }
     return report;
 }
@@ -264,8 +276,11 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     std::vector<YearlyFile> files;
     if (!read_yearly_files(directory, found, files, error)) return false;
 
+    std::optional<CheckFileReading> check;
+    if (!read_check(directory, check, error)) return false;
+
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
-                      shown_directory(directory));
+                      shown_directory(directory), check ? &*check : nullptr);
     report.version = OBS2MET_VERSION;
     return true;
 }
@@ -276,23 +291,46 @@ fs::path output_directory(const ReportOptions& options) {
     return options.directory / options.output_directory;
 }
 
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error) {
+// A commit that a kill cut short in `directory` (of obs2met or of a report) is finished,
+// with one line on `notes` each.
+bool finish_commits(const fs::path& directory, std::ostream& notes, std::string& error) {
+    std::vector<std::string> finished;
+    const bool recovered = OutputSet::finish_interrupted_commits(directory, finished, error);
+    for (const std::string& line : finished) notes << kProgram << ": " << printable(line) << '\n';
+    return recovered;
+}
+
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
+                        std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    // First, so that the files read are all of one run.
+    if (!finish_commits(options.directory, notes, error)) return ReportStatus::fatal_error;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
         if (!lock_output_directory(output, output_lock, error)) return ReportStatus::fatal_error;
+        if (!finish_commits(output, notes, error)) return ReportStatus::fatal_error;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
-        OutputSet::remove_leftovers(output, is_report_output);
+        OutputSet::remove_leftovers(output);
     }
     Report report;
     if (!read_report(options, report, error)) return ReportStatus::fatal_error;
-    if (!write_outputs(output, report, error)) return ReportStatus::fatal_error;
+    OutputSet outputs(output);
+    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error))
+        return ReportStatus::fatal_error;
+    // The summary is written out before the commit: a report that cannot say what it
+    // wrote replaces nothing.
     write_summary(out, report);
+    errno = 0;
+    if (!out.flush()) {
+        error = "cannot write to standard output: " + system_reason(errno != 0 ? errno : EIO);
+        return ReportStatus::fatal_error;
+    }
+    if (!outputs.commit(error)) return ReportStatus::fatal_error;
     return ReportStatus::written;
 }
 

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.hpp"
 #include "report/capture.hpp"
+#include "report/daylight.hpp"
 #include "report/log.hpp"
 #include "report/run_settings.hpp"
 #include "report/yearly.hpp"
@@ -22,6 +24,7 @@ struct YearSection {
     YearStats stats;
     std::optional<LogYear> log;              // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
+    Daylight daylight;                       // the hours written with the sun up
 };
 
 struct Report {
@@ -42,8 +45,10 @@ struct YearlyFile {
 // year from the log: the next year of the log, in log order, that is no other file's
 // year and whose every day the log reports missing. Log lines go with the file of their
 // year.
+// The sun of each year comes from `check` (the check file; may be null) for the days it
+// holds, else from the settings' site.
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
-                std::string directory);
+                std::string directory, const CheckFileReading* check = nullptr);
 
 // What the caller of the report gives: where to work, where the page and the tables go
 // and the settings it knows.
@@ -67,13 +72,17 @@ enum class ReportStatus {
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Writes the page and the two tables into the directory under temporary names and puts
-// them in place together; false with `error` naming the file when one cannot be written.
-bool write_outputs(const std::filesystem::path& directory, const Report& report,
+// Writes the page and the two tables into `outputs` (of the directory) under temporary
+// names, to be put in place together by its commit; false with `error` naming the file
+// when one cannot be written.
+bool write_outputs(const std::filesystem::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error);
 
-// Reads the directory, writes the page and the two tables into the output directory and
-// the summary to `out`.
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::string& error);
+// Finishes a commit that a kill cut short in the directory, and in the output directory
+// (one line on `notes` each), reads the directory, writes the page and the two tables into
+// the output directory and the summary to `out`, and puts the page and the tables in place
+// only once the summary is written out.
+ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
+                        std::string& error);
 
 }  // namespace obs2met::report

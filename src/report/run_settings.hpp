@@ -56,6 +56,7 @@ struct SettingsInEffect {
     std::optional<MixingHeights> mixing_heights;  // that the records must carry
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
     std::string station;       // the log's station, empty when it names none
+    std::optional<Site> site;  // when latitude, longitude and UTC offset are all known
 };
 
 // `log` is the log's settings line (nothing when it has none); `log_read` false when

@@ -1,14 +1,18 @@
 #include "run/driver.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/files.hpp"
 #include "common/heading_settings.hpp"
+#include "common/messages.hpp"
+#include "common/names.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
 #include "meteorology/derivation.hpp"
@@ -47,6 +51,10 @@ struct RunState {
 
     DirectoryLock lock;
     InputFile observation_file;
+    // The observation file, and the entry its name is (a link to it, or the file): no
+    // output or removal of the run may touch either.
+    std::optional<FileIdentity> input_file;
+    std::optional<FileIdentity> input_entry;
     // Every output is written under a temporary name and renamed when the run succeeds.
     OutputSet outputs;
     OutputFile* log_file = nullptr;
@@ -57,15 +65,35 @@ struct RunState {
 
 RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
                 const std::string& reason) {
-    state.errors << "obs2met: " << what << ' ' << name << ": " << reason << '\n';
+    state.errors << "obs2met: " << what << ' ' << printable(name) << ": " << printable(reason)
+                 << '\n';
     return RunStatus::fatal_error;
 }
 
+// True when the directory's entry `name` is the observation file or the entry its name is.
+bool is_the_input(const RunState& state, std::string_view name) {
+    const std::optional<FileIdentity> entry = entry_identity(state.directory / name);
+    return entry && (entry == state.input_file || entry == state.input_entry);
+}
+
 OutputFile* start_output(RunState& state, std::string_view name) {
+    if (is_the_input(state, name)) {
+        state.errors << "obs2met: the output " << printable(name)
+                     << " would replace the observation file " << printable(state.observation_name)
+                     << ", which it is; nothing is written\n";
+        return nullptr;
+    }
     std::string error;
     OutputFile* file = state.outputs.create(name, error);
     if (file == nullptr) fatal(state, "cannot create", name, error);
     return file;
+}
+
+// Why the console failed: the reason its file kept, when it is one of ours.
+std::string console_reason(const std::ostream& console) {
+    const auto* file = dynamic_cast<const OutputFile*>(console.rdbuf());
+    if (file != nullptr && !file->error().empty()) return file->error();
+    return system_reason(EIO);
 }
 
 // A write to the log or the check file failed earlier: report it.
@@ -112,47 +140,54 @@ bool finish_year(RunState& state, int lyr) {
     }
     if (lyr == settings.check_year) state.check_year_reached = true;
     write_console_line(state.console, {"Finished with ", lyr});
+    // A console that cannot be written ends the run now.
+    if (!state.console) {
+        fatal(state, "cannot write to", "standard output", console_reason(state.console));
+        return false;
+    }
     return true;
 }
 
-// Yearly files of an earlier run that this run did not write: they would pass for this
-// run's. Removed once the new set is in place, with one line naming them.
-void remove_stale_yearly_files(RunState& state) {
+// Yearly files of an earlier run that this run did not write would pass for this run's,
+// and the report's page and tables describe the set this run replaces: the commit removes
+// them (a symbolic link there is removed, never what it points to; never the observation
+// file, whatever its name).
+void ask_stale_removals(RunState& state) {
     std::vector<std::string> stale;
     std::error_code ignored;
     for (std::filesystem::directory_iterator it(state.directory, ignored), end;
          !ignored && it != end; it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (!state.settings.yearly_names.is_yearly_name(entry)) continue;
+        const bool report_file =
+            std::find(kReportFiles.begin(), kReportFiles.end(), entry) != kReportFiles.end();
+        if (!report_file && !state.settings.yearly_names.is_yearly_name(entry)) continue;
         if (state.outputs.started(entry)) continue;  // this run's
-        if (it->is_directory(ignored)) continue;
-        if (std::filesystem::remove(it->path(), ignored)) stale.push_back(entry);
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) continue;
+        if (is_the_input(state, entry)) continue;
+        stale.push_back(entry);
     }
-    if (stale.empty()) return;
     std::sort(stale.begin(), stale.end());
-    std::string line = "obs2met: removed";
-    for (const std::string& name : stale) line += " " + name;
-    line += ": yearly files of an earlier run that this run did not write\n";
-    state.errors << line;
+    for (std::string& name : stale) state.outputs.remove_on_commit(std::move(name));
 }
 
-// Closes the files (the observation file, then the check file, then the log) and puts
-// the run's outputs in place of the earlier ones.
-RunStatus close_and_commit(RunState& state) {
-    if (!state.observation_file.close()) {
-        return fatal(state, "cannot close", state.observation_name, state.observation_file.error());
+// One line for the yearly files the commit removed, one for the report's files.
+void say_removals(RunState& state) {
+    std::string yearly;
+    std::string report;
+    for (const std::string& name : state.outputs.removed()) {
+        const bool report_file =
+            std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
+        std::string& line = report_file ? report : yearly;
+        line += ' ';
+        line += printable(name);
     }
-    if (!state.check_file->close())
-        return fatal(state, "cannot write", kCheckFile, state.check_file->error());
-    if (!state.log_file->close())
-        return fatal(state, "cannot write", kLogFile, state.log_file->error());
-    std::string error;
-    if (!state.outputs.commit(error)) {
-        state.errors << "obs2met: " << error << '\n';
-        return RunStatus::fatal_error;
-    }
-    remove_stale_yearly_files(state);
-    return RunStatus::finished;
+    if (!yearly.empty())
+        state.errors << "obs2met: removed" << yearly
+                     << ": yearly files of an earlier run that this run did not write\n";
+    if (!report.empty())
+        state.errors << "obs2met: removed" << report
+                     << ": the report of an earlier run, which describes files this run "
+                        "replaced\n";
 }
 
 void print_summary(const RunState& state) {
@@ -164,27 +199,58 @@ void print_summary(const RunState& state) {
     write_console_line(state.console, {"ws comp ", state.substitutions.iws_comp});
 }
 
+// Closes the files (the observation file, then the check file, then the log), ends the
+// console with the summary, and only when all of it is written puts the run's outputs in
+// place of the earlier ones.
+RunStatus close_and_commit(RunState& state) {
+    if (!state.observation_file.close()) {
+        return fatal(state, "cannot close", state.observation_name, state.observation_file.error());
+    }
+    if (!state.check_file->close())
+        return fatal(state, "cannot write", kCheckFile, state.check_file->error());
+    if (!state.log_file->close())
+        return fatal(state, "cannot write", kLogFile, state.log_file->error());
+    ask_stale_removals(state);
+    std::string error;
+    if (!state.outputs.prepare(error)) {
+        state.errors << "obs2met: " << printable(error) << '\n';
+        return RunStatus::fatal_error;
+    }
+    print_summary(state);
+    if (!state.console.flush())
+        return fatal(state, "cannot write to", "standard output", console_reason(state.console));
+    if (!state.outputs.commit(error)) {
+        state.errors << "obs2met: " << printable(error) << '\n';
+        return RunStatus::fatal_error;
+    }
+    say_removals(state);
+    return RunStatus::finished;
+}
+
 // One run at a time in a directory: a second one would mix its files with the first's.
 bool lock_directory(RunState& state) {
     switch (state.lock.lock(state.directory, DirectoryLock::Kind::exclusive)) {
         case DirectoryLock::Result::locked:
             break;
         case DirectoryLock::Result::in_use:
-            state.errors << "obs2met: the directory " << state.directory.string()
+            state.errors << "obs2met: the directory " << printable(state.directory.string())
                          << " is in use by another run of obs2met\n";
             return false;
         case DirectoryLock::Result::failed:
             fatal(state, "cannot lock the directory", state.directory.string(), state.lock.error());
             return false;
     }
-    // Temporaries of a run that was killed, or of a report that was (the report reads
-    // under a shared lock, so it cannot tell its own leftovers from another report's), are
-    // of no use to anyone.
-    OutputSet::remove_leftovers(state.directory, [&](std::string_view name) {
-        return name == kLogFile || name == kCheckFile || name == kPageFile ||
-               name == kJointFrequencyFile || name == kCaptureFile ||
-               state.settings.yearly_names.is_yearly_name(name);
-    });
+    // A commit that a kill cut short is finished first, so that the set is one run's.
+    std::vector<std::string> finished;
+    std::string error;
+    const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
+    for (const std::string& line : finished) state.errors << "obs2met: " << printable(line) << '\n';
+    if (!recovered) {
+        state.errors << "obs2met: " << printable(error) << '\n';
+        return false;
+    }
+    // Temporaries of a run or a report that was killed are of no use to anyone.
+    OutputSet::remove_leftovers(state.directory);
     return true;
 }
 
@@ -194,8 +260,8 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     if (state.settings.yearly_names.by_position()) return false;
     const std::string name = *state.settings.yearly_names.name(state.ifile, year);
     if (!state.outputs.started(name)) return false;
-    state.errors << "obs2met: " << state.observation_name << ':' << line << ": the year " << year
-                 << " comes again after other years, and its yearly file " << name
+    state.errors << "obs2met: " << printable(state.observation_name) << ':' << line << ": the year "
+                 << year << " comes again after other years, and its yearly file " << name
                  << " is written already\n";
     return true;
 }
@@ -220,9 +286,12 @@ RunStatus run(const Settings& given_settings, std::ostream& console, std::ostrea
 
     // Start-up: the observation file and its heading, the log and its heading, the check
     // file, the grid.
-    if (!state.observation_file.open(settings.directory / settings.input)) {
+    const std::filesystem::path input_path = settings.directory / settings.input;
+    if (!state.observation_file.open(input_path, InputFile::Accept::regular_file_or_stream)) {
         return fatal(state, "cannot open", observation_name, state.observation_file.error());
     }
+    state.input_file = state.observation_file.identity();
+    state.input_entry = entry_identity(input_path);
     std::istream observations{&state.observation_file};
     ObservationReader reader;
     std::string heading_text;
@@ -234,7 +303,7 @@ RunStatus run(const Settings& given_settings, std::ostream& console, std::ostrea
         return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
     }
     if (heading == HeadingStatus::reads_as_record) {
-        errors << "obs2met: " << observation_name
+        errors << "obs2met: " << printable(observation_name)
                << ":1: warning: the heading line reads as an observation record; it is skipped "
                   "as the heading (line 1 is always the heading)\n";
     }
@@ -283,7 +352,6 @@ RunStatus run(const Settings& given_settings, std::ostream& console, std::ostrea
         errors << "obs2met: no record of the check year " << settings.check_year
                << " (--check-year): " << kCheckFile << " holds no hour\n";
     }
-    print_summary(state);
     return sixth_year ? RunStatus::sixth_year : RunStatus::finished;
 }
 

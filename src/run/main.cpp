@@ -2,12 +2,11 @@
 // for a steady-state dispersion model. This file knows the command line and the exit
 // statuses; everything else is the library.
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "common/files.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
@@ -188,10 +187,14 @@ int main(int argc, char** argv) {
     }
 
     std::ios::sync_with_stdio(false);
-    const obs2met::RunStatus status = obs2met::run(settings, std::cout, std::cerr);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "obs2met: cannot write to standard output: " << std::strerror(errno) << '\n';
+    // The console keeps the reason of a write that failed; the run flushes it before its
+    // commit, and a failed run's console is not looked at again.
+    obs2met::OutputFile console_file;
+    console_file.use_standard_output();
+    std::ostream console(&console_file);
+    const obs2met::RunStatus status = obs2met::run(settings, console, std::cerr);
+    if (!console_file.close() && status != obs2met::RunStatus::fatal_error) {
+        std::cerr << "obs2met: cannot write to standard output: " << console_file.error() << '\n';
         return kExitFatal;
     }
     switch (status) {

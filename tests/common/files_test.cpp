@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -64,17 +67,123 @@ TEST(OutputSet, RefusesADirectoryInTheWayAndANameTwice) {
     EXPECT_EQ(error, "is written twice in one run");
 }
 
-TEST(OutputSet, LeftoversOfAKilledRunAreRemovedForTheOutputsNamed) {
+TEST(OutputSet, LeftoversOfAKilledProgramAreRemovedButNotThoseOfALiveOne) {
     TempDir dir;
-    dir.write(".a.txt.partial-Ab3dE9", "left by a killed run");
-    dir.write(".b.txt.partial-Ab3dE9", "someone else's output");
-    dir.write(".a.txt.partial-toolong", "not a temporary of ours");
+    dir.write(".obs2met-Ab3dE9", "left by a killed run");
+    dir.write(".obs2met-toolong", "not a temporary of ours");
+    // Named by a commit record that is still there: part of a set, never a leftover.
+    dir.write(".obs2met-Named0", "of a set to finish");
+    dir.write(".obs2met-commit-Named0", "obs2met commit record\nput .obs2met-Named0 c.txt\nend\n");
     dir.write("a.txt", "kept");
-    OutputSet::remove_leftovers(dir.path(), [](std::string_view name) { return name == "a.txt"; });
-    EXPECT_FALSE(dir.exists(".a.txt.partial-Ab3dE9"));
-    EXPECT_TRUE(dir.exists(".b.txt.partial-Ab3dE9"));
-    EXPECT_TRUE(dir.exists(".a.txt.partial-toolong"));
+    OutputSet live(dir.path());
+    std::string error;
+    ASSERT_NE(live.create("b.txt", error), nullptr) << error;
+    OutputSet::remove_leftovers(dir.path());
+    EXPECT_FALSE(dir.exists(".obs2met-Ab3dE9"));
+    EXPECT_TRUE(dir.exists(".obs2met-toolong"));
+    EXPECT_TRUE(dir.exists(".obs2met-Named0"));
     EXPECT_TRUE(dir.exists("a.txt"));
+    EXPECT_EQ(entries(dir), 5);  // and the record, and the live set's temporary
+    ASSERT_TRUE(live.commit(error)) << error;
+    EXPECT_TRUE(dir.exists("b.txt"));
+}
+
+// A record as a killed commit leaves it: the first output in place, the second not yet.
+TEST(OutputSet, RecordOfAKilledCommitIsFinishedOnceAndARecordThatIsNotOneIsAnError) {
+    TempDir dir;
+    dir.write("a.txt", "old a");
+    dir.write("b.txt", "old b");
+    dir.write("gone.txt", "old, to remove");
+    dir.write(".obs2met-BBBBBB", "new b");
+    dir.write(".obs2met-commit-Zz0000",
+              "obs2met commit record\nput .obs2met-AAAAAA a.txt\nput .obs2met-BBBBBB b.txt\n"
+              "remove gone.txt\nend\n");
+    std::filesystem::remove(dir / "a.txt");
+    dir.write("a.txt", "new a");  // renamed already
+    std::vector<std::string> done;
+    std::string error;
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << error;
+    EXPECT_EQ(done, (std::vector<std::string>{
+                        ".obs2met-commit-Zz0000: finished the commit of an earlier run that was "
+                        "stopped; put in place b.txt; removed gone.txt"}));
+    EXPECT_EQ(dir.read("a.txt"), "new a");
+    EXPECT_EQ(dir.read("b.txt"), "new b");
+    EXPECT_EQ(entries(dir), 2);
+    done.clear();
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error));
+    EXPECT_TRUE(done.empty());
+
+    for (const char* text :
+         {"obs2met commit record\nput .obs2met-BBBBBB ../b.txt\nend\n",
+          "obs2met commit record\nput .obs2met-BBBBBB b.txt\n", "something else\nend\n"}) {
+        dir.write(".obs2met-commit-Zz0001", text);
+        EXPECT_FALSE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << text;
+        EXPECT_EQ(error.rfind("cannot finish the commit recorded in .obs2met-commit-Zz0001: ", 0),
+                  0u)
+            << error;
+        EXPECT_TRUE(dir.exists(".obs2met-commit-Zz0001"));
+    }
+}
+
+TEST(OutputSet, RenameThatFailsPartWayKeepsTheRecordForTheNextProgram) {
+    TempDir dir;
+    std::string error;
+    {
+        OutputSet outputs(dir.path());
+        std::ostream(outputs.create("a.txt", error)) << "new a";
+        std::ostream(outputs.create("b.txt", error)) << "new b";
+        // A directory that appears at b.txt after the set was started.
+        std::filesystem::create_directory(dir / "b.txt");
+        EXPECT_FALSE(outputs.commit(error));
+    }
+    EXPECT_EQ(
+        error.rfind("cannot replace b.txt: Is a directory; the commit record .obs2met-commit-", 0),
+        0u)
+        << error;
+    EXPECT_EQ(dir.read("a.txt"), "new a");
+    std::filesystem::remove(dir / "b.txt");
+    std::vector<std::string> done;
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << error;
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].find("put in place b.txt"), std::string::npos) << done[0];
+    EXPECT_EQ(dir.read("b.txt"), "new b");
+    EXPECT_EQ(entries(dir), 2);
+}
+
+TEST(OutputSet, RecordHeldByALiveProcessIsLeftAlone) {
+    TempDir dir;
+    dir.write(".obs2met-AAAAAA", "new a");
+    dir.write(".obs2met-commit-Zz0000",
+              "obs2met commit record\nput .obs2met-AAAAAA a.txt\nremove b.txt\nend\n");
+    const int held = open((dir / ".obs2met-commit-Zz0000").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::vector<std::string> done;
+    std::string error;
+    EXPECT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error));
+    close(held);
+    EXPECT_TRUE(done.empty());
+    EXPECT_FALSE(dir.exists("a.txt"));
+    EXPECT_TRUE(dir.exists(".obs2met-commit-Zz0000"));
+}
+
+TEST(OutputSet, CommitOfSeveralChangesLeavesNoRecordAndRemovesWhatItWasAsked) {
+    TempDir dir;
+    dir.write("stale.txt", "earlier");
+    std::filesystem::create_directory(dir / "stale-dir");
+    OutputSet outputs(dir.path());
+    std::string error;
+    // The longest name a file system takes: the temporary's own name is short.
+    const std::string longest(255, 'y');
+    ASSERT_NE(outputs.create(longest, error), nullptr) << error;
+    outputs.remove_on_commit("stale.txt");
+    outputs.remove_on_commit("stale-dir");
+    outputs.remove_on_commit("never-there.txt");
+    ASSERT_TRUE(outputs.commit(error)) << error;
+    EXPECT_EQ(outputs.removed(), (std::vector<std::string>{"stale.txt"}));
+    EXPECT_TRUE(dir.exists(longest));
+    EXPECT_TRUE(dir.exists("stale-dir"));
+    EXPECT_EQ(entries(dir), 2);
 }
 
 TEST(OutputFile, CreateNewRefusesAnExistingNameAndALink) {

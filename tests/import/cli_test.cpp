@@ -126,7 +126,7 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
     const Case cases[] = {
         {"katl.txt missing.txt",
          "obs2met-import: cannot open missing.txt: No such file or directory\n"},
-        {"sub", "obs2met-import: cannot open sub: Is a directory\n"},
+        {"sub", "obs2met-import: cannot read sub: Is a directory\n"},
         {"-o nowhere/out.txt katl.txt",
          "obs2met-import: cannot create nowhere/out.txt: No such file or directory\n"},
         {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},

@@ -60,11 +60,17 @@ std::map<std::string, std::string> outputs_of(const std::filesystem::path& dir) 
     return files;
 }
 
-bool has_temporaries(const std::filesystem::path& dir) {
+// Temporaries and commit records are hidden names beginning ".obs2met-".
+int hidden_files(const std::filesystem::path& dir) {
+    int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().filename().string().find(".partial-") != std::string::npos) return true;
+        if (entry.path().filename().string().rfind(".obs2met-", 0) == 0) ++n;
     }
-    return false;
+    return n;
+}
+
+bool has_temporaries(const std::filesystem::path& dir) {
+    return hidden_files(dir) > 0;
 }
 
 // obs2met started in `dir` with its output streams to /dev/null; gives its process.
@@ -124,15 +130,11 @@ TEST(Commit, KilledRunLeavesTheEarlierSetAndTheNextRunTidiesUp) {
     const auto earlier = outputs_of(dir.path());
     ASSERT_EQ(earlier.size(), 4u);  // the log, the check file, REZ99.dat, REZ00.dat
 
-    // A large file of five years: killed once its first year is written.
+    // A large file of five years: killed once its first year is written (the log, the
+    // check file and two yearly files started).
     dir.write(kObservations, years(1999, 5, 20000));
     const pid_t pid = start_program(dir.path());
-    ASSERT_TRUE(wait_until([&] {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            if (entry.path().filename().string().rfind(".REZ00.dat.partial-", 0) == 0) return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(wait_until([&] { return hidden_files(dir.path()) >= 4; }));
     kill(pid, SIGKILL);
     wait_for(pid);
     EXPECT_TRUE(has_temporaries(dir.path()));
@@ -142,7 +144,7 @@ TEST(Commit, KilledRunLeavesTheEarlierSetAndTheNextRunTidiesUp) {
     EXPECT_FALSE(dir.exists("REZ01.dat"));
 
     // The next run removes what the killed one left, and what a killed report left.
-    dir.write(".obs2met-report.html.partial-Ab3dE9", "a page cut short");
+    dir.write(".obs2met-Ab3dE9", "a page cut short");
     dir.write(kObservations, years(1999, 2));
     ASSERT_EQ(run_program(dir.path()).exit_status, 0);
     EXPECT_FALSE(has_temporaries(dir.path()));

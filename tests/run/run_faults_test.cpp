@@ -125,7 +125,8 @@ TEST(RunFaults, OutputNameTakenByADirectory) {
     }
 }
 
-constexpr long kPagesOfTheRun = 53;
+// The pages of the outputs, and one for the commit record.
+constexpr long kPagesOfTheRun = 54;
 
 TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
     // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28
@@ -144,6 +145,9 @@ TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
          {" Finished with  1999"}},
         {47,
          "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n",
+         {" Finished with  1999", " Finished with  2000"}},
+        {kPagesOfTheRun - 1,
+         "obs2met: cannot write the commit record of the set: No space left on device\n",
          {" Finished with  1999", " Finished with  2000"}},
     };
     for (const Case& c : cases) {
