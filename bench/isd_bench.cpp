@@ -63,7 +63,9 @@ void BM_IsdImport(benchmark::State& state, IsdForm form, bool reversed) {
     if (reversed) std::reverse(files.begin(), files.end());
     std::int64_t records = 0;
     for (auto _ : state) {
-        obs2met::import::Importer importer({"", -5 * 60});
+        obs2met::import::ImportOptions options;
+        options.offset_minutes = -5 * 60;
+        obs2met::import::Importer importer(options);
         std::ostringstream diagnostics;
         for (const std::string* file : files) {
             std::istringstream in(*file);
@@ -76,7 +78,7 @@ void BM_IsdImport(benchmark::State& state, IsdForm form, bool reversed) {
         }
         NullOutput null;
         std::ostream out(&null);
-        importer.write(out);
+        importer.write(out, importer.station());
         records = importer.counts().read;
     }
     state.SetItemsProcessed(state.iterations() * records);

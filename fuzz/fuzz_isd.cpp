@@ -126,7 +126,9 @@ void check_file(const std::string& file, std::int64_t hours) {
 
 void import(const std::vector<std::string_view>& archives, const std::string& station,
             bool drop_suspect) {
-    obs2met::import::ImportOptions options{station, 0};
+    obs2met::import::ImportOptions options;
+    options.station = station;
+    options.offset_minutes = 0;
     options.drop_suspect = drop_suspect;
     obs2met::import::Importer importer(options);
     std::ostringstream diagnostics;
@@ -141,24 +143,30 @@ void import(const std::vector<std::string_view>& archives, const std::string& st
     }
     std::string problem;
     const auto outcome = importer.finish(problem);
-    const obs2met::import::ImportCounts& counts = importer.counts();
+    const obs2met::import::ImportCounts counts = importer.counts();
     if (outcome != obs2met::import::Importer::Outcome::ready) {
         check(!problem.empty() && counts.used == 0);
         return;
     }
     check(counts.read == counts.used + counts.skipped_total());
-    const auto& hours = importer.hours();
-    check(!hours.empty() && counts.used == static_cast<std::int64_t>(hours.size()));
-    for (std::size_t i = 1; i < hours.size(); ++i) check(hours[i - 1].hour < hours[i].hour);
-    for (const auto& hour : hours) check_fields(hour.fields);
-    check(counts.hours_written == hours.back().hour - hours.front().hour + 1);
+    const obs2met::import::HourTable* table = importer.table(importer.station());
+    check(table != nullptr && !table->empty() && counts.used == table->hours_held());
+    std::int64_t held = 0;
+    for (std::int64_t hour = table->first_hour(); hour <= table->last_hour(); ++hour) {
+        if (const obs2met::import::HeldReport* report = table->find(hour)) {
+            check_fields(report->fields);
+            ++held;
+        }
+    }
+    check(held == counts.used);
+    check(counts.hours_written == table->last_hour() - table->first_hour() + 1);
     constexpr std::int64_t kHoursChecked = 5000;
     if (counts.hours_written <= kHoursChecked) {
         std::ostringstream out;
-        importer.write(out);
+        importer.write(out, importer.station());
         check_file(out.str(), counts.hours_written);
     }
-    check(!importer.summary().empty());
+    check(!importer.summary(importer.station()).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +181,26 @@ std::optional<FileIdentity> entry_identity(const std::filesystem::path& path) {
 
 // ---- InputFile ----
 
+namespace {
+
+// A FIFO opened without blocking is read as a stream once a writer has come: until then a
+// read would see the end at once. The descriptor stays open while it waits, so what a
+// writer puts in and leaves before this reader reads is kept (a FIFO closed by its last
+// reader and writer drops its bytes). A reader's poll reports no hang-up before a writer
+// has been seen.
+bool wait_for_writer(int fd) {
+    struct pollfd request {};
+    request.fd = fd;
+    request.events = POLLIN;
+    for (;;) {
+        const int ready = ::poll(&request, 1, -1);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
 InputFile::~InputFile() {
     close();
 }
@@ -210,10 +231,9 @@ bool InputFile::open(const std::filesystem::path& path, Accept accept) {
                                             : "not a regular file";
         return false;
     }
-    if (S_ISFIFO(status.st_mode)) {
-        // Read as a stream: opened again, waiting for the writer as a reader of a pipe does.
+    if (S_ISFIFO(status.st_mode) && !wait_for_writer(fd)) {
         ::close(fd);
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = -1;
     } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         fd = -1;

@@ -25,6 +25,7 @@ constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "of other stations",
     "replaced by a report of the same time",
     "not chosen for their hour",
+    "outside --years",
     "of report types not used",
 };
 

@@ -37,9 +37,10 @@ enum class Skip : std::uint8_t {
     other_station,  // a report of a station not chosen
     same_time,      // gave way to a report of the same station and archive time
     not_chosen,     // gave way to a better report for its hour
+    outside_years,  // a report of a local hour outside --years
     report_type,    // an ISD record of a report type not used (summaries, ships, ...)
 };
-inline constexpr std::size_t kSkipReasons = 9;
+inline constexpr std::size_t kSkipReasons = 10;
 
 // The summary's words for a reason: "NIL", "of other stations", ...
 std::string_view skip_label(Skip reason);

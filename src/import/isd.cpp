@@ -1,6 +1,7 @@
 #include "import/isd.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "common/observation_format.hpp"
@@ -706,6 +707,31 @@ IsdDecoded decode_isd_record(std::string_view line, bool drop_suspect, IsdRecord
         decoded = IsdDecoded::partial;
     record.fields = isd_fields(elements, drop_suspect, record.quality);
     return decoded;
+}
+
+void IsdPositions::add(const IsdPosition& position, std::int64_t utc_minutes) {
+    Tally& tally = tallies_[position];
+    if (tally.count == 0 || utc_minutes > tally.latest) tally.latest = utc_minutes;
+    ++tally.count;
+}
+
+std::optional<IsdSite> IsdPositions::site() const {
+    if (tallies_.empty()) return std::nullopt;
+    auto best = tallies_.begin();
+    for (auto it = tallies_.begin(); it != tallies_.end(); ++it) {
+        if (it->second.count > best->second.count ||
+            (it->second.count == best->second.count && it->second.latest > best->second.latest))
+            best = it;
+    }
+    IsdSite site;
+    site.position = best->first;
+    for (const auto& [position, tally] : tallies_) {
+        const std::int32_t away = std::max(std::abs(position.latitude - site.position.latitude),
+                                           std::abs(position.longitude - site.position.longitude));
+        site.farthest = std::max(site.farthest, away);
+        if (away > kIsdPositionTolerance) site.elsewhere += tally.count;
+    }
+    return site;
 }
 
 std::string isd_station_option(std::string_view text) {

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,6 +90,32 @@ struct IsdPosition {
 
     friend bool operator==(const IsdPosition&, const IsdPosition&) = default;
     friend auto operator<=>(const IsdPosition&, const IsdPosition&) = default;
+};
+
+// The position of a station from its records used: the one most of them carry, on a tie
+// the one of the latest record; and how far, in thousandths of a degree of latitude or
+// longitude, the record farthest from it lies, and how many lie more than the tolerance
+// away.
+struct IsdSite {
+    IsdPosition position;
+    std::int32_t farthest = 0;
+    std::int64_t elsewhere = 0;
+};
+// The tolerance before the records' positions are said to differ: 0.01 degree.
+inline constexpr std::int32_t kIsdPositionTolerance = 10;
+
+class IsdPositions {
+  public:
+    void add(const IsdPosition& position, std::int64_t utc_minutes);
+    // Nothing when no record carried a position.
+    std::optional<IsdSite> site() const;
+
+  private:
+    struct Tally {
+        std::int64_t count = 0;
+        std::int64_t latest = 0;  // UTC minutes of the latest record carrying it
+    };
+    std::map<IsdPosition, Tally> tallies_;
 };
 
 // One record, decoded.

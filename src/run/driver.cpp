@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
 #include "input/reader.hpp"
@@ -34,7 +35,7 @@ struct RunState {
           errors(error_stream),
           outputs(directory) {}
 
-    const Settings& settings;
+    Settings settings;  // the command line's, with the heading's site where none was given
     const std::filesystem::path& directory;
     const std::string observation_name;  // as given, for the messages
     std::ostream& console;
@@ -43,7 +44,8 @@ struct RunState {
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
     int imiss = 0;
-    int ifile = 0;  // yearly files opened so far
+    int ifile = 0;                    // yearly files opened so far
+    bool check_year_reached = false;  // a record of the check year was read
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
 
@@ -118,6 +120,7 @@ bool finish_year(RunState& state, int lyr) {
     std::ostream yearly{yearly_file};
     Grid& grid = *state.grid;
 
+    const int days_left_out_before = state.imiss;
     set_calendar_year(grid, lyr);
     substitute_year(grid, lyr, state.substitutions, state.log, state.console);
     derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
@@ -130,6 +133,12 @@ bool finish_year(RunState& state, int lyr) {
         return false;
     }
     if (!outputs_healthy(state)) return false;
+    // Every day left out: the file holds no hour, which would pass for a year of data.
+    if (state.imiss - days_left_out_before == days_in_year(lyr)) {
+        state.errors << "obs2met: " << name << ": no hour of " << lyr
+                     << " was written: no day of the year is complete\n";
+    }
+    if (lyr == settings.check_year) state.check_year_reached = true;
     write_console_line(state.console, {"Finished with ", lyr});
     // A console that cannot be written ends the run now.
     if (!state.console) {
@@ -257,10 +266,21 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     return true;
 }
 
+// The site's settings that the heading carries, where the command line gave none.
+bool read_heading_settings(RunState& state, std::string_view heading) {
+    const HeadingReading reading = apply_heading_settings(heading, state.settings);
+    for (const std::string& note : reading.notes)
+        state.errors << "obs2met: " << state.observation_name << ":1: " << note << '\n';
+    if (reading.ok) return true;
+    state.errors << "obs2met: " << state.observation_name << ":1: " << reading.error << '\n';
+    return false;
+}
+
 }  // namespace
 
-RunStatus run(const Settings& settings, std::ostream& console, std::ostream& errors) {
-    RunState state(settings, console, errors);
+RunStatus run(const Settings& given_settings, std::ostream& console, std::ostream& errors) {
+    RunState state(given_settings, console, errors);
+    const Settings& settings = state.settings;
     if (!lock_directory(state)) return RunStatus::fatal_error;
     const std::string& observation_name = state.observation_name;
 
@@ -274,7 +294,8 @@ RunStatus run(const Settings& settings, std::ostream& console, std::ostream& err
     state.input_entry = entry_identity(input_path);
     std::istream observations{&state.observation_file};
     ObservationReader reader;
-    const HeadingStatus heading = skip_heading(reader, observations);
+    std::string heading_text;
+    const HeadingStatus heading = skip_heading(reader, observations, &heading_text);
     if (heading == HeadingStatus::missing) {
         if (!state.observation_file.error().empty()) {
             return fatal(state, "cannot read", observation_name, state.observation_file.error());
@@ -286,6 +307,7 @@ RunStatus run(const Settings& settings, std::ostream& console, std::ostream& err
                << ":1: warning: the heading line reads as an observation record; it is skipped "
                   "as the heading (line 1 is always the heading)\n";
     }
+    if (!read_heading_settings(state, heading_text)) return RunStatus::fatal_error;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return RunStatus::fatal_error;
     state.log.rdbuf(state.log_file);
@@ -326,6 +348,10 @@ RunStatus run(const Settings& settings, std::ostream& console, std::ostream& err
 
     if (const RunStatus closed = close_and_commit(state); closed != RunStatus::finished)
         return closed;
+    if (!state.check_year_reached) {
+        errors << "obs2met: no record of the check year " << settings.check_year
+               << " (--check-year): " << kCheckFile << " holds no hour\n";
+    }
     return sixth_year ? RunStatus::sixth_year : RunStatus::finished;
 }
 

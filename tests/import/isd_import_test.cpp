@@ -19,6 +19,7 @@ using testing::fields_of;
 using testing::import_archive;
 using testing::import_archives;
 using testing::lines_of;
+using testing::options_for;
 
 struct Isd {
     std::string station = "720534-00161";  // USAF-WBAN
@@ -93,7 +94,7 @@ TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
     add("0700", "SOM", -1);
     add("0700", "FM-13", -2);
     add("0700", "CRN05", -3);
-    const auto result = import_archive(archive, {"", 0});
+    const auto result = import_archive(archive, options_for("", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready) << result.problem;
     EXPECT_EQ(records_of(result.output),
               (std::vector<std::string>{"2024 7 1 1 - 1.0 5.1 270", "2024 7 1 2 - 2.0 5.1 270",
@@ -101,10 +102,15 @@ TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
                                         "2024 7 1 5 - 5.0 5.1 270", "2024 7 1 6 - 6.0 5.1 270"}));
     EXPECT_EQ(result.diagnostics, "");
     EXPECT_EQ(result.summary,
-              "obs2met-import: station 720534-00161 (KEIK) at 40.017N 105.050W, UTC+0: 17 "
-              "records read, 6 used; 6 hours written, 0 without a record; skipped: 7 not chosen "
-              "for their hour, 4 of report types not used (1 CRN05, 1 FM-13, 1 SOD, 1 SOM); "
-              "values made missing by their quality code: 0 erroneous; suspect values kept: 0\n");
+              "obs2met-import: station 720534-00161 (KEIK), UTC+0: 17 records read, 6 used; 6 "
+              "hours written, 0 without a record; skipped: 3 replaced by a report of the same "
+              "time, 4 not chosen for their hour, 4 of report types not used (1 CRN05, 1 FM-13, "
+              "1 SOD, 1 SOM); values made missing by their quality code: 0 erroneous; suspect "
+              "values kept: 0\n");
+    EXPECT_EQ(lines_of(result.output)[0],
+              "Station 720534-00161, local standard time UTC+0: year month day hour(1-24) sky "
+              "temp_C ws_m/s wd Settings: station=720534-00161 latitude=40.017N "
+              "longitude=105.05W utc-offset=+0");
 
     // In any order the same records are kept (but for hour 5, which goes to the one read
     // later).
@@ -114,7 +120,7 @@ TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
         std::shuffle(lines.begin(), lines.end(), generator);
         std::string shuffled;
         for (const std::string& line : lines) shuffled += line + "\n";
-        const auto again = import_archive(shuffled, {"", 0});
+        const auto again = import_archive(shuffled, options_for("", 0));
         ASSERT_EQ(again.outcome, Importer::Outcome::ready);
         std::vector<std::string> records = records_of(again.output);
         ASSERT_EQ(records.size(), 6u);
@@ -146,7 +152,7 @@ std::vector<std::pair<std::string, std::string>> yearly_files() {
 
 TEST(IsdImport, ChainOfYearlyFilesInAnyOrder) {
     auto files = yearly_files();
-    const auto in_order = import_archives(files, {"", 0});
+    const auto in_order = import_archives(files, options_for("", 0));
     ASSERT_EQ(in_order.outcome, Importer::Outcome::ready);
     // From 2022-01-01 00:00 UTC (hour 24 of 31 December 2021) to 2024-12-31 18:00.
     EXPECT_EQ(in_order.counts.used, 24);
@@ -154,9 +160,9 @@ TEST(IsdImport, ChainOfYearlyFilesInAnyOrder) {
     EXPECT_EQ(lines_of(in_order.output)[1],
               "2021 12 31 24 -                        1.2   5.1  270");
     std::reverse(files.begin(), files.end());
-    EXPECT_EQ(import_archives(files, {"", 0}).output, in_order.output);
+    EXPECT_EQ(import_archives(files, options_for("", 0)).output, in_order.output);
     std::swap(files[0], files[1]);
-    EXPECT_EQ(import_archives(files, {"", 0}).output, in_order.output);
+    EXPECT_EQ(import_archives(files, options_for("", 0)).output, in_order.output);
 }
 
 TEST(IsdImport, StationChoice) {
@@ -174,32 +180,32 @@ TEST(IsdImport, StationChoice) {
     auto result = import_archive(archive);
     EXPECT_EQ(result.outcome, Importer::Outcome::several_stations);
     EXPECT_EQ(result.problem,
-              "the archives hold records of several stations (720534-00161 (KEIK), "
+              "the archives hold reports of several stations (720534-00161 (KEIK), "
               "A51256-00451 (KFWB)); choose one with --station");
 
     // USAF-WBAN, its 11 characters (as the option reader gives them) and the call letters:
     // the station's records, with or without call letters.
     for (const std::string option : {"720534-00161", "KEIK"}) {
-        result = import_archive(archive, {option, 0});
+        result = import_archive(archive, options_for(option, 0));
         ASSERT_EQ(result.outcome, Importer::Outcome::ready) << option;
         EXPECT_EQ(result.counts.used, 2) << option;
         EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::other_station)], 1);
         EXPECT_TRUE(result.output.starts_with("Station 720534-00161,")) << option;
     }
-    result = import_archive(archive, {"A51256-00451", 0});
+    result = import_archive(archive, options_for("A51256-00451", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(result.counts.used, 1);
 
-    result = import_archive(archive, {"KORD", 0});
+    result = import_archive(archive, options_for("KORD", 0));
     EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
     EXPECT_EQ(result.problem,
-              "no record of station KORD in the archives (they hold 720534-00161 (KEIK), "
+              "no report of station KORD in the archives (they hold 720534-00161 (KEIK), "
               "A51256-00451 (KFWB))");
-    result = import_archive(archive, {"725300-94846", 0});
+    result = import_archive(archive, options_for("725300-94846", 0));
     EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
     EXPECT_EQ(result.problem,
-              "no record of station 725300-94846 in the archives (they hold 720534-00161, "
-              "A51256-00451)");
+              "no report of station 725300-94846 in the archives (they hold 720534-00161 "
+              "(KEIK), A51256-00451 (KFWB))");
 
     // A station whose id changed keeps its call letters: --station with them joins both
     // ids (of their two records at 12:00 on 1 July the one read later stays), written
@@ -209,7 +215,8 @@ TEST(IsdImport, StationChoice) {
     renamed.time = "202407021200";
     Isd renamed_later = renamed;
     renamed_later.time = "202407021300";
-    result = import_archive(archive + line_of(renamed) + line_of(renamed_later), {"KEIK", 0});
+    result =
+        import_archive(archive + line_of(renamed) + line_of(renamed_later), options_for("KEIK", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(result.counts.used, 4);
     EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)], 1);
@@ -220,7 +227,7 @@ TEST(IsdImport, StationChoice) {
     summary.type = "SOD";
     result = import_archive(line_of(summary));
     EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
-    EXPECT_EQ(result.problem, "no record of station 720534-00161 to write: every one was skipped");
+    EXPECT_EQ(result.problem, "no report of station 720534-00161 to write: every one was skipped");
 }
 
 TEST(IsdImport, PositionFromTheRecordsUsed) {
@@ -243,11 +250,11 @@ TEST(IsdImport, PositionFromTheRecordsUsed) {
     near.time = "202407010600";
     near.position = "+40017-105055";
     archive += line_of(near);
-    auto result = import_archive(archive, {"", 0});
+    auto result = import_archive(archive, options_for("", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(lines_of(result.summary)[0],
               "obs2met-import: station 720534-00161: 2 records used lie more than 0.01 degree "
-              "from the position most of them carry, 40.017N 105.050W (the farthest 0.150 "
+              "from the position most of them carry, 40.017N 105.05W (the farthest 0.150 "
               "degree away), as when a neighbouring site's reports are merged in");
 
     // Within 0.01 degree: no line. A tie of positions: the one of the latest record.
@@ -257,10 +264,12 @@ TEST(IsdImport, PositionFromTheRecordsUsed) {
     Isd second = first;
     second.time = "202407010100";
     second.position = "-33950+151180";
-    result = import_archive(line_of(second) + line_of(first), {"", 0});
+    result = import_archive(line_of(second) + line_of(first), options_for("", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(lines_of(result.summary).size(), 1u);
-    EXPECT_NE(result.summary.find(" at 33.950S 151.180E,"), std::string::npos) << result.summary;
+    EXPECT_NE(lines_of(result.output)[0].find(" latitude=33.95S longitude=151.18E "),
+              std::string::npos)
+        << result.output;
 }
 
 TEST(IsdImport, QualityCountsAndSuspectValues) {
@@ -269,14 +278,14 @@ TEST(IsdImport, QualityCountsAndSuspectValues) {
     r.wind = "2702N00513";  // suspect direction, erroneous speed
     r.temperature = "+02506";
     const std::string archive = line_of(r);
-    auto result = import_archive(archive, {"", 0});
+    auto result = import_archive(archive, options_for("", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(records_of(result.output)[0], "2024 7 1 12 - 25.0 - 270");
     EXPECT_NE(result.summary.find("values made missing by their quality code: 1 erroneous; "
                                   "suspect values kept: 2\n"),
               std::string::npos)
         << result.summary;
-    ImportOptions drop{"", 0};
+    ImportOptions drop = options_for("", 0);
     drop.drop_suspect = true;
     result = import_archive(archive, drop);
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
@@ -297,7 +306,7 @@ TEST(IsdImport, WhatCannotBeRead) {
     short_one.time = "202407011400";
     std::string too_short = line_of(short_one).substr(0, 90) + "\n";
     const auto result = import_archives(
-        {{"a", line_of(r) + too_short + line_of(later)}, {"b", line_of(r)}}, {"", 0});
+        {{"a", line_of(r) + too_short + line_of(later)}, {"b", line_of(r)}}, options_for("", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(result.diagnostics,
               "a:1: additional data: unknown identifier 'XY1'; the rest of the record's "
@@ -331,8 +340,8 @@ TEST(IsdImport, CsvAndFullFormatGiveTheSameFile) {
     const std::string csv = testing::read_test_file("isd-examples.csv");
     for (const std::string station : {"722020-12839", "720534-00161", "720304-64752",
                                       "A51256-00451", "011990-99999", "029070-99999"}) {
-        const auto a = import_archive(fixed, {station, -300});
-        const auto b = import_archive(csv, {station, -300});
+        const auto a = import_archive(fixed, options_for(station, -300));
+        const auto b = import_archive(csv, options_for(station, -300));
         ASSERT_EQ(a.outcome, Importer::Outcome::ready) << station;
         EXPECT_EQ(a.output, b.output) << station;
         EXPECT_EQ(a.summary, b.summary) << station;

@@ -3,7 +3,8 @@
 // with a METAR every hour, a SYNOP every three hours, specials, summaries of the day,
 // erroneous values and two days without records -> obs2met-import -> obs2met -> the
 // report. Every step exits 0 and every local hour of 2001 is accounted for: written to the
-// yearly file, or in a day that the substitution log reports left out.
+// yearly file, or in a day that the substitution log reports left out; the converter takes
+// the site from the heading the importer wrote.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,14 +97,16 @@ TEST(IsdRoundTrip, YearlyFilesToImportToConverterToReport) {
     EXPECT_TRUE(records[0].starts_with("Station 722020-12839,")) << records[0];
     EXPECT_TRUE(records[1].starts_with("2001  1  1  1 ")) << records[1];
     EXPECT_TRUE(records.back().starts_with("2001 12 31 24 ")) << records.back();
-    EXPECT_NE(imported.err.find("station 722020-12839 (KMIA) at 25.788N 80.317W, UTC-5: "),
-              std::string::npos)
+    EXPECT_NE(imported.err.find("station 722020-12839 (KMIA), UTC-5: "), std::string::npos)
         << imported.err;
+    EXPECT_TRUE(records[0].ends_with(
+        " Settings: station=722020-12839 latitude=25.788N longitude=80.317W utc-offset=-5"))
+        << records[0];
     EXPECT_NE(imported.err.find(" 8760 hours written, "), std::string::npos) << imported.err;
     EXPECT_NE(imported.err.find(" SOD)"), std::string::npos) << imported.err;
 
-    const auto converted = run_command(dir.path(), OBS2MET_EXE,
-                                       "--latitude 25.788N --longitude 80.317W --utc-offset -5");
+    // The site from the heading: no option repeats it.
+    const auto converted = run_command(dir.path(), OBS2MET_EXE, "--check-year 2001");
     ASSERT_EQ(converted.exit_status, 0) << converted.out << converted.err;
     EXPECT_EQ(converted.out.find("Unreadable record"), std::string::npos) << converted.out;
     EXPECT_EQ(converted.out.find("Unknown cloud type"), std::string::npos) << converted.out;
