@@ -87,7 +87,7 @@ inline std::vector<std::string> thirty_years_of_isd(IsdForm form) {
                             9, sign, magnitude);
                         n += std::snprintf(line + n, sizeof line - n, "ADD%sREMMET%03d%s\n", add, r,
                                            remark);
-                        char length[5];
+                        char length[16];
                         std::snprintf(length, sizeof length, "%04d", n - 1 - 105);
                         std::copy(length, length + 4, line);
                         file.append(line, static_cast<std::size_t>(n));
