@@ -152,7 +152,8 @@ void import(const std::vector<std::string_view>& archives, const std::string& st
     const obs2met::import::HourTable* table = importer.table(importer.station());
     check(table != nullptr && !table->empty() && counts.used == table->hours_held());
     std::int64_t held = 0;
-    for (std::int64_t hour = table->first_hour(); hour <= table->last_hour(); ++hour) {
+    const std::int64_t last = table->last_hour();
+    for (std::int64_t hour = table->first_hour(); hour <= last; ++hour) {
         if (const obs2met::import::HeldReport* report = table->find(hour)) {
             check_fields(report->fields);
             ++held;

@@ -453,8 +453,8 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
             if (other.table && !other.table->empty()) {
                 if (!target.table)
                     target.table = std::make_unique<HourTable>(other.table->offset_minutes());
-                for (std::int64_t hour = other.table->first_hour();
-                     hour <= other.table->last_hour(); ++hour) {
+                const std::int64_t last = other.table->last_hour();
+                for (std::int64_t hour = other.table->first_hour(); hour <= last; ++hour) {
                     const HeldReport* held = other.table->find(hour);
                     if (held == nullptr) continue;
                     TimedReport report;
@@ -481,7 +481,8 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
 void Importer::take_isd_site(std::string_view id, Imported& station) {
     const HourTable& table = *station.table;
     IsdPositions positions;
-    for (std::int64_t hour = table.first_hour(); hour <= table.last_hour(); ++hour) {
+    const std::int64_t last = table.last_hour();
+    for (std::int64_t hour = table.first_hour(); hour <= last; ++hour) {
         const HeldReport* held = table.find(hour);
         if (held == nullptr) continue;
         station.counts.erroneous += held->quality.erroneous;
