@@ -17,25 +17,16 @@
 # the floor timed right after it. Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
-repeats=${2:-11}
+# shellcheck source=bench/timing.sh
+source "$top/bench/timing.sh"
+bench_arguments 11 "$@"
 exe="$build/src/obs2met"
 floor="$build/bench/io_floor"
 cpu="$build/bench/cpu_time"
 sample="$top/data/Dovudivadav_QUIL_9903.out"
 input_name=Dovudivadav_QUIL_9903.out
-for program in "$exe" "$floor" "$cpu"; do
-    [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs GNU time at /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
-        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+require_programs "$exe" "$floor" "$cpu"
+make_scratch
 
 # A directory holding the input; prints its path.
 prepare() {
@@ -45,11 +36,11 @@ prepare() {
     echo "$dir"
 }
 
-peak_kib() {
+# The peak memory of a run in a directory made by prepare.
+peak_in() {
     local dir=$1
     shift
-    (cd "$dir" && /usr/bin/time -f %M -o "$scratch/peak.txt" "$exe" "$@" >/dev/null 2>&1) || true
-    cat "$scratch/peak.txt"
+    (cd "$dir" && peak_kib "$exe" "$@")
 }
 
 time_case() {
@@ -88,9 +79,9 @@ time_case sample "$sample"
 time_case 100x "$scratch/100x.in"
 
 printf 'peak    sample %.2f MiB  100x %.2f MiB  31 years %.2f MiB\n' \
-    "$(awk -v k="$(peak_kib "$(prepare peak1 "$sample")")" 'BEGIN {print k / 1024}')" \
-    "$(awk -v k="$(peak_kib "$(prepare peak100 "$scratch/100x.in")")" 'BEGIN {print k / 1024}')" \
-    "$(awk -v k="$(peak_kib "$(prepare peak31 "$scratch/31years.in")" --yearly-names 'met%Y.dat')" \
+    "$(awk -v k="$(peak_in "$(prepare peak1 "$sample")")" 'BEGIN {print k / 1024}')" \
+    "$(awk -v k="$(peak_in "$(prepare peak100 "$scratch/100x.in")")" 'BEGIN {print k / 1024}')" \
+    "$(awk -v k="$(peak_in "$(prepare peak31 "$scratch/31years.in")" --yearly-names 'met%Y.dat')" \
         'BEGIN {print k / 1024}')"
 
 if command -v valgrind >/dev/null; then

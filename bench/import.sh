@@ -10,20 +10,13 @@
 #   bench/import.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
-repeats=${2:-20}
-exe="$build/src/import/obs2met-import"
-generator="$build/bench/import_bench"
-for program in "$exe" "$generator"; do
-    [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs GNU time at /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
 # shellcheck source=bench/timing.sh
 source "$top/bench/timing.sh"
+bench_arguments 20 "$@"
+exe="$build/src/import/obs2met-import"
+generator="$build/bench/import_bench"
+require_programs "$exe" "$generator"
+make_scratch
 
 run_case() {
     local label=$1 archive=$2
@@ -40,9 +33,8 @@ run_case() {
     local us median_us floor_us floor_median_us
     read -r us median_us < <(min_and_median "${runs[@]}")
     read -r floor_us floor_median_us < <(min_and_median "${floors[@]}")
-    /usr/bin/time -v -o "$scratch/time.txt" "$exe" -o "$out" "$archive" 2>/dev/null
     local kib
-    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
+    kib=$(peak_kib "$exe" -o "$out" "$archive")
     awk -v l="$label" -v r="$reports" -v s="$us" -v sm="$median_us" -v k="$kib" \
         -v f="$floor_us" -v fm="$floor_median_us" -v mb="$(stat -c %s "$archive")" 'BEGIN {
         printf "%-13s %6d reports (%4.1f MB)  %6.3f s (median %6.3f)  %8.0f reports/s  " \

@@ -7,29 +7,20 @@
 //                                                            bench/import.sh
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
-#include "import/importer.hpp"
 #include "import/metar.hpp"
 #include "import_archive.hpp"
+#include "import_run.hpp"
 
 namespace {
 
 using obs2met::bench::ArchiveForm;
 using obs2met::bench::thirty_year_archive;
-
-// Counts the bytes written and keeps none.
-class NullOutput final : public std::streambuf {
-  protected:
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
 
 const std::string& archive(ArchiveForm form, bool shuffled) {
     static const std::string text = thirty_year_archive(ArchiveForm::text, false);
@@ -57,23 +48,11 @@ BENCHMARK(BM_DecodeReport);
 
 void BM_Import(benchmark::State& state, ArchiveForm form, bool shuffled) {
     const std::string& bytes = archive(form, shuffled);
+    const std::vector<const std::string*> archives{&bytes};
     std::int64_t reports = 0;
     for (auto _ : state) {
-        obs2met::import::ImportOptions options;
-        options.offset_minutes = -8 * 60;
-        obs2met::import::Importer importer(options);
-        std::istringstream in(bytes);
-        std::ostringstream diagnostics;
-        importer.read_archive(in, "archive", diagnostics);
-        std::string problem;
-        if (importer.finish(problem) != obs2met::import::Importer::Outcome::ready) {
-            state.SkipWithError(problem.c_str());
-            return;
-        }
-        NullOutput null;
-        std::ostream out(&null);
-        importer.write(out, importer.station());
-        reports = importer.counts().read;
+        reports = obs2met::bench::import_in_memory(state, archives, -8 * 60);
+        if (reports < 0) return;
     }
     state.SetItemsProcessed(state.iterations() * reports);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -93,18 +72,9 @@ int main(int argc, char** argv) {
             csv = csv || std::strcmp(argv[i], "--csv") == 0;
             shuffled = shuffled || std::strcmp(argv[i], "--shuffled") == 0;
         }
-        std::ofstream out(argv[2], std::ios::binary);
-        out << thirty_year_archive(csv ? ArchiveForm::csv : ArchiveForm::text, shuffled);
-        out.close();
-        if (!out) {
-            std::cerr << "import_bench: cannot write " << argv[2] << '\n';
-            return 1;
-        }
-        return 0;
+        const std::string archive =
+            thirty_year_archive(csv ? ArchiveForm::csv : ArchiveForm::text, shuffled);
+        return obs2met::bench::write_file(argv[2], archive, "import_bench") ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return obs2met::bench::run_benchmarks(argc, argv);
 }

@@ -9,12 +9,12 @@
 #   bench/import_memory.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/timing.sh
+source "$top/bench/timing.sh"
 build=$(cd "${1:-$top/build}" && pwd)
 exe="$build/src/import/obs2met-import"
-[ -x "$exe" ] || { echo "no $exe: build first" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs GNU time at /usr/bin/time (Debian package time)" >&2; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+require_programs "$exe"
+make_scratch
 
 reports() {
     awk -v n="$1" 'function date(d,  y, yd, m) { y = 1991

@@ -9,20 +9,13 @@
 #   bench/isd.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
-repeats=${2:-10}
-exe="$build/src/import/obs2met-import"
-generator="$build/bench/isd_bench"
-for program in "$exe" "$generator"; do
-    [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs GNU time at /usr/bin/time (Debian package time)" >&2; exit 1; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
 # shellcheck source=bench/timing.sh
 source "$top/bench/timing.sh"
+bench_arguments 10 "$@"
+exe="$build/src/import/obs2met-import"
+generator="$build/bench/isd_bench"
+require_programs "$exe" "$generator"
+make_scratch
 
 run_case() {
     local label=$1
@@ -37,9 +30,8 @@ run_case() {
     done
     local us median_us
     read -r us median_us < <(min_and_median "${runs[@]}")
-    /usr/bin/time -v -o "$scratch/time.txt" "$exe" --utc-offset -5 -o "$out" "$@" 2>/dev/null
     local kib
-    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/time.txt")
+    kib=$(peak_kib "$exe" --utc-offset -5 -o "$out" "$@")
     local bytes
     bytes=$(cat "$@" | wc -c)
     awk -v l="$label" -v r="$records" -v s="$us" -v sm="$median_us" -v k="$kib" -v mb="$bytes" 'BEGIN {

@@ -8,28 +8,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
-#include "import/importer.hpp"
 #include "import/isd.hpp"
+#include "import_run.hpp"
 #include "isd_archive.hpp"
 
 namespace {
 
 using obs2met::bench::IsdForm;
 using obs2met::bench::thirty_years_of_isd;
-
-class NullOutput final : public std::streambuf {
-  protected:
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
 
 const std::vector<std::string>& archives(IsdForm form) {
     static const std::vector<std::string> full = thirty_years_of_isd(IsdForm::full);
@@ -63,23 +55,8 @@ void BM_IsdImport(benchmark::State& state, IsdForm form, bool reversed) {
     if (reversed) std::reverse(files.begin(), files.end());
     std::int64_t records = 0;
     for (auto _ : state) {
-        obs2met::import::ImportOptions options;
-        options.offset_minutes = -5 * 60;
-        obs2met::import::Importer importer(options);
-        std::ostringstream diagnostics;
-        for (const std::string* file : files) {
-            std::istringstream in(*file);
-            importer.read_archive(in, "archive", diagnostics);
-        }
-        std::string problem;
-        if (importer.finish(problem) != obs2met::import::Importer::Outcome::ready) {
-            state.SkipWithError(problem.c_str());
-            return;
-        }
-        NullOutput null;
-        std::ostream out(&null);
-        importer.write(out, importer.station());
-        records = importer.counts().read;
+        records = obs2met::bench::import_in_memory(state, files, -5 * 60);
+        if (records < 0) return;
     }
     state.SetItemsProcessed(state.iterations() * records);
     state.SetBytesProcessed(state.iterations() * bytes);
@@ -100,19 +77,9 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string name = std::string(argv[2]) + "/722020-12839-" +
                                      std::to_string(1991 + i) + (csv ? ".csv" : "");
-            std::ofstream out(name, std::ios::binary);
-            out << files[i];
-            out.close();
-            if (!out) {
-                std::cerr << "isd_bench: cannot write " << name << '\n';
-                return 1;
-            }
+            if (!obs2met::bench::write_file(name, files[i], "isd_bench")) return 1;
         }
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return obs2met::bench::run_benchmarks(argc, argv);
 }

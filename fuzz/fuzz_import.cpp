@@ -8,14 +8,10 @@
 //     written once);
 //   - the file written is not a heading and then one record per consecutive hour that
 //     the converter's reader takes without a complaint, every field in its range.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,68 +22,20 @@
 #include "import/importer.hpp"
 #include "import/metar.hpp"
 #include "import/records.hpp"
-#include "input/reader.hpp"
+#include "import_harness.hpp"
 #include "input/record.hpp"
-#include "input/sky.hpp"
-#include "run/grid.hpp"
 
 namespace {
 
 namespace format = obs2met::observation_format;
-using obs2met::import::Fields;
-using obs2met::import::kNoValue;
-using obs2met::import::kVariable;
+using obs2met::fuzz::check;
+using obs2met::fuzz::is_digit;
 
-// Reads bytes in place.
-class MemoryInput final : public std::streambuf {
-  public:
-    explicit MemoryInput(std::string_view bytes) {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
+// Tenths of a degree, as a report gives them.
+constexpr obs2met::fuzz::TemperatureRange kTemperatures{-999, 999};
 
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool is_height(std::string_view text) {
-    return text.size() == format::kHeightDigits && std::all_of(text.begin(), text.end(), is_digit);
-}
-
-// A sky text without quotes, `layers` of them written: -, CLR, VVhhh or 1 to 3 layers.
-void check_sky(std::string_view sky, int layers) {
-    if (layers == 0) {
-        check(sky == format::kMissingSky || sky == format::kClearSky ||
-              (sky.size() == 5 && sky.starts_with(format::kVerticalVisibility) &&
-               is_height(sky.substr(2))));
-        return;
-    }
-    check(layers <= static_cast<int>(format::kMaxLayers));
-    check(sky.size() == layers * format::kLayerStep - 1);
-    for (int i = 0; i < layers; ++i) {
-        const std::string_view layer = sky.substr(i * format::kLayerStep, format::kLayerWidth);
-        check(std::find(format::kLayerAmounts.begin(), format::kLayerAmounts.end(),
-                        layer.substr(0, 3)) != format::kLayerAmounts.end());
-        check(is_height(layer.substr(3)));
-        if (i > 0) check(sky[i * format::kLayerStep - 1] == ' ');
-    }
-}
-
-void check_fields(const Fields& fields) {
-    check(fields.sky_length >= 1 && fields.sky_length <= format::kSkyWidth);
-    check_sky(fields.sky_text(), fields.layers);
-    check(fields.temperature == kNoValue ||
-          (fields.temperature >= -999 && fields.temperature <= 999));
-    check(fields.speed == kNoValue || (fields.speed >= 0 && fields.speed < 9980));
-    check(fields.direction == kNoValue || fields.direction == kVariable ||
-          (fields.direction >= 0 && fields.direction <= 360));
-    // 000 only for a calm
-    check(fields.direction != 0 || fields.speed == 0);
+void check_fields(const obs2met::import::Fields& fields) {
+    obs2met::fuzz::check_fields(fields, kTemperatures);
 }
 
 // The diagnostics: one "NAME:LINE: reason" per line, LINE a positive number; as many as
@@ -142,33 +90,27 @@ void check_record_reads(const std::string& line) {
 // The file written: the heading, then consecutive hours that the converter reads cleanly.
 void check_file(const std::string& file, std::int64_t first_hour, std::int64_t hours) {
     check(file.starts_with("Station "));
-    std::istringstream in(file);
-    obs2met::ObservationReader reader;
-    std::ostringstream console;
-    check(obs2met::skip_heading(reader, in) == obs2met::HeadingStatus::skipped);
-    static const std::unique_ptr<obs2met::Grid> grid = std::make_unique<obs2met::Grid>();
-    obs2met::Observation record;
     std::int64_t hour = first_hour;
-    while (obs2met::read_observation(reader, in, record, console) == obs2met::ReadStatus::record) {
-        const obs2met::import::RecordTime want = obs2met::import::record_time(hour++);
-        check(record.iyr == want.date.year && record.imon == want.date.month &&
-              record.iday == want.date.day && record.ihr == want.hour);
-        check(record.iyr >= obs2met::yearly_format::kFirstYear &&
-              record.iyr <= obs2met::yearly_format::kLastYear);
-        check(record.temp_tmp == obs2met::kMissingReal ||
-              (record.temp_tmp >= -99.95f && record.temp_tmp <= 99.95f));
-        check(record.ws_tmp == obs2met::kMissingReal ||
-              (record.ws_tmp >= 0.0f && record.ws_tmp < 998.0f));
-        check(record.wd_tmp >= 0 &&
-              (record.wd_tmp <= 360 || record.wd_tmp == obs2met::kMissingInt));
-        obs2met::decode_sky(*grid, record, console);
-        const float cover = grid->cover(record.imon, record.iday, record.ihr);
-        check(cover == obs2met::kMissingReal || (cover >= 0.0f && cover <= 1.0f));
-    }
+    const std::string console = obs2met::fuzz::read_written_file(
+        file, [&](const obs2met::Observation& record, const obs2met::Grid& grid) {
+            const obs2met::import::RecordTime want = obs2met::import::record_time(hour++);
+            check(record.iyr == want.date.year && record.imon == want.date.month &&
+                  record.iday == want.date.day && record.ihr == want.hour);
+            check(record.iyr >= obs2met::yearly_format::kFirstYear &&
+                  record.iyr <= obs2met::yearly_format::kLastYear);
+            check(record.temp_tmp == obs2met::kMissingReal ||
+                  (record.temp_tmp >= -99.95f && record.temp_tmp <= 99.95f));
+            check(record.ws_tmp == obs2met::kMissingReal ||
+                  (record.ws_tmp >= 0.0f && record.ws_tmp < 998.0f));
+            check(record.wd_tmp >= 0 &&
+                  (record.wd_tmp <= 360 || record.wd_tmp == obs2met::kMissingInt));
+            const float cover = grid.cover(record.imon, record.iday, record.ihr);
+            check(cover == obs2met::kMissingReal || (cover >= 0.0f && cover <= 1.0f));
+        });
     check(hour == first_hour + hours);
     // The reader's only possible remark: a first layer at height 000 under further layers.
     constexpr std::string_view kZeroHeight = "  Zero height\n";
-    std::string remarks = console.str();
+    std::string remarks = console;
     for (std::size_t at; (at = remarks.find(kZeroHeight)) != std::string::npos;)
         remarks.erase(at, kZeroHeight.size());
     check(remarks.empty());
@@ -190,12 +132,8 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     options.offset_minutes = offset;
     obs2met::import::Importer importer(options);
     std::ostringstream diagnostics;
-    const char* names[] = {"a", "b"};
-    for (std::size_t i = 0; i < archives.size(); ++i) {
-        MemoryInput input(archives[i]);
-        std::istream in(&input);
-        importer.read_archive(in, names[i], diagnostics);
-    }
+    for (std::size_t i = 0; i < archives.size(); ++i)
+        obs2met::fuzz::read_archive(importer, archives[i], i, diagnostics);
     std::string problem;
     const auto outcome = importer.finish(problem);
     check(!problem.empty() || outcome == obs2met::import::Importer::Outcome::ready);
@@ -221,18 +159,9 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     check(counts.read == counts.used + counts.skipped_total());
 
     const obs2met::import::HourTable* table = importer.table(importer.station());
-    check(table != nullptr && !table->empty() && counts.used == table->hours_held());
+    obs2met::fuzz::check_hours_held(table, counts, kTemperatures);
     const std::int64_t first_hour = table->first_hour();
     const std::int64_t last_hour = table->last_hour();
-    std::int64_t held = 0;
-    for (std::int64_t hour = first_hour; hour <= last_hour; ++hour) {
-        if (const obs2met::import::HeldReport* report = table->find(hour)) {
-            check_fields(report->fields);
-            ++held;
-        }
-    }
-    check(held == counts.used);
-    check(counts.hours_written == last_hour - first_hour + 1);
     check(counts.hours_without_report == counts.hours_written - counts.used);
 
     // The whole file when it is short enough for a fuzzer's run; else its first hours, and
@@ -267,23 +196,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The decoder alone on every line.
     std::string reason;
-    for (std::size_t start = 0; start <= bytes.size();) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        const auto report =
-            obs2met::import::decode_report(bytes.substr(start, end - start), reason);
+    obs2met::fuzz::for_each_line(bytes, [&](std::string_view line, std::size_t) {
+        const auto report = obs2met::import::decode_report(line, reason);
         if (report) {
             check(report->station.size() == 4);
             if (!report->nil) check_fields(report->fields);
         }
-        start = end + 1;
-    }
+    });
 
     // One or two archives, with an offset picked by the size.
-    std::vector<std::string_view> archives;
-    const std::size_t nul = bytes.find('\0');
-    archives.push_back(bytes.substr(0, nul));
-    if (nul != std::string_view::npos) archives.push_back(bytes.substr(nul + 1));
+    const std::vector<std::string_view> archives = obs2met::fuzz::archives_of(bytes);
     constexpr std::array<int, 6> kOffsets{-8 * 60, 0, 5 * 60 + 30, 9 * 60, -14 * 60, 14 * 60};
     const int offset = kOffsets[size % kOffsets.size()];
     const std::string first_station = import(archives, offset, "");

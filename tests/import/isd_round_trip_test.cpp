@@ -7,7 +7,6 @@
 // the site from the heading the importer wrote.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -17,17 +16,18 @@
 #include "common/calendar.hpp"
 #include "common/names.hpp"
 #include "import_support.hpp"
+#include "round_trip_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {
 
 using obs2met::testing::TempDir;
+using testing::kYear;
 using testing::lines_of;
 using testing::run_command;
 
 constexpr int kOffset = -5 * 60;
-constexpr int kYear = 2001;
 
 // A record of the full format of 722020-12839 (KMIA) at `utc` minutes since 1970.
 std::string record_at(std::int64_t utc, const char* type, std::mt19937& random) {
@@ -63,18 +63,12 @@ std::string record_at(std::int64_t utc, const char* type, std::mt19937& random) 
 
 TEST(IsdRoundTrip, YearlyFilesToImportToConverterToReport) {
     std::mt19937 random(2001);
-    // The local hours of 2001, each by its number: hour 1 of 1 January to hour 24 of
-    // 31 December.
-    const std::int64_t first = days_from_civil({kYear, 1, 1}) * 24 + 1;
-    const std::int64_t last = days_from_civil({kYear + 1, 1, 1}) * 24;
-    const std::int64_t gap_first = days_from_civil({kYear, 3, 3}) * 24 + 1;  // 3 and 4 March
-    const std::int64_t gap_last = gap_first + 47;
+    const testing::YearHours hours;
     const std::int64_t new_year = days_from_civil({kYear + 1, 1, 1}) * 1440;  // UTC
     std::string this_year;
     std::string next_year;
-    for (std::int64_t hour = first; hour <= last; ++hour) {
-        const bool edge = hour == first || hour == last;
-        if (!edge && ((hour >= gap_first && hour <= gap_last) || random() % 50 == 0)) continue;
+    for (std::int64_t hour = hours.first; hour <= hours.last; ++hour) {
+        if (hours.without_report(hour, random)) continue;
         const std::int64_t local = hour * 60;
         std::string records = record_at(local - 7 - kOffset, "FM-15", random);
         if (hour % 3 == 0) records += record_at(local - kOffset, "FM-12", random);
@@ -106,30 +100,13 @@ TEST(IsdRoundTrip, YearlyFilesToImportToConverterToReport) {
     EXPECT_NE(imported.err.find(" SOD)"), std::string::npos) << imported.err;
 
     // The site from the heading: no option repeats it.
-    const auto converted = run_command(dir.path(), OBS2MET_EXE, "--check-year 2001");
-    ASSERT_EQ(converted.exit_status, 0) << converted.out << converted.err;
-    EXPECT_EQ(converted.out.find("Unreadable record"), std::string::npos) << converted.out;
-    EXPECT_EQ(converted.out.find("Unknown cloud type"), std::string::npos) << converted.out;
-    EXPECT_EQ(converted.err, "");
+    ASSERT_NO_FATAL_FAILURE(testing::convert_and_report(dir));
     const std::vector<std::string> log = lines_of(dir.read(std::string(kLogFile)));
     ASSERT_GE(log.size(), 2u);
     EXPECT_NE(log[1].find("latitude=25.788N longitude=80.317W utc-offset=-5"), std::string::npos)
         << log[1];
 
-    const auto reported = run_command(dir.path(), OBS2MET_REPORT_EXE, "");
-    ASSERT_EQ(reported.exit_status, 0) << reported.out << reported.err;
-    EXPECT_TRUE(dir.exists("obs2met-report.html"));
-
-    const std::vector<std::string> yearly = lines_of(dir.read(std::string(kFixedYearlyNames[0])));
-    for (const std::string& record : yearly) ASSERT_TRUE(record.starts_with("01")) << record;
-    std::vector<std::string> days_left_out;
-    for (const std::string& line : log) {
-        if (line.starts_with(" *** Missing data for : ")) days_left_out.push_back(line.substr(24));
-    }
-    EXPECT_EQ(static_cast<std::int64_t>(yearly.size() + 24 * days_left_out.size()), 8760)
-        << yearly.size() << " hours written, " << days_left_out.size() << " days left out";
-    EXPECT_NE(std::find(days_left_out.begin(), days_left_out.end(), "2001  3  3"),
-              days_left_out.end());
+    ASSERT_NO_FATAL_FAILURE(testing::check_every_hour_accounted(dir));
 }
 
 }  // namespace

@@ -19,17 +19,18 @@
 #include "import/hours.hpp"
 #include "import_support.hpp"
 #include "report/browser_check.hpp"
+#include "round_trip_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {
 
 using obs2met::testing::TempDir;
+using testing::kYear;
 using testing::lines_of;
 using testing::run_command;
 
 constexpr int kOffset = -8 * 60;
-constexpr int kYear = 2001;
 
 std::string two(int n) {
     char text[8];
@@ -87,19 +88,13 @@ std::string report_at(std::int64_t utc, std::mt19937& random, const std::string&
 TEST(RoundTrip, ArchiveToImportToConverterToReport) {
     std::mt19937 random(2001);
     std::vector<Line> lines;
-    // The local hours of 2001, each by its number: hour 1 of 1 January to hour 24 of
-    // 31 December.
-    const std::int64_t first = days_from_civil({kYear, 1, 1}) * 24 + 1;
-    const std::int64_t last = days_from_civil({kYear + 1, 1, 1}) * 24;
-    const std::int64_t gap_first = days_from_civil({kYear, 3, 3}) * 24 + 1;  // 3 and 4 March
-    const std::int64_t gap_last = gap_first + 47;
-    for (std::int64_t hour = first; hour <= last; ++hour) {
+    const testing::YearHours hours;
+    for (std::int64_t hour = hours.first; hour <= hours.last; ++hour) {
         // The routine report at :53 of the hour before (local), so UTC = local + 8 hours.
         const std::int64_t local = hour * 60 - 7;
         const std::int64_t utc = local - kOffset;
-        const bool edge = hour == first || hour == last;
-        if (!edge && ((hour >= gap_first && hour <= gap_last) || random() % 50 == 0)) continue;
-        if (!edge && random() % 200 == 0) {
+        if (hours.without_report(hour, random)) continue;
+        if (!hours.edge(hour) && random() % 200 == 0) {
             lines.push_back({utc, "KBFL " + two(utc_of(utc).date.day) + "0000Z NIL="});
             continue;
         }
@@ -108,8 +103,8 @@ TEST(RoundTrip, ArchiveToImportToConverterToReport) {
         if (random() % 100 == 0) lines.push_back({utc, report_at(utc, random, "METAR COR")});
     }
     // A few lines that are not reports.
-    lines.push_back({first * 60, "not a report"});
-    lines.push_back({first * 60, "KBFL"});
+    lines.push_back({hours.first * 60, "not a report"});
+    lines.push_back({hours.first * 60, "KBFL"});
     std::shuffle(lines.begin(), lines.end(), random);
     // Corrections after the reports they correct.
     std::stable_partition(lines.begin(), lines.end(), [](const Line& line) {
@@ -148,33 +143,11 @@ TEST(RoundTrip, ArchiveToImportToConverterToReport) {
     EXPECT_TRUE(records.back().starts_with("2001 12 31 24 ")) << records.back();
     EXPECT_NE(imported.err.find(" 8760 hours written, "), std::string::npos) << imported.err;
 
-    // obs2met
-    const auto converted = run_command(dir.path(), OBS2MET_EXE, "--check-year 2001");
-    ASSERT_EQ(converted.exit_status, 0) << converted.out << converted.err;
-    EXPECT_EQ(converted.out.find("Unreadable record"), std::string::npos) << converted.out;
-    EXPECT_EQ(converted.out.find("Unknown cloud type"), std::string::npos) << converted.out;
-    EXPECT_EQ(converted.out.find("Problem with case construct"), std::string::npos);
-    EXPECT_EQ(converted.err, "");
-
-    // obs2met-report
-    const auto reported = run_command(dir.path(), OBS2MET_REPORT_EXE, "");
-    ASSERT_EQ(reported.exit_status, 0) << reported.out << reported.err;
-    EXPECT_TRUE(dir.exists("obs2met-report.html"));
+    // obs2met and obs2met-report
+    ASSERT_NO_FATAL_FAILURE(testing::convert_and_report(dir));
 
     // Every local hour of 2001: a record of the yearly file, or in a day left out.
-    const std::vector<std::string> yearly = lines_of(dir.read(std::string(kFixedYearlyNames[0])));
-    for (const std::string& record : yearly) ASSERT_TRUE(record.starts_with("01")) << record;
-    std::vector<std::string> days_left_out;
-    for (const std::string& line : lines_of(dir.read(std::string(kLogFile)))) {
-        if (line.starts_with(" *** Missing data for : ")) days_left_out.push_back(line.substr(24));
-    }
-    EXPECT_EQ(static_cast<std::int64_t>(yearly.size() + 24 * days_left_out.size()), 8760)
-        << yearly.size() << " hours written, " << days_left_out.size() << " days left out";
-    // The two days without any report cannot be filled.
-    EXPECT_NE(std::find(days_left_out.begin(), days_left_out.end(), "2001  3  3"),
-              days_left_out.end());
-    EXPECT_NE(std::find(days_left_out.begin(), days_left_out.end(), "2001  3  4"),
-              days_left_out.end());
+    ASSERT_NO_FATAL_FAILURE(testing::check_every_hour_accounted(dir));
     for (std::size_t i = 1; i < kFixedYearlyNames.size(); ++i) {
         EXPECT_FALSE(dir.exists(std::string(kFixedYearlyNames[i]))) << "one year only";
     }
