@@ -260,7 +260,7 @@ std::uint64_t count_differing(std::uint32_t first, std::uint32_t end) {
 }
 
 // Every float below 2^23 in magnitude (the others go through put_real itself), in the
-// layouts of the yearly file and the check file. Some minutes on four threads, so it runs
+// layouts of the yearly file and the check file. About a minute on four threads, so it runs
 // only when asked for: --gtest_also_run_disabled_tests --gtest_filter='*EveryFloat*'.
 TEST(FixedWidth, DISABLED_EveryFloatInPlaceAsOnTheLine) {
     const std::uint32_t below = std::bit_cast<std::uint32_t>(0x1p23f);
