@@ -2,7 +2,9 @@
 //
 // A FixedLine is assembled field by field in a fixed buffer (no allocation) and then
 // written with its line end. Numbers are right-aligned and padded with blanks; a value
-// too wide for its field fills the field with asterisks.
+// too wide for its field fills the field with asterisks. The lines of a fixed layout
+// written for every hour (the yearly record, the check-file line) lay their fields out in
+// place instead, with the same columns (put_int_field and the others below).
 #pragma once
 
 #include <algorithm>
