@@ -7,7 +7,9 @@
 //   ReadObservation/sample  read_observation over the whole sample, held in memory
 //   Fill*/gaps           miss4scaler, miss4scaler_integer and miss4vector for every missing
 //                        hour of a year with 30 % of the hours missing in runs
-//   PutReal/*            one fixed-width real of the yearly file or the check file
+//   PutReal/*            one fixed-width real of the yearly file or the check file, on a
+//                        line (put_real)
+//   PutRealField/*       the same laid out in place (put_real_field), as those files do
 //   WriteYear/year       write_year: every yearly record of a derived year
 // Run a Release build: build/bench/routines_bench
 #include <benchmark/benchmark.h>
@@ -240,6 +242,24 @@ void PutReal(benchmark::State& state, int width, int decimals, float low, float 
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
+// The same values laid out in place, as the yearly file and the check file write them.
+template <std::size_t Width, int Decimals>
+void PutRealField(benchmark::State& state) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> value(static_cast<float>(state.range(0)),
+                                                static_cast<float>(state.range(1)));
+    std::vector<float> values(1024);
+    for (float& v : values) v = value(rng);
+    std::array<char, Width> field{};
+    for (auto _ : state) {
+        for (const float v : values) {
+            put_real_field<Width, Decimals>(field.data(), v);
+            benchmark::DoNotOptimize(field);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+
 void WriteYear(benchmark::State& state) {
     auto grid = std::make_unique<Grid>();
     reset(*grid);
@@ -277,6 +297,9 @@ BENCHMARK(FillVector)->Name("FillVector/gaps");
 BENCHMARK_CAPTURE(PutReal, vector_F9_4, 9, 4, 1.0f, 360.0f);
 BENCHMARK_CAPTURE(PutReal, kelvin_F6_1, 6, 1, 268.0f, 315.0f);
 BENCHMARK_CAPTURE(PutReal, check_F7_2, 7, 2, -5.0f, 60.0f);
+BENCHMARK(PutRealField<9, 4>)->Name("PutRealField/vector_F9_4")->Args({1, 360});
+BENCHMARK(PutRealField<6, 1>)->Name("PutRealField/kelvin_F6_1")->Args({268, 315});
+BENCHMARK(PutRealField<7, 2>)->Name("PutRealField/check_F7_2")->Args({-5, 60});
 BENCHMARK(WriteYear)->Name("WriteYear/year");
 
 BENCHMARK_MAIN();

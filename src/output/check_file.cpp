@@ -1,5 +1,8 @@
 #include "output/check_file.hpp"
 
+#include <array>
+#include <ios>
+
 #include "common/check_format.hpp"
 #include "output/fixed_width.hpp"
 
@@ -9,34 +12,38 @@ namespace {
 
 using namespace check_format;
 
-void put_int_field(FixedLine& line, int value, const Field& field) {
-    put_text(line, " ");
-    put_int(line, value, static_cast<int>(field.width));
+// The columns of a field in a line.
+template <const Field& F>
+void put_field(char* line, int value) {
+    put_int_field<F.width>(line + (F.first_column - 1), value);
 }
-
-void put_real_field(FixedLine& line, float value, const Field& field) {
-    put_text(line, " ");
-    put_real(line, value, static_cast<int>(field.width), field.decimals);
+template <const Field& F>
+void put_field(char* line, float value) {
+    put_real_field<F.width, F.decimals>(line + (F.first_column - 1), value);
 }
 
 }  // namespace
 
 void write_check_line(std::ostream& check_file, const CheckLine& values) {
-    FixedLine line;
-    put_int_field(line, values.year, kYear);
-    put_int_field(line, values.month, kMonth);
-    put_int_field(line, values.day, kDay);
-    put_int_field(line, values.hour, kHour);
-    put_real_field(line, values.ws, kSpeed);
-    put_int_field(line, values.wd, kDirection);
-    put_int_field(line, values.height, kHeight);
-    put_int_field(line, values.cover_int, kCover);
-    put_real_field(line, values.temp, kTemperature);
-    put_real_field(line, values.solarangle, kSolarAngle);
-    put_real_field(line, values.sunris, kSunrise);
-    put_real_field(line, values.sunset, kSunset);
-    put_int_field(line, values.kst, kClass);
-    write_fixed_line(check_file, line);
+    // The blanks between the fields stay; every field writes all its columns.
+    std::array<char, kLineLength + 1> line;
+    line.fill(' ');
+    put_field<kYear>(line.data(), values.year);
+    put_field<kMonth>(line.data(), values.month);
+    put_field<kDay>(line.data(), values.day);
+    put_field<kHour>(line.data(), values.hour);
+    put_field<kSpeed>(line.data(), values.ws);
+    put_field<kDirection>(line.data(), values.wd);
+    put_field<kHeight>(line.data(), values.height);
+    put_field<kCover>(line.data(), values.cover_int);
+    put_field<kTemperature>(line.data(), values.temp);
+    put_field<kSolarAngle>(line.data(), values.solarangle);
+    put_field<kSunrise>(line.data(), values.sunris);
+    put_field<kSunset>(line.data(), values.sunset);
+    put_field<kClass>(line.data(), values.kst);
+    line[kLineLength] = '\n';
+    const auto size = static_cast<std::streamsize>(line.size());
+    if (check_file.rdbuf()->sputn(line.data(), size) != size) check_file.setstate(std::ios::badbit);
 }
 
 }  // namespace obs2met

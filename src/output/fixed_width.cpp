@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <span>
 
@@ -188,6 +189,16 @@ void put_real(FixedLine& line, double value, int width, int decimals) {
         put_real_by_to_chars(field, value, decimals);
     }
 }
+
+namespace fixed_field_detail {
+
+void put_rare_real(char* field, int width, int decimals, float value) {
+    FixedLine line;
+    put_real(line, value, width, decimals);
+    std::memcpy(field, line.text.data(), static_cast<std::size_t>(width));
+}
+
+}  // namespace fixed_field_detail
 
 void write_fixed_line(std::ostream& out, FixedLine& line) {
     line.text[line.size] = '\n';

@@ -1,5 +1,9 @@
 #include "output/yearly.hpp"
 
+#include <array>
+#include <cstddef>
+#include <ios>
+
 #include "common/yearly_format.hpp"
 #include "output/fixed_width.hpp"
 #include "output/reports.hpp"
@@ -10,24 +14,62 @@ namespace {
 
 using namespace yearly_format;
 
-void put_field(FixedLine& record, int value, const Field& field) {
-    put_int(record, value, static_cast<int>(field.width));
+constexpr bool fields_cover_the_record() {
+    std::size_t column = 1;
+    for (const Field& field : kFields) {
+        if (field.first_column != column) return false;
+        column += field.width;
+    }
+    return column - 1 == kRecordLength;
 }
-void put_date_field(FixedLine& record, int value, const Field& field) {
-    put_int_zero(record, value, static_cast<int>(field.width));
+// Every column of a record belongs to a field, so writing the fields writes the record.
+static_assert(fields_cover_the_record());
+
+constexpr std::size_t kLineLength = kRecordLength + 1;  // with its LF
+
+// The columns of a field in a record.
+template <const Field& F>
+char* columns(char* record) {
+    return record + (F.first_column - 1);
 }
-void put_field(FixedLine& record, float value, const Field& field) {
-    put_real(record, value, static_cast<int>(field.width), field.decimals);
+
+template <const Field& F>
+void put_field(char* record, int value) {
+    put_int_field<F.width>(columns<F>(record), value);
 }
+template <const Field& F>
+void put_date_field(char* record, int value) {
+    static_assert(F.width == 2);
+    put_two_digit_field(columns<F>(record), value);
+}
+template <const Field& F>
+void put_field(char* record, float value) {
+    put_real_field<F.width, F.decimals>(columns<F>(record), value);
+}
+
+// The records of one day, written to the file together. The year, the hour, the mixing
+// heights and the line ends are the same every day: laid out once.
+struct DayLines {
+    std::array<char, kHours * kLineLength> text;
+
+    DayLines(int year, const MixingHeights& heights) {
+        for (int hour = 1; hour <= kHours; ++hour) {
+            char* const record = line(hour);
+            put_date_field<kYear>(record, year_of_century(year));
+            put_date_field<kHour>(record, hour);
+            put_field<kRuralHeight>(record, heights.rural);
+            put_field<kUrbanHeight>(record, heights.urban);
+            record[kRecordLength] = '\n';
+        }
+    }
+    char* line(int hour) { return text.data() + static_cast<std::size_t>(hour - 1) * kLineLength; }
+};
 
 }  // namespace
 
 void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, std::ostream& yearly,
                 std::ostream& log, std::ostream& console) {
-    // The two mixing heights are the same in every record: laid out once.
-    FixedLine mixing_heights;
-    put_field(mixing_heights, heights.rural, kRuralHeight);
-    put_field(mixing_heights, heights.urban, kUrbanHeight);
+    DayLines lines(lyr, heights);
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
             if (grid.icomp(month, day) == 0) {
@@ -36,7 +78,6 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                 continue;
             }
             for (int hour = 1; hour <= kHours; ++hour) {
-                const int iyrprnt = year_of_century(lyr);
                 float& temp = grid.temp(month, day, hour);
                 temp = temp + kKelvinOffset;
                 const int kst = grid.kst(month, day, hour);
@@ -46,17 +87,17 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                         grid.cover_int(month, day, hour), grid.height(month, day, hour));
                 }
 
-                FixedLine record;
-                put_date_field(record, iyrprnt, kYear);
-                put_date_field(record, month, kMonth);
-                put_date_field(record, day, kDay);
-                put_date_field(record, hour, kHour);
-                put_field(record, grid.vector(month, day, hour), kVector);
-                put_field(record, grid.ws(month, day, hour), kSpeed);
-                put_field(record, temp, kTemperature);
-                put_field(record, kst, kClass);
-                put_text(record, mixing_heights.view());
-                write_fixed_line(yearly, record);
+                char* const record = lines.line(hour);
+                put_date_field<kMonth>(record, month);
+                put_date_field<kDay>(record, day);
+                put_field<kVector>(record, grid.vector(month, day, hour));
+                put_field<kSpeed>(record, grid.ws(month, day, hour));
+                put_field<kTemperature>(record, temp);
+                put_field<kClass>(record, kst);
+            }
+            const auto size = static_cast<std::streamsize>(lines.text.size());
+            if (yearly.rdbuf()->sputn(lines.text.data(), size) != size) {
+                yearly.setstate(std::ios::badbit);
             }
         }
     }

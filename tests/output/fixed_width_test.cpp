@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace obs2met {
@@ -148,6 +152,173 @@ TEST(FixedWidth, RealsAsToCharsGivesThem) {
                 }
             }
         }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The in-place fields against the line fields they replace in the yearly file and the
+// check file: every column the same.
+template <std::size_t Width, int Decimals>
+std::string real_in_place(float value) {
+    // Every column of the field must be written, and none on either side.
+    std::string field(Width + 2, '#');
+    put_real_field<Width, Decimals>(field.data() + 1, value);
+    return field;
+}
+
+std::string guarded(const std::string& field) {
+    return '#' + field + '#';
+}
+
+// Compares one layout over the given values; the count of differing fields.
+template <std::size_t Width, int Decimals>
+int real_field_mismatches(const std::vector<float>& values) {
+    int mismatches = 0;
+    for (const float value : values) {
+        const std::string got = real_in_place<Width, Decimals>(value);
+        const std::string expected = guarded(real(value, static_cast<int>(Width), Decimals));
+        if (got != expected && ++mismatches <= 10) {
+            ADD_FAILURE() << std::hexfloat << value << " F" << Width << '.' << Decimals << ": \""
+                          << got << "\" instead of \"" << expected << '"';
+        }
+    }
+    return mismatches;
+}
+
+// The layouts of the yearly file (F9.4, F6.1, F7.1) and the check file (F7.2), and the
+// narrowest ones a sign leaves room for.
+int real_layouts_mismatches(const std::vector<float>& values) {
+    return real_field_mismatches<9, 4>(values) + real_field_mismatches<6, 1>(values) +
+           real_field_mismatches<7, 1>(values) + real_field_mismatches<7, 2>(values) +
+           real_field_mismatches<3, 0>(values) + real_field_mismatches<5, 2>(values) +
+           real_field_mismatches<10, 6>(values);
+}
+
+TEST(FixedWidth, RealsInPlaceAsOnTheLine) {
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 0x1p23f,
+                                 0x1p23f - 1.0f,
+                                 0x1p24f};
+    // Exact ties at d decimals (odd multiples of 2^-(d+1)) and their neighbours, from the
+    // smallest up to the edges of the fields.
+    for (int d = 0; d <= 6; ++d) {
+        for (float tie = std::ldexp(1.0f, -(d + 1)); tie < 2e5f; tie = tie * 1.37f + 0.25f) {
+            const float odd =
+                std::ldexp(std::nearbyint(std::ldexp(tie, d + 1)) * 2.0f + 1.0f, -(d + 1));
+            for (const float v : {odd, std::nextafter(odd, 0.0f), std::nextafter(odd, 1e9f)}) {
+                values.push_back(v);
+                values.push_back(-v);
+            }
+        }
+    }
+    // About every power of ten a field's width can reach: where the digits stop fitting and
+    // where rounding carries into one more digit (9999.99995 and the like).
+    for (double power = 1e-7; power <= 1e9; power *= 10.0) {
+        for (const double offset : {0.0, -5e-7, -5e-5, -5e-3, -0.05, -0.5}) {
+            auto v = static_cast<float>(power + offset * power * 1e-4);
+            for (int step = 0; step < 40; ++step) v = std::nextafter(v, 0.0f);
+            for (int step = 0; step < 80; ++step) {
+                values.push_back(v);
+                values.push_back(-v);
+                v = std::nextafter(v, 1e30f);
+            }
+        }
+    }
+    // Every 4099th bit pattern: every exponent, both signs, NaNs among them.
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 4099) {
+        values.push_back(float_from_bits(static_cast<std::uint32_t>(bits)));
+    }
+    // Everyday values: directions, speeds, kelvin, sun times.
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<float> everyday(-400.0f, 400.0f);
+    for (int i = 0; i < 200000; ++i) values.push_back(everyday(rng));
+    EXPECT_EQ(real_layouts_mismatches(values), 0);
+}
+
+// The bit patterns in [first, end) of one layout whose in-place field differs from
+// put_real's.
+template <std::size_t Width, int Decimals>
+std::uint64_t count_differing(std::uint32_t first, std::uint32_t end) {
+    std::uint64_t differing = 0;
+    for (std::uint32_t bits = first; bits != end; ++bits) {
+        const float value = float_from_bits(bits);
+        std::array<char, Width> field;
+        put_real_field<Width, Decimals>(field.data(), value);
+        FixedLine line;
+        put_real(line, value, static_cast<int>(Width), Decimals);
+        if (std::memcmp(field.data(), line.text.data(), Width) != 0) ++differing;
+    }
+    return differing;
+}
+
+// Every float below 2^23 in magnitude (the others go through put_real itself), in the
+// layouts of the yearly file and the check file. About a minute on four threads, so it runs
+// only when asked for: --gtest_also_run_disabled_tests --gtest_filter='*EveryFloat*'.
+TEST(FixedWidth, DISABLED_EveryFloatInPlaceAsOnTheLine) {
+    const std::uint32_t below = std::bit_cast<std::uint32_t>(0x1p23f);
+    constexpr int kThreads = 4;
+    std::array<std::uint64_t, kThreads> differing{};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&differing, below, t] {
+            for (const std::uint32_t sign : {0u, 0x80000000u}) {
+                const std::uint32_t first =
+                    sign | (below / kThreads * static_cast<std::uint32_t>(t));
+                const std::uint32_t end =
+                    sign |
+                    (t + 1 == kThreads ? below
+                                       : below / kThreads * static_cast<std::uint32_t>(t + 1));
+                differing[static_cast<std::size_t>(t)] +=
+                    count_differing<9, 4>(first, end) + count_differing<6, 1>(first, end) +
+                    count_differing<7, 1>(first, end) + count_differing<7, 2>(first, end);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::uint64_t count : differing) EXPECT_EQ(count, 0u);
+}
+
+TEST(FixedWidth, IntegersInPlaceAsOnTheLine) {
+    std::vector<int> values = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                               std::numeric_limits<int>::min() + 1};
+    for (int v = -20000; v <= 20000; ++v) values.push_back(v);
+    for (long long power = 10; power <= 1000000000; power *= 10) {
+        for (const long long v : {power - 1, power, -power + 1, -power}) {
+            values.push_back(static_cast<int>(v));
+        }
+    }
+    int mismatches = 0;
+    const auto compare = [&](const std::string& got, const std::string& expected, int value,
+                             const char* field) {
+        if (got != expected && ++mismatches <= 10) {
+            ADD_FAILURE() << value << ' ' << field << ": \"" << got << "\" instead of \""
+                          << expected << '"';
+        }
+    };
+    for (const int v : values) {
+        std::string field(11, '#');
+        put_int_field<1>(field.data() + 1, v);
+        compare(field.substr(0, 3), guarded(integer(v, 1)), v, "I1");
+        field.assign(11, '#');
+        put_int_field<2>(field.data() + 1, v);
+        compare(field.substr(0, 4), guarded(integer(v, 2)), v, "I2");
+        field.assign(11, '#');
+        put_int_field<4>(field.data() + 1, v);
+        compare(field.substr(0, 6), guarded(integer(v, 4)), v, "I4");
+        field.assign(11, '#');
+        put_int_field<9>(field.data() + 1, v);
+        compare(field, guarded(integer(v, 9)), v, "I9");
+        field.assign(11, '#');
+        put_two_digit_field(field.data() + 1, v);
+        compare(field.substr(0, 4), guarded(zero_padded(v, 2)), v, "I2.2");
     }
     EXPECT_EQ(mismatches, 0);
 }
