@@ -12,13 +12,7 @@ namespace obs2met::report {
 namespace {
 
 using testing::kLogHeading;
-
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
-}
+using testing::stats_of;
 
 LogYear log_of(const std::string& lines) {
     std::istringstream in(kLogHeading + lines);

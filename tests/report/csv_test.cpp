@@ -14,6 +14,7 @@ namespace obs2met::report {
 namespace {
 
 using testing::kLogHeading;
+using testing::stats_of;
 
 using Row = std::vector<std::string>;
 
@@ -27,13 +28,6 @@ std::vector<Row> rows_of(const std::string& csv) {
         rows.push_back(row);
     }
     return rows;
-}
-
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
 }
 
 // Two years and a log: 1999 without 3 days, all class D from W, and the hand-made day of
@@ -131,6 +125,20 @@ TEST(JointFrequency, ItsSumsAreThePagesCounts) {
               (Row{"2003", "REZ00.dat", "C", "calm", "calm", "2", "8.000"}));  // h8 and h9
     EXPECT_EQ(find_row({"all", "all", "D", "W", "3.6-5.7"}),
               (Row{"all", "all", "D", "W", "3.6-5.7", "8688", "99.713"}));  // 8688 of 8713
+}
+
+TEST(JointFrequency, AFileOfOneRecord) {
+    // The one hour is all of its file's hours and all of the run's: 100 %.
+    const std::vector<YearlyFile> files{
+        {"REZ99.dat", stats_of(testing::rec("99070112", "90.0000", "4.0000", "288.0", "4"))}};
+    std::ostringstream csv;
+    write_joint_frequency(csv, assemble(files, nullptr, {}, "/x"));
+    std::vector<Row> counted;
+    for (const Row& row : rows_of(csv.str())) {
+        if (row[5] != "0" && row[5] != "hours") counted.push_back(row);
+    }
+    EXPECT_EQ(counted, (std::vector<Row>{{"1999", "REZ99.dat", "D", "W", "3.6-5.7", "1", "100.000"},
+                                         {"all", "all", "D", "W", "3.6-5.7", "1", "100.000"}}));
 }
 
 TEST(Capture, TheTableOfQuarters) {

@@ -169,6 +169,8 @@ TEST(Log, MalformedLinesNameTheLine) {
          "line 4: COVER line for 2001-02-29 hour 4, not an hour of the calendar"},
         {kLogHeading + " HEIGHT replaced at 2001   2 28 25   15 HOUR \n",
          "line 4: HEIGHT line for 2001-02-28 hour 25, not an hour of the calendar"},
+        {kLogHeading + " WS     replaced at 2001   2 28  0    7.00 HOUR \n",
+         "line 4: WS line for 2001-02-28 hour 0, not an hour of the calendar"},
         {kLogHeading + " *** Missing data for : 2001 13  3\n",
          "line 4: missing-data line for 2001-13-03, not a day of the calendar"},
         {kLogHeading + " *** Missing data for : 2001  3\n",

@@ -147,6 +147,18 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     EXPECT_TRUE(stats.partial_days.empty());
 }
 
+TEST(YearlyFile, TemperaturesOfAYearBelowFreezing) {
+    // Every hour below 0 C: the highest temperature is the least cold one, not 0.
+    std::string text;
+    for (int hour = 1; hour <= 24; ++hour)
+        text += testing::rec("990101" + testing::two(hour), "90.0000", "4.0000",
+                             hour == 13 ? "268.2" : "260.0", "4");
+    const YearlyReading reading = read(text);
+    ASSERT_EQ(reading.error, "");
+    EXPECT_EQ(reading.stats.temp_max, -48);   // 268.2 K
+    EXPECT_EQ(reading.stats.temp_min, -130);  // 260.0 K
+}
+
 TEST(YearlyFile, YearsWithDaysLeftOut) {
     struct Case {
         int year;
