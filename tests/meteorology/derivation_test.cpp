@@ -16,15 +16,9 @@
 namespace obs2met {
 namespace {
 
+using testing::empty_year;
 using testing::Hour;
 using testing::put_hour;
-
-std::unique_ptr<Grid> empty_year(int year) {
-    auto grid = std::make_unique<Grid>();
-    reset(*grid);
-    set_calendar_year(*grid, year);
-    return grid;
-}
 
 // Runs the pass with a fresh memory; returns the check-file text.
 std::string derive(Grid& grid, int year, int& icalm) {

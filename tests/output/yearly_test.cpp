@@ -9,15 +9,14 @@
 #include <string>
 
 #include "support/fortran_record.hpp"
+#include "support/hour_values.hpp"
 
 namespace obs2met {
 namespace {
 
 // A year whose every visited day is complete, with a plain hour everywhere.
 std::unique_ptr<Grid> plain_year(int year) {
-    auto grid = std::make_unique<Grid>();
-    reset(*grid);
-    set_calendar_year(*grid, year);
+    auto grid = testing::empty_year(year);
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= 31; ++d) {
             for (int h = 1; h <= 24; ++h) {
