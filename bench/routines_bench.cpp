@@ -2,8 +2,8 @@
 //   Sun/year             sun for every hour of a year at the site
 //   Stabit/year          stabit for every hour of a year (speeds, covers and ceilings of a
 //                        plausible year, the sun of the hour)
-//   SplitRecord/sample   split_record over every record line of the bundled sample
-//   ParseRecord/sample   split_record and the conversions of its number fields
+//   ReadRecord/sample    read_record (fields and numbers) over every record line of the
+//                        bundled sample
 //   ReadObservation/sample  read_observation over the whole sample, held in memory
 //   Fill*/gaps           miss4scaler, miss4scaler_integer and miss4vector for every missing
 //                        hour of a year with 30 % of the hours missing in runs
@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "common/getjul.hpp"
+#include "common/sun.hpp"
 #include "input/reader.hpp"
 #include "input/record.hpp"
 #include "meteorology/derivation.hpp"
-#include "meteorology/getjul.hpp"
 #include "meteorology/stabit.hpp"
-#include "meteorology/sun.hpp"
 #include "output/fixed_width.hpp"
 #include "output/yearly.hpp"
 #include "run/grid.hpp"
@@ -122,38 +122,19 @@ void Stabit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));
 }
 
-void SplitRecord(benchmark::State& state) {
+void ReadRecord(benchmark::State& state) {
     const std::vector<std::string> lines = sample_lines();
     std::int64_t bytes = 0;
     for (const std::string& line : lines) bytes += static_cast<std::int64_t>(line.size());
     for (auto _ : state) {
         for (const std::string& line : lines) {
             RecordFields fields;
-            benchmark::DoNotOptimize(split_record(line, fields));
+            benchmark::DoNotOptimize(read_record(line, fields));
             benchmark::DoNotOptimize(fields);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
     state.SetBytesProcessed(state.iterations() * bytes);
-}
-
-void ParseRecord(benchmark::State& state) {
-    const std::vector<std::string> lines = sample_lines();
-    for (auto _ : state) {
-        for (const std::string& line : lines) {
-            RecordFields fields;
-            int iyr = 0, imon = 0;
-            float rday = 0, rhr = 0, temp = 0, ws = 0;
-            const bool read = split_record(line, fields) && read_integer(fields.iyr, iyr) &&
-                              read_integer(fields.imon, imon) && read_real(fields.rday, rday) &&
-                              read_real(fields.rhr, rhr) && read_real(fields.temp, temp) &&
-                              read_real(fields.ws, ws);
-            benchmark::DoNotOptimize(read);
-            benchmark::DoNotOptimize(temp);
-            benchmark::DoNotOptimize(ws);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
 void ReadObservation(benchmark::State& state) {
@@ -288,8 +269,7 @@ void WriteYear(benchmark::State& state) {
 
 BENCHMARK(Sun)->Name("Sun/year");
 BENCHMARK(Stabit)->Name("Stabit/year");
-BENCHMARK(SplitRecord)->Name("SplitRecord/sample")->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseRecord)->Name("ParseRecord/sample")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRecord)->Name("ReadRecord/sample")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadObservation)->Name("ReadObservation/sample")->Unit(benchmark::kMillisecond);
 BENCHMARK(FillReal)->Name("FillReal/gaps");
 BENCHMARK(FillInteger)->Name("FillInteger/gaps");

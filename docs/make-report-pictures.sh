@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the report page from a run's outputs: the wind rose, the
-# roses by season and by stability, the data-capture calendar and the classes by hour of
-# day of the first year. Runs obs2met-report in a directory holding obs2met's output, cuts
-# each drawing out of the page and has headless chromium draw it into docs/.
+# roses by season and by stability, the data-capture calendar, the classes by hour of day
+# and the diurnal and monthly profiles of the first year. Runs obs2met-report in a
+# directory holding obs2met's output, cuts each drawing out of the page and has headless
+# chromium draw it into docs/.
 #   docs/make-report-pictures.sh DIRECTORY [BUILD-DIRECTORY]
 # For the README's pictures, DIRECTORY is a run of obs2met on the sample
 # (tools/run-sample.sh leaves one in run/).
@@ -41,8 +42,10 @@ picture() {
     echo "wrote $top/docs/$name.png"
 }
 
-picture report-rose 660 490 1 '<svg class="rose"'
-picture report-season-roses 920 250 4 '<svg class="small-rose" id="rose-[^"]*-(djf|mam|jja|son)"'
-picture report-stability-roses 690 250 3 '<svg class="small-rose" id="rose-[^"]*-(unstable|neutral|stable)"'
+picture report-rose 660 490 1 '<svg class="rose" id="rose-[^a]'
+picture report-season-roses 880 250 4 '<svg class="small-rose" id="rose-[^"]*-(djf|mam|jja|son)"'
+picture report-stability-roses 660 250 3 '<svg class="small-rose" id="rose-[^"]*-(unstable|neutral|stable)"'
 picture report-calendar 788 286 1 '<svg class="calendar"'
-picture report-hours 630 320 1 '<svg class="hours"'
+picture report-hours 640 344 1 '<svg class="hours"'
+picture report-diurnal 630 300 1 '<svg class="profile" id="diurnal-'
+picture report-monthly 420 300 1 '<svg class="profile" id="monthly-'

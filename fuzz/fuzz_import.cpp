@@ -125,16 +125,12 @@ void check_record_text(std::string_view line) {
 void check_record_reads(const std::string& line) {
     check(line.ends_with('\n'));
     obs2met::RecordFields fields;
-    int year = 0;
-    int month = 0;
-    float day = 0.0f;
-    float hour = 0.0f;
-    float temp = 0.0f;
-    float ws = 0.0f;
-    check(obs2met::split_record(std::string_view(line).substr(0, line.size() - 1), fields));
-    check(obs2met::read_integer(fields.iyr, year) && obs2met::read_integer(fields.imon, month) &&
-          obs2met::read_real(fields.rday, day) && obs2met::read_real(fields.rhr, hour) &&
-          obs2met::read_real(fields.temp, temp) && obs2met::read_real(fields.ws, ws));
+    check(obs2met::read_record(std::string_view(line).substr(0, line.size() - 1), fields) ==
+          obs2met::LineKind::record);
+    const int year = fields.year;
+    const int month = fields.month;
+    const float day = fields.day;
+    const float hour = fields.hour;
     check(year >= obs2met::yearly_format::kFirstYear && year <= obs2met::yearly_format::kLastYear);
     check(month >= 1 && month <= 12 && day >= 1.0f &&
           day <= static_cast<float>(obs2met::days_in_month(year, month)) && hour >= 1.0f &&

@@ -2,8 +2,8 @@
 // first), every accepted record stored and its sky field decoded, as the run driver does.
 // Besides crashes and sanitizer reports it traps when a record reaches the grid outside
 // the calendar or with a value no valid field can give, when the console gets a byte that
-// is not printable, and when the bytes read as one line give another record than the
-// reader's compactor makes of them (the reduction of lines longer than its block).
+// is not printable, and when the bytes read as one line give another record held whole
+// than given in pieces (as a line longer than the reader's block is read).
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -85,16 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<Observation> stored;
     stored.clear();
 
-    // The bytes up to the first line end as one line, whole and as the compactor reduces
-    // it in pieces of a size taken from the input.
+    // The bytes up to the first line end as one line, whole and in pieces of a size taken
+    // from the input.
     {
         const std::string_view text(reinterpret_cast<const char*>(data), size);
-        std::string_view line = text.substr(0, text.find('\n'));
+        const std::string_view line = text.substr(0, text.find('\n'));
         const std::size_t piece = 1 + (size == 0 ? 0 : data[0] % 64);
-        const std::string reduced = obs2met::testing::compacted(line, piece);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        check(reduced.size() <= obs2met::kCompactLineCapacity);
-        check(obs2met::testing::reading_of(reduced) == obs2met::testing::reading_of(line));
+        check(obs2met::testing::reading_in_pieces(line, piece) ==
+              obs2met::testing::reading_of(line));
     }
 
     MemoryInput input(data, size);

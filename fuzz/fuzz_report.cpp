@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes read as a substitution log and a yearly file, as
-// obs2met-report reads them, then the page and both tables written for them. The input
+// obs2met-report reads them, then the page and its tables written for them. The input
 // is  OPTIONS LOG \0 YEARLY : the first byte chooses what the report knows beforehand
 // (bit 0: the settings' mixing heights 300,300; bit 1: a name that gives 1998), the log
 // runs to the first NUL (no NUL: no log, all the rest is the yearly file).
@@ -108,13 +108,18 @@ void check_report(const Report& report) {
         check(quarter_hours == year_hours && quarter_written == section.stats.hours_written);
     }
 
-    std::ostringstream page, jfd, capture;
+    std::ostringstream page, jfd, wide, capture, monthly, diurnal;
     write_page(page, report);
     write_joint_frequency(jfd, report);
+    write_wide_joint_frequency(wide, report);
     write_capture(capture, report);
+    write_monthly(monthly, report);
+    write_diurnal(diurnal, report);
     const std::string html = page.str();
     check(html.size() > 14 && html.compare(html.size() - 8, 8, "</html>\n") == 0);
-    check(count(html, "<svg class=\"rose\"") == 1 && count(html, "<svg class=\"stability\"") == 1);
+    // The year's rose and the rose of all years.
+    check(count(html, "<svg class=\"rose\"") == 2 && count(html, "<svg class=\"stability\"") == 1);
+    check(count(html, "<svg class=\"profile\"") == 2);
     check(count(html, "<svg class=\"hours\"") == 1 &&
           count(html, "<svg class=\"small-rose\"") == 7);
     check(count(html, "<svg class=\"calendar\"") == (section.capture ? 1u : 0u));
@@ -141,6 +146,8 @@ void check_report(const Report& report) {
     }
     check(hours == section.stats.hours_written);
     check(lines_of(capture.str()) == 1 + (section.capture ? 16u : 0u));
+    check(lines_of(wide.str()) == 1 + 2 * 9 * 18);
+    check(lines_of(monthly.str()) == 1 + 12 && lines_of(diurnal.str()) == 1 + 24);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +181,26 @@ std::optional<FileIdentity> entry_identity(const std::filesystem::path& path) {
 
 // ---- InputFile ----
 
+namespace {
+
+// A FIFO opened without blocking is read as a stream once a writer has come: until then a
+// read would see the end at once. The descriptor stays open while it waits, so what a
+// writer puts in and leaves before this reader reads is kept (a FIFO closed by its last
+// reader and writer drops its bytes). A reader's poll reports no hang-up before a writer
+// has been seen.
+bool wait_for_writer(int fd) {
+    struct pollfd request {};
+    request.fd = fd;
+    request.events = POLLIN;
+    for (;;) {
+        const int ready = ::poll(&request, 1, -1);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
 InputFile::~InputFile() {
     close();
 }
@@ -210,10 +231,9 @@ bool InputFile::open(const std::filesystem::path& path, Accept accept) {
                                             : "not a regular file";
         return false;
     }
-    if (S_ISFIFO(status.st_mode)) {
-        // Read as a stream: opened again, waiting for the writer as a reader of a pipe does.
+    if (S_ISFIFO(status.st_mode) && !wait_for_writer(fd)) {
         ::close(fd);
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = -1;
     } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         fd = -1;
@@ -227,6 +247,7 @@ bool InputFile::open(const std::filesystem::path& path, Accept accept) {
     owned_ = true;
     // The C library buffers nothing: this stream buffer does.
     std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (S_ISREG(status.st_mode)) left_ = status.st_size;
     setg(buffer_.data(), buffer_.data(), buffer_.data());
     return true;
 }
@@ -252,18 +273,32 @@ bool InputFile::close() {
     return error_.empty();
 }
 
+std::streamsize InputFile::read_file(char* s, std::size_t n) {
+    if (file_ == nullptr || !error_.empty()) return 0;
+    errno = 0;
+    const std::size_t read = std::fread(s, 1, n, file_);
+    // A directory opened as a file, an I/O error: not an end of file.
+    if (read < n && std::ferror(file_)) error_ = system_reason(errno);
+    if (left_ >= 0) left_ = std::max(0LL, left_ - static_cast<long long>(read));
+    return static_cast<std::streamsize>(read);
+}
+
 InputFile::int_type InputFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (file_ == nullptr || !error_.empty()) return traits_type::eof();
-    errno = 0;
-    const std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (n == 0) {
-        // A directory opened as a file, an I/O error: not an end of file.
-        if (std::ferror(file_)) error_ = system_reason(errno);
-        return traits_type::eof();
-    }
+    const std::streamsize n = read_file(buffer_.data(), buffer_.size());
+    if (n == 0) return traits_type::eof();
     setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize InputFile::showmanyc() {
+    return left_ > 0 ? static_cast<std::streamsize>(left_) : 0;
+}
+
+std::streamsize InputFile::xsgetn(char* s, std::streamsize n) {
+    constexpr std::streamsize kReadStraight = 4096;
+    if (gptr() < egptr() || n < kReadStraight) return std::streambuf::xsgetn(s, n);
+    return read_file(s, static_cast<std::size_t>(n));
 }
 
 // ---- OutputFile ----
@@ -289,7 +324,8 @@ bool OutputFile::create_new(const std::filesystem::path& path) {
         return false;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    buffer_.reset(new char[kBufferSize]);
+    setp(buffer_.get(), buffer_.get() + kBufferSize);
     return true;
 }
 
@@ -297,7 +333,8 @@ void OutputFile::use_standard_output() {
     file_ = stdout;
     owned_ = false;
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    buffer_.reset(new char[kBufferSize]);
+    setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
 int OutputFile::hold_lock() {
@@ -317,12 +354,12 @@ bool OutputFile::flush_buffer() {
         errno = 0;
         if (std::fwrite(pbase(), 1, pending, file_) != pending) record_error(errno);
     }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    setp(buffer_.get(), buffer_.get() + (buffer_ ? kBufferSize : 0));
     return error_.empty();
 }
 
 OutputFile::int_type OutputFile::overflow(int_type c) {
-    if (!flush_buffer()) return traits_type::eof();
+    if (!flush_buffer() || !buffer_) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
         pbump(1);
@@ -340,6 +377,8 @@ bool OutputFile::close() {
     errno = 0;
     if ((owned_ ? std::fclose(file_) : std::fflush(file_)) != 0) record_error(errno);
     file_ = nullptr;
+    buffer_.reset();
+    setp(nullptr, nullptr);
     return error_.empty();
 }
 

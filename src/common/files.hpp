@@ -64,12 +64,20 @@ class InputFile final : public std::streambuf {
 
   protected:
     int_type underflow() override;
+    // A regular file: the bytes it has left (so that a reader asks for them at once).
+    std::streamsize showmanyc() override;
+    // A large request when nothing is buffered is read straight into the caller's memory:
+    // the input is then copied once.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
 
   private:
+    std::streamsize read_file(char* s, std::size_t n);
+
     std::FILE* file_ = nullptr;
     bool owned_ = true;
     std::string error_;
-    std::array<char, 1 << 16> buffer_{};
+    long long left_ = -1;               // bytes a regular file has left, -1 when unknown
+    std::array<char, 1 << 16> buffer_;  // only what underflow reads: no initializer
 };
 
 class OutputFile final : public std::streambuf {
@@ -85,8 +93,8 @@ class OutputFile final : public std::streambuf {
     bool create_new(const std::filesystem::path& path);
     // Writes standard output instead of a file (it is flushed, not closed, by close()).
     void use_standard_output();
-    // Writes out what is buffered and closes the file; false when a write or the close
-    // failed, now or earlier.
+    // Writes out what is buffered and closes the file, releasing its buffer; false when a
+    // write or the close failed, now or earlier.
     bool close();
     bool is_open() const { return file_ != nullptr; }
     // Locks the open file (flock, without waiting) and gives a second descriptor of it
@@ -103,10 +111,12 @@ class OutputFile final : public std::streambuf {
     bool flush_buffer();
     void record_error(int code);
 
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
     std::FILE* file_ = nullptr;
     bool owned_ = true;
     std::string error_;
-    std::array<char, 1 << 16> buffer_{};
+    std::unique_ptr<char[]> buffer_;  // while the file is open: released when it is closed
 };
 
 // The outputs of one run in one directory, committed together.

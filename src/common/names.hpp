@@ -13,14 +13,18 @@ namespace obs2met {
 inline constexpr std::string_view kObservationFile = "Dovudivadav_QUIL_9903.out";
 inline constexpr std::string_view kLogFile = "Dovudivadav_subs.out";
 inline constexpr std::string_view kCheckFile = "checkfile.out";
-// What obs2met-report writes beside the run's files: the page and its two tables.
+// What obs2met-report writes beside the run's files: the page and its tables.
 inline constexpr std::string_view kPageFile = "obs2met-report.html";
 inline constexpr std::string_view kJointFrequencyFile = "obs2met-jfd.csv";
+inline constexpr std::string_view kWideJointFrequencyFile = "obs2met-jfd-wide.csv";
 inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
-// Every file obs2met-report writes: obs2met removes them when it replaces the yearly set
-// they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 3> kReportFiles{kPageFile, kJointFrequencyFile,
-                                                              kCaptureFile};
+inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
+inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
+// Every file obs2met-report writes, the page first: obs2met removes them when it replaces
+// the yearly set they describe, and they are committed together.
+inline constexpr std::array<std::string_view, 6> kReportFiles{
+    kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
+    kCaptureFile, kMonthlyFile,        kDiurnalFile};
 // Without a pattern the n-th finished year goes to entry n, whatever its year number.
 inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
     "REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};

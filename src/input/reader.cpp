@@ -15,85 +15,53 @@ namespace obs2met {
 
 namespace {
 
-using Traits = std::char_traits<char>;
-
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// One physical line, its line end removed. The text is a view into the reader's buffers,
-// valid until the next line is read. A line longer than the block is reduced by the
-// compactor to a short one that reads the same.
-struct Line {
-    std::string_view text;
-    bool blank = false;  // only blanks and tabs, or nothing
-};
-
-bool all_blank(const char* first, const char* last) {
-    return std::all_of(first, last, is_blank);
-}
-
 // Moves the unread characters to the front of the block and appends what the stream
 // holds; false when the stream has no character left. Only the characters the stream
 // already holds are taken (one at least), so the stream reads from its file exactly when
 // a line needs more characters, as it would for a reader taking one character at a time.
+// A file tells how many characters it has left, and hands them straight into the block:
+// the input is copied once.
 bool refill(ObservationReader& reader, std::streambuf& in) {
     const std::size_t unread = reader.end - reader.next;
     std::copy(reader.block.begin() + static_cast<std::ptrdiff_t>(reader.next),
               reader.block.begin() + static_cast<std::ptrdiff_t>(reader.end), reader.block.begin());
     reader.next = 0;
     reader.end = unread;
-    if (Traits::eq_int_type(in.sgetc(), Traits::eof())) return false;
-    const auto room = static_cast<std::streamsize>(reader.block.size() - unread);
+    const auto room = static_cast<std::streamsize>(kBlockSize - unread);
     const std::streamsize held = std::clamp<std::streamsize>(in.in_avail(), 1, room);
-    reader.end += static_cast<std::size_t>(in.sgetn(reader.block.data() + unread, held));
+    const std::streamsize taken = in.sgetn(reader.block.data() + unread, held);
+    if (taken <= 0) return false;
+    reader.end += static_cast<std::size_t>(taken);
     return true;
 }
 
-// A line that fills the whole block without its LF: the compactor takes it a block at a
-// time up to its LF or the end of the file.
-Line read_long_line(ObservationReader& reader, std::streambuf& in) {
-    reader.compactor.start();
-    for (;;) {
-        const char* const first = reader.block.data() + reader.next;
-        const std::size_t held = reader.end - reader.next;
-        const auto* lf = static_cast<const char*>(std::memchr(first, '\n', held));
-        const std::size_t taken = lf != nullptr ? static_cast<std::size_t>(lf - first) : held;
-        reader.compactor.add(std::string_view(first, taken));
-        if (lf != nullptr) {
-            reader.next += taken + 1;
-            break;
-        }
-        reader.next = reader.end;
-        if (!refill(reader, in)) break;
-    }
-    Line line;
-    line.text = reader.compactor.finish();
-    line.blank = all_blank(line.text.data(), line.text.data() + line.text.size());
-    return line;
-}
+enum class Found { line, long_line, end_of_file };
 
-// Reads the next physical line; false when the file has no character left. A CR right
-// before the LF, or ending the file, is part of the line end; any other CR is data.
-bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
+// A line in the block: [first, first + size), the block having a place after it.
+struct BlockLine {
+    char* first = nullptr;
+    std::size_t size = 0;
+};
+
+// Finds the next physical line in the block: `line` (its line end removed), or long_line
+// when the line fills the whole block without its LF. A CR right before the LF, or ending
+// the file, is part of the line end; any other CR is data.
+Found find_line(ObservationReader& reader, std::streambuf& in, BlockLine& line) {
     std::size_t scanned = 0;  // unread characters known to hold no LF
-    const char* first = nullptr;
-    const char* last = nullptr;  // the line is [first, last)
+    char* first = nullptr;
+    char* last = nullptr;  // the line is [first, last)
     for (;;) {
         first = reader.block.data() + reader.next;
         const std::size_t held = reader.end - reader.next;
-        if (const void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
-            last = static_cast<const char*>(lf);
+        if (void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
+            last = static_cast<char*>(lf);
             reader.next += static_cast<std::size_t>(last - first) + 1;
             break;
         }
         scanned = held;
-        if (held == reader.block.size()) {
-            line = read_long_line(reader, in);
-            return true;
-        }
+        if (held == kBlockSize) return Found::long_line;
         if (!refill(reader, in)) {
-            if (reader.end == 0) return false;
+            if (reader.end == 0) return Found::end_of_file;
             first = reader.block.data();
             last = first + reader.end;  // the last line, without a line end
             reader.next = reader.end;
@@ -101,9 +69,88 @@ bool read_line(ObservationReader& reader, std::streambuf& in, Line& line) {
         }
     }
     if (last != first && *(last - 1) == '\r') --last;
-    line.text = std::string_view(first, static_cast<std::size_t>(last - first));
-    line.blank = all_blank(first, last);
-    return true;
+    line = {first, static_cast<std::size_t>(last - first)};
+    return Found::line;
+}
+
+// A line that fills the whole block without its LF, given a block at a time up to its LF
+// or the end of the file. A CR ending a block is held back until the next character shows
+// whether it ends the line.
+class LongLine final : public LinePieces {
+  public:
+    LongLine(ObservationReader& reader, std::streambuf& in) : reader_(reader), in_(in) {}
+
+    bool next(std::string_view& piece) override {
+        if (ended_) return false;
+        if (reader_.next == reader_.end && !refill(reader_, in_)) {
+            ended_ = true;  // the end of the file (a CR held back ended it)
+            return false;
+        }
+        const char* const first = reader_.block.data() + reader_.next;
+        if (held_cr_) {
+            held_cr_ = false;
+            if (*first == '\n') {
+                ++reader_.next;
+                ended_ = true;
+                return false;
+            }
+            static constexpr char kCarriageReturn = '\r';
+            piece = std::string_view(&kCarriageReturn, 1);  // data
+            return true;
+        }
+        const std::size_t held = reader_.end - reader_.next;
+        std::size_t taken = held;
+        if (const void* lf = std::memchr(first, '\n', held)) {
+            taken = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
+            reader_.next += taken + 1;
+            ended_ = true;
+            if (taken > 0 && first[taken - 1] == '\r') --taken;
+        } else {
+            reader_.next = reader_.end;
+            if (first[taken - 1] == '\r') {
+                --taken;
+                held_cr_ = true;
+            }
+        }
+        piece = std::string_view(first, taken);
+        return true;
+    }
+
+    // Passes over what the fields did not take, up to the line end.
+    void skip_rest() {
+        std::string_view piece;
+        while (next(piece)) {
+        }
+    }
+
+  private:
+    ObservationReader& reader_;
+    std::streambuf& in_;
+    bool held_cr_ = false;
+    bool ended_ = false;
+};
+
+// Reads the next physical line and what it holds; false when the file has no character
+// left. The line's text goes to `text` when given.
+bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
+               std::string* text) {
+    BlockLine line;
+    switch (find_line(reader, in, line)) {
+        case Found::line:
+            if (text != nullptr) text->assign(line.first, line.size);
+            kind = read_record_in_buffer(line.first, line.size, fields);
+            return true;
+        case Found::long_line: {
+            if (text != nullptr) text->assign(reader.block.data(), kBlockSize);
+            LongLine pieces(reader, in);
+            kind = read_record(pieces, fields);
+            pieces.skip_rest();
+            return true;
+        }
+        case Found::end_of_file:
+            break;
+    }
+    return false;
 }
 
 // "Unreadable record at line " and such, followed by the line number. The count is 64
@@ -125,36 +172,38 @@ bool integer_part(float value, int& index) {
     return true;
 }
 
-// The numbers of a split record; false when one of them does not read.
-bool read_numbers(const RecordFields& fields, Observation& next, float& temp, float& ws) {
-    float rday = 0.0f;
-    float rhr = 0.0f;
-    return read_integer(fields.iyr, next.iyr) && read_integer(fields.imon, next.imon) &&
-           read_real(fields.rday, rday) && integer_part(rday, next.iday) &&
-           read_real(fields.rhr, rhr) && integer_part(rhr, next.ihr) &&
-           read_real(fields.temp, temp) && read_real(fields.ws, ws);
+// The date of a record: the day and hour indices are the integer parts of its day and hour
+// fields; false when one of them is outside 32 bits.
+bool date_of(const RecordFields& fields, Observation& next) {
+    next.iyr = fields.year;
+    next.imon = fields.month;
+    return integer_part(fields.day, next.iday) && integer_part(fields.hour, next.ihr);
 }
 
+// The markers the reader looks for are dashes.
+static_assert(observation_format::kMissingTemperature[1] == '-' &&
+              observation_format::kMissingSpeed[0] == '-');
+
 // The missing-value dashes, the variable wind and the three-digit direction.
-void convert(ObservationReader& reader, const RecordFields& fields, float temp, float ws,
-             Observation& next, std::ostream& console) {
+void convert(ObservationReader& reader, const RecordFields& fields, Observation& next,
+             std::ostream& console) {
     next.sky = fields.sky;
 
     // Temperature: a second character "-" (two dashes or more) marks it missing; a single
     // dash reads as 0.0 and a negative temperature as its number. A temperature below
     // absolute zero is no measurement: missing too.
-    const char atemp_2 = fields.temp.size() >= 2 ? fields.temp[1] : ' ';
+    const float temp = fields.temperature;
     next.temp_tmp =
-        atemp_2 == observation_format::kMissingTemperature[1] || temp < kAbsoluteZeroCelsius
+        fields.dashes[index_of(Field::temperature)].second || temp < kAbsoluteZeroCelsius
             ? kMissingReal
             : temp;
 
     // Wind speed: a first character "-" marks it missing (a negative speed too).
-    next.ws_tmp = fields.ws[0] == observation_format::kMissingSpeed[0] ? kMissingReal : ws;
+    next.ws_tmp = fields.dashes[index_of(Field::speed)].first ? kMissingReal : fields.speed;
 
     // Wind direction: VRB draws a direction, a first character "-" marks it missing,
     // anything else is three digits.
-    const std::string_view awd(fields.awd.data(), fields.awd.size());
+    const std::string_view awd(fields.direction.data(), fields.direction.size());
     if (awd == observation_format::kVariableDirection) {
         next.wd_tmp = variable_wind_direction(static_cast<std::uint32_t>(reader.generator()));
     } else if (awd[0] == observation_format::kMissingDirection[0]) {
@@ -175,19 +224,16 @@ bool in_calendar(const Observation& record) {
 
 }  // namespace
 
-HeadingStatus skip_heading(ObservationReader& reader, std::istream& in) {
-    Line heading;
-    if (!read_line(reader, *in.rdbuf(), heading)) return HeadingStatus::missing;
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in, std::string* text) {
+    RecordFields fields;
+    LineKind kind = LineKind::blank;
+    if (!read_line(reader, *in.rdbuf(), fields, kind, text)) return HeadingStatus::missing;
     reader.line_number = observation_format::kHeadingLines;
     // A heading that reads as a record inside the calendar: most likely the file's heading
     // was dropped and this is its first record. Only the syntax and the date are looked at:
     // nothing is converted, no direction drawn.
-    RecordFields fields;
     Observation record;
-    float temp = 0.0f;
-    float ws = 0.0f;
-    if (split_record(heading.text, fields) && read_numbers(fields, record, temp, ws) &&
-        in_calendar(record))
+    if (kind == LineKind::record && date_of(fields, record) && in_calendar(record))
         return HeadingStatus::reads_as_record;
     return HeadingStatus::skipped;
 }
@@ -195,20 +241,18 @@ HeadingStatus skip_heading(ObservationReader& reader, std::istream& in) {
 ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observation& record,
                             std::ostream& console) {
     std::streambuf& buffer = *in.rdbuf();
-    Line line;
-    while (read_line(reader, buffer, line)) {
+    RecordFields fields;
+    LineKind kind = LineKind::blank;
+    while (read_line(reader, buffer, fields, kind, nullptr)) {
         ++reader.line_number;
-        if (line.blank) continue;
+        if (kind == LineKind::blank) continue;
 
-        RecordFields fields;
         Observation next;
-        float temp = 0.0f;
-        float ws = 0.0f;
-        if (!split_record(line.text, fields) || !read_numbers(fields, next, temp, ws)) {
+        if (kind == LineKind::unreadable || !date_of(fields, next)) {
             report_line(console, "Unreadable record at line ", reader.line_number);
             continue;
         }
-        convert(reader, fields, temp, ws, next, console);
+        convert(reader, fields, next, console);
         if (!in_calendar(next)) {
             report_line(console, "Record outside the calendar at line ", reader.line_number);
             continue;

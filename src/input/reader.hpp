@@ -18,6 +18,7 @@
 #include <istream>
 #include <ostream>
 #include <random>
+#include <string>
 
 #include "input/record.hpp"
 #include "run/grid.hpp"
@@ -42,17 +43,18 @@ enum class ReadStatus { record, end_of_file };
 inline constexpr std::size_t kBlockSize = 1 << 16;
 
 // Reader state that lives for the run: the line count, the generator of variable-wind
-// directions (std::mt19937, default seed, one draw per VRB record in file order), the
-// characters taken from the stream and not yet read (block[next, end)), and the
-// compactor that reduces a line longer than the block to a short one that reads the same,
-// so that a line of any length is read whole in bounded memory.
+// directions (std::mt19937, default seed, one draw per VRB record in file order) and the
+// characters taken from the stream and not yet read (block[next, end)). A line longer
+// than the block is read in pieces of it, so that a line of any length is read whole in
+// bounded memory.
 struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
     std::mt19937 generator{};
-    std::array<char, kBlockSize> block{};
+    // Filled from the stream (no initializer); one place more for the end mark of a line
+    // that ends the block.
+    std::array<char, kBlockSize + 1> block;
     std::size_t next = 0;
     std::size_t end = 0;
-    LineCompactor compactor{};
 };
 
 // Degrees Celsius: a temperature below this is taken as missing.
@@ -64,8 +66,11 @@ enum class HeadingStatus {
     reads_as_record,  // line 1 discarded, but it reads as a valid record
 };
 
-// Reads and discards the heading line.
-HeadingStatus skip_heading(ObservationReader& reader, std::istream& in);
+// Reads and discards the heading line; its text, without the line end, goes to `text`
+// when given (the heading may carry the site's settings): the whole line, or its first
+// kBlockSize characters when it is longer.
+HeadingStatus skip_heading(ObservationReader& reader, std::istream& in,
+                           std::string* text = nullptr);
 
 // Reads lines until one holds a record inside the calendar, converts it into `record`
 // and returns ReadStatus::record; returns end_of_file when no line is left (`record` is

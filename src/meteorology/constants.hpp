@@ -3,7 +3,6 @@
 
 namespace obs2met {
 
-inline constexpr float kDegreesPerRadian = 57.29578f;    // CONST of the solar geometry
 inline constexpr float kKnotsPerMetrePerSecond = 1.94f;  // wind speed m/s to knots
 inline constexpr float kCalmLimitKnots = 2.5f;           // an hour below this speed is calm
 

@@ -1,10 +1,10 @@
 #include "meteorology/derivation.hpp"
 
+#include "common/getjul.hpp"
 #include "common/missing.hpp"
+#include "common/sun.hpp"
 #include "meteorology/constants.hpp"
 #include "meteorology/flovec.hpp"
-#include "meteorology/getjul.hpp"
-#include "meteorology/sun.hpp"
 #include "output/check_file.hpp"
 
 namespace obs2met {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "common/missing.hpp"
+#include "common/sun.hpp"
 #include "meteorology/constants.hpp"
 
 namespace obs2met {
@@ -65,8 +66,7 @@ int radiation_column(int IHR, int ICLHT, int ISKY, float SOLARANGLE, float SUNRI
     // Overcast and low: index 0, by day and by night alike.
     if (ISKY == kOvercast && ICLHT < kLowCeiling) return 3;
 
-    const float hour = static_cast<float>(IHR);
-    if (hour > SUNRIS && hour < SUNSET) {
+    if (is_daylight(IHR, SUNRIS, SUNSET)) {
         // Day: the insolation class, lowered by cloud below a ceiling.
         const int ICN = insolation_class(SOLARANGLE);
         int index = ICN;

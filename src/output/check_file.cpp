@@ -1,38 +1,41 @@
 #include "output/check_file.hpp"
 
+#include "common/check_format.hpp"
 #include "output/fixed_width.hpp"
 
 namespace obs2met {
 
 namespace {
 
-void put_int_field(FixedLine& line, int value, int width) {
+using namespace check_format;
+
+void put_int_field(FixedLine& line, int value, const Field& field) {
     put_text(line, " ");
-    put_int(line, value, width);
+    put_int(line, value, static_cast<int>(field.width));
 }
 
-void put_real_field(FixedLine& line, float value) {
+void put_real_field(FixedLine& line, float value, const Field& field) {
     put_text(line, " ");
-    put_real(line, value, 7, 2);
+    put_real(line, value, static_cast<int>(field.width), field.decimals);
 }
 
 }  // namespace
 
 void write_check_line(std::ostream& check_file, const CheckLine& values) {
     FixedLine line;
-    put_int_field(line, values.year, 4);
-    put_int_field(line, values.month, 4);
-    put_int_field(line, values.day, 4);
-    put_int_field(line, values.hour, 4);
-    put_real_field(line, values.ws);
-    put_int_field(line, values.wd, 4);
-    put_int_field(line, values.height, 4);
-    put_int_field(line, values.cover_int, 2);
-    put_real_field(line, values.temp);
-    put_real_field(line, values.solarangle);
-    put_real_field(line, values.sunris);
-    put_real_field(line, values.sunset);
-    put_int_field(line, values.kst, 2);
+    put_int_field(line, values.year, kYear);
+    put_int_field(line, values.month, kMonth);
+    put_int_field(line, values.day, kDay);
+    put_int_field(line, values.hour, kHour);
+    put_real_field(line, values.ws, kSpeed);
+    put_int_field(line, values.wd, kDirection);
+    put_int_field(line, values.height, kHeight);
+    put_int_field(line, values.cover_int, kCover);
+    put_real_field(line, values.temp, kTemperature);
+    put_real_field(line, values.solarangle, kSolarAngle);
+    put_real_field(line, values.sunris, kSunrise);
+    put_real_field(line, values.sunset, kSunset);
+    put_int_field(line, values.kst, kClass);
     write_fixed_line(check_file, line);
 }
 

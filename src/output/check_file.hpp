@@ -23,8 +23,7 @@ struct CheckLine {
     int kst = 0;              // stability class
 };
 
-// Writes the line: each field after one blank; year, month, day, hour, direction and
-// height in 4 columns, cover and class in 2, reals in 7 columns with 2 decimals.
+// Writes the line by its layout (common/check_format.hpp).
 void write_check_line(std::ostream& check_file, const CheckLine& line);
 
 }  // namespace obs2met

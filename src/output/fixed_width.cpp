@@ -1,5 +1,6 @@
 #include "output/fixed_width.hpp"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -34,10 +35,20 @@ class RightAligned {
         }
     }
     void put_digits(std::uint64_t magnitude) {
-        do {
+        for (; magnitude >= 100; magnitude /= 100) put_pair(magnitude % 100);
+        if (magnitude >= 10) {
+            put_pair(magnitude);
+        } else {
+            put(static_cast<char>('0' + magnitude));
+        }
+    }
+    // The last `count` digits of a magnitude, zeros included; takes them off it.
+    void put_last_digits(std::uint64_t& magnitude, int count) {
+        for (; count >= 2; count -= 2, magnitude /= 100) put_pair(magnitude % 100);
+        if (count == 1) {
             put(static_cast<char>('0' + magnitude % 10));
             magnitude /= 10;
-        } while (magnitude != 0);
+        }
     }
     void does_not_fit() { fits_ = false; }
     // Fills the rest of the field on the left, for leading zeros.
@@ -50,6 +61,20 @@ class RightAligned {
     }
 
   private:
+    // Two digits at a time, from a table of "00" to "99".
+    void put_pair(std::uint64_t pair) {
+        static constexpr std::array<char, 200> kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                pairs[2 * i] = static_cast<char>('0' + i / 10);
+                pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        put(kPairs[2 * pair + 1]);
+        put(kPairs[2 * pair]);
+    }
+
     std::span<char> field_;
     char* p_;
     bool fits_ = true;
@@ -109,7 +134,7 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
 void put_scaled(std::span<char> field, std::uint64_t scaled, int decimals, bool negative) {
     RightAligned out(field);
     const bool sign = negative && scaled != 0;
-    for (int i = 0; i < decimals; ++i, scaled /= 10) out.put(static_cast<char>('0' + scaled % 10));
+    out.put_last_digits(scaled, decimals);
     out.put('.');
     out.put_digits(scaled);
     if (sign) out.put('-');
@@ -136,14 +161,14 @@ void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
 
 }  // namespace
 
-void put_int(FixedLine& line, long long value, int width) {
+void put_any_int(FixedLine& line, long long value, int width) {
     RightAligned out(take_columns(line, width));
     out.put_digits(magnitude_of(value));
     if (value < 0) out.put('-');
     out.finish();
 }
 
-void put_int_zero(FixedLine& line, long long value, int width) {
+void put_any_int_zero(FixedLine& line, long long value, int width) {
     RightAligned out(take_columns(line, width));
     out.put_digits(magnitude_of(value));
     if (value < 0) out.does_not_fit();

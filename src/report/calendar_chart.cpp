@@ -10,8 +10,9 @@ namespace obs2met::report::page {
 
 namespace {
 
-constexpr std::array<std::string_view, kHourStates> kStateColours{"#deebf7", "#fe9929", "#cc4c02",
-                                                                  "#662506", "#000000"};
+// CIE L* 92, 80, 57, 39 and 0: the darkest fill stays well apart from not written.
+constexpr std::array<std::string_view, kHourStates> kStateColours{"#deebf7", "#fdb863", "#e66101",
+                                                                  "#a63603", "#000000"};
 constexpr std::array<std::string_view, kHourStates> kStateNames{
     "observed", "1 quantity filled", "2 quantities filled", "3 or 4 quantities filled",
     "not written"};
@@ -55,22 +56,48 @@ void write_days_left_out(std::ostream& html, const CaptureCalendar& calendar,
     }
 }
 
-// Every other hour that was not written as observed, in runs of days along its row.
+// The cell of a day of the year and an hour.
+unsigned char cell_of(const CaptureCalendar& calendar, int day, int hour) {
+    return calendar.cells[static_cast<std::size_t>(day - 1)][static_cast<std::size_t>(hour - 1)];
+}
+
+// What became of a run of hours: "filled: WS, COVER" or "not written".
+std::string cell_text(unsigned char cell) {
+    if ((cell & kWrittenBit) == 0) return "not written";
+    std::string text = "written after the log filled ";
+    bool first = true;
+    for (int q = 0; q < kQuantityCount; ++q) {
+        if ((cell & (1u << q)) == 0) continue;
+        text += first ? "" : ", ";
+        text.append(log_format::kQuantities[static_cast<std::size_t>(q)].name);
+        first = false;
+    }
+    return text;
+}
+
+// Every other hour that was not written as observed, in runs of days along its row that
+// share what became of them, each with a tooltip naming its days and what was filled.
 void write_other_cells(std::ostream& html, const CaptureCalendar& calendar,
                        const DaysLeftOut& out) {
     const int days = days_in_year(calendar.year);
+    const auto date_of = [&](int day) {
+        return civil_from_days(days_from_civil({calendar.year, 1, 1}) + day - 1);
+    };
     for (int hour = 1; hour <= 24; ++hour) {
         for (int day = 1; day <= days; ++day) {
             const HourState state = calendar.state(day, hour);
             if (state == HourState::observed || out[static_cast<std::size_t>(day)]) continue;
+            const unsigned char cell = cell_of(calendar, day, hour);
             int last = day;
-            while (last < days && calendar.state(last + 1, hour) == state &&
+            while (last < days && cell_of(calendar, last + 1, hour) == cell &&
                    !out[static_cast<std::size_t>(last + 1)])
                 ++last;
             html << "<rect class=\"cal-cell\" x=\"" << number(kLeft + (day - 1) * kDayWidth)
                  << "\" y=\"" << number(kTop + (hour - 1) * kHourHeight) << "\" width=\""
                  << number((last - day + 1) * kDayWidth) << "\" height=\"" << kHourHeight
-                 << "\" fill=\"" << kStateColours[static_cast<std::size_t>(state)] << "\"/>\n";
+                 << "\" fill=\"" << kStateColours[static_cast<std::size_t>(state)] << "\"><title>"
+                 << date_text(date_of(day)) << (last > day ? " to " + date_text(date_of(last)) : "")
+                 << ", hour " << hour << ": " << cell_text(cell) << "</title></rect>\n";
             day = last;
         }
     }
@@ -81,7 +108,7 @@ void write_axes(std::ostream& html, int year) {
     for (const int hour : {1, 6, 12, 18, 24}) {
         html << "<text x=\"" << kLeft - 4 << "\" y=\""
              << number(kTop + (hour - 0.5) * kHourHeight + 3)
-             << "\" text-anchor=\"end\" font-size=\"9\">" << hour << "</text>\n";
+             << "\" text-anchor=\"end\" font-size=\"11\">" << hour << "</text>\n";
     }
     for (int month = 1; month <= kMonthsInYear; ++month) {
         const double x = kLeft + (day_of_year({year, month, 1}) - 1) * kDayWidth;
@@ -89,7 +116,7 @@ void write_axes(std::ostream& html, int year) {
              << number(x) << "\" y2=\"" << kTop + 24 * kHourHeight + 5
              << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n"
              << "<text x=\"" << number(x + days_in_month(year, month) * kDayWidth / 2) << "\" y=\""
-             << kTop + 24 * kHourHeight + 15 << "\" text-anchor=\"middle\" font-size=\"9\">"
+             << kTop + 24 * kHourHeight + 15 << "\" text-anchor=\"middle\" font-size=\"11\">"
              << kMonthLetters[static_cast<std::size_t>(month - 1)] << "</text>\n";
     }
     html << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << number(width)
@@ -129,7 +156,7 @@ void write_capture_calendar(std::ostream& html, const YearSection& section) {
          << "<rect width=\"" << number(width) << "\" height=\"" << height << "\" fill=\"#fff\"/>\n"
          << "<text x=\"12\" y=\"20\" font-size=\"16\" font-weight=\"bold\">Data capture "
          << year_text(section) << "</text>\n"
-         << "<text x=\"12\" y=\"34\" font-size=\"10\">day of the year across, hour of the day "
+         << "<text x=\"12\" y=\"34\" font-size=\"11\">day of the year across, hour of the day "
             "down</text>\n"
          << "<rect class=\"cal-grid\" x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\""
          << number(days_in_year(calendar.year) * kDayWidth) << "\" height=\"" << 24 * kHourHeight

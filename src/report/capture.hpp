@@ -54,6 +54,12 @@ constexpr bool under_ninety_percent(long long part, long long whole) {
     return whole > 0 && part * 10 < whole * 9;
 }
 
+// A part that leaves more than a quarter of the whole out: a season or a quarter built on
+// under 75 % of its hours (exactly, before rounding).
+constexpr bool under_three_quarters(long long part, long long whole) {
+    return whole > 0 && part * 4 < whole * 3;
+}
+
 // The quarter's figures that fall under 90 %: the hours written, or a quantity present
 // before substitution (written less filled).
 bool quarter_flagged(const QuarterCapture& quarter);

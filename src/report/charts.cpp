@@ -1,8 +1,10 @@
 // The class charts: classes A..G as bars of the year, and stacked by hour of day.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "report/page_parts.hpp"
+#include "report/text.hpp"
 #include "report/views.hpp"
 
 namespace obs2met::report::page {
@@ -44,7 +46,7 @@ void write_class_bar(std::ostream& html, int slot, int count, int hours, double 
          << "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"bold\">"
          << kClassNames[static_cast<std::size_t>(slot)] << "</text>\n"
          << "<text x=\"" << number(x + width / 2) << "\" y=\"" << number(bottom + 30)
-         << "\" text-anchor=\"middle\" font-size=\"9\">" << slot + 1 << "</text>\n";
+         << "\" text-anchor=\"middle\" font-size=\"10\">" << slot + 1 << "</text>\n";
 }
 
 // The legend of classes A..G in one row from (x, y).
@@ -57,6 +59,49 @@ void write_class_legend(std::ostream& html, double x, double y) {
              << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n"
              << "<text x=\"" << at + 18 << "\" y=\"" << y + 10 << "\" font-size=\"11\">"
              << kClassNames[static_cast<std::size_t>(slot)] << " (" << slot + 1 << ")</text>\n";
+    }
+}
+
+// A colour from night (no hour with the sun up) to day (every hour), light to dark in
+// greyscale too.
+std::string sun_colour(double share) {
+    constexpr double night[3] = {26, 35, 80}, day[3] = {255, 236, 150};
+    char text[8];
+    int rgb[3];
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = static_cast<int>(std::lround(night[i] + (day[i] - night[i]) * share));
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+    return text;
+}
+
+// Under the hours: per hour of the day the share of its hours written with the sun up,
+// shaded from night to day and written in percent.
+void write_sun_strip(std::ostream& html, const Daylight& daylight, double left, double slot_width,
+                     double y) {
+    if (daylight.source == DaylightSource::none) {
+        html << "<text x=\"" << left << "\" y=\"" << y + 12
+             << "\" font-size=\"10\">sun up: not known (no check file, no site)</text>\n";
+        return;
+    }
+    html << "<text x=\"" << left - 4 << "\" y=\"" << y + 12
+         << "\" text-anchor=\"end\" font-size=\"10\">sun up</text>\n";
+    for (int hour = 1; hour <= 24; ++hour) {
+        const auto at = static_cast<std::size_t>(hour - 1);
+        const int known = daylight.known[at], up = daylight.up[at];
+        const double x = left + (hour - 1) * slot_width;
+        const double share = known > 0 ? static_cast<double>(up) / known : 0;
+        html << "<rect class=\"sun-share\" x=\"" << number(x) << "\" y=\"" << y << "\" width=\""
+             << number(slot_width) << "\" height=\"18\" fill=\""
+             << (known > 0 ? sun_colour(share) : std::string("#fff"))
+             << "\" stroke=\"#888\" stroke-width=\"0.4\"><title>hour " << hour << ": the sun up in "
+             << hours_text(up) << " of " << hours_text(known) << " (" << percent(up, known)
+             << ")</title></rect>\n";
+        if (known > 0) {
+            html << "<text x=\"" << number(x + slot_width / 2) << "\" y=\"" << y + 13
+                 << "\" text-anchor=\"middle\" font-size=\"10\" fill=\""
+                 << (share < 0.5 ? "#fff" : "#111") << "\">" << rounded_mean(100LL * up, known)
+                 << "</text>\n";
+        }
     }
 }
 
@@ -99,13 +144,13 @@ void write_stability_chart(std::ostream& html, const YearSection& section) {
 
 void write_hour_chart(std::ostream& html, const YearSection& section) {
     const HoursOfDay by_hour = classes_by_hour(section.stats);
-    constexpr double left = 50, right = 610, top = 44, bottom = 254;
+    constexpr double left = 64, right = 624, top = 44, bottom = 254;
     constexpr double scale = (bottom - top) / 100.0;  // pixels per percent
     const double slot_width = (right - left) / 24;
     html << "<svg class=\"hours\" id=\"hours-" << anchor(section) << "\" " << kSvgOpening
-         << " width=\"630\" height=\"320\" viewBox=\"0 0 630 320\">\n"
+         << " width=\"640\" height=\"344\" viewBox=\"0 0 640 344\">\n"
          << "<title>Stability classes by hour of day " << title_of(section) << "</title>\n"
-         << "<rect width=\"630\" height=\"320\" fill=\"#fff\"/>\n"
+         << "<rect width=\"640\" height=\"344\" fill=\"#fff\"/>\n"
          << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Classes by hour of day "
          << year_text(section) << "</text>\n";
     write_percent_lines(html, left, right, bottom, 4, 25, scale);
@@ -129,12 +174,13 @@ void write_hour_chart(std::ostream& html, const YearSection& section) {
                  << percent(count, written) << " of " << hours_text(written) << "</title></rect>\n";
         }
         html << "<text x=\"" << number(x + (slot_width - 6) / 2) << "\" y=\"" << bottom + 14
-             << "\" text-anchor=\"middle\" font-size=\"9\">" << hour << "</text>\n";
+             << "\" text-anchor=\"middle\" font-size=\"10\">" << hour << "</text>\n";
     }
-    html << "<text x=\"" << (left + right) / 2 << "\" y=\"" << bottom + 30
-         << "\" text-anchor=\"middle\" font-size=\"10\">hour of the day, local standard time "
+    write_sun_strip(html, section.daylight, left, slot_width, bottom + 20);
+    html << "<text x=\"" << (left + right) / 2 << "\" y=\"" << bottom + 54
+         << "\" text-anchor=\"middle\" font-size=\"11\">hour of the day, local standard time "
             "(24 is midnight)</text>\n";
-    write_class_legend(html, left, 298);
+    write_class_legend(html, left, 318);
     html << "</svg>\n";
 }
 

@@ -1,5 +1,10 @@
 #include "report/csv.hpp"
 
+#include <optional>
+#include <vector>
+
+#include "common/calendar.hpp"
+#include "report/statistics.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -59,23 +64,114 @@ std::string year_field(const YearSection& section) {
     return section.stats.year ? std::to_string(*section.stats.year) : "unknown";
 }
 
+// The rows of the wide table of one file (or of all): class by class, a row per sector
+// with the hours of each speed class and of the sector, then the calms and the hours
+// without wind in the last column.
+void write_wide_rows(std::ostream& csv, const std::string& key,
+                     const std::array<Rose, kClassSlots>& by_class) {
+    for (int slot = 0; slot < kClassSlots; ++slot) {
+        const Rose& rose = by_class[static_cast<std::size_t>(slot)];
+        const std::string prefix = key + std::string(kClassLabels[static_cast<std::size_t>(slot)]);
+        for (int sector = 0; sector < kSectors; ++sector) {
+            csv << prefix << ',' << kSectorNames[static_cast<std::size_t>(sector)];
+            for (const int count : rose.hours[static_cast<std::size_t>(sector)])
+                csv << ',' << count;
+            csv << ',' << rose.sector_total(sector) << '\n';
+        }
+        const std::string no_speeds(kSpeedClasses, ',');
+        csv << prefix << ",calm" << no_speeds << ',' << rose.calms() << '\n';
+        csv << prefix << ",missing" << no_speeds << ',' << rose.missing << '\n';
+    }
+}
+
+// The hours of each file by class, and of all files together.
+struct FrequencyTables {
+    std::vector<std::array<Rose, kClassSlots>> files;  // in the report's order
+    std::array<Rose, kClassSlots> all{};
+    int all_hours = 0;
+};
+
+FrequencyTables frequency_tables(const Report& report) {
+    FrequencyTables tables;
+    for (const YearSection& section : report.years) {
+        std::array<Rose, kClassSlots>& by_class = tables.files.emplace_back();
+        for (const WrittenHour& hour : section.stats.written) {
+            by_class[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
+            tables.all[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
+        }
+        tables.all_hours += section.stats.hours_written;
+    }
+    return tables;
+}
+
+std::string file_key(const YearSection& section) {
+    return year_field(section) + "," + csv_field(section.file) + ",";
+}
+
+// The figures of one month or hour of day after the file's key: hours written, calm
+// percent, the speeds and the temperatures.
+void write_sums(std::ostream& csv, const HourSums& sums, bool extremes) {
+    csv << ',' << calm_percent_text(sums) << ',' << speed_mean_text(sums);
+    if (extremes) csv << ',' << speed_max_text(sums);
+    csv << ',' << temperature_mean_text(sums);
+    if (extremes) {
+        csv << ',' << temperature_min_text(sums) << ',' << temperature_max_text(sums) << ','
+            << sums.stand_in_hours;
+    }
+    csv << '\n';
+}
+
 }  // namespace
 
 void write_joint_frequency(std::ostream& csv, const Report& report) {
     csv << "year,file,stability,sector,speed,hours,percent\n";
-    std::array<Rose, kClassSlots> all{};
-    int all_hours = 0;
-    for (const YearSection& section : report.years) {
-        std::array<Rose, kClassSlots> by_class{};
-        for (const WrittenHour& hour : section.stats.written) {
-            by_class[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
-            all[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
-        }
-        all_hours += section.stats.hours_written;
-        write_frequency_rows(csv, year_field(section) + "," + csv_field(section.file) + ",",
-                             by_class, section.stats.hours_written);
+    const FrequencyTables tables = frequency_tables(report);
+    for (std::size_t i = 0; i < report.years.size(); ++i) {
+        write_frequency_rows(csv, file_key(report.years[i]), tables.files[i],
+                             report.years[i].stats.hours_written);
     }
-    write_frequency_rows(csv, "all,all,", all, all_hours);
+    write_frequency_rows(csv, "all,all,", tables.all, tables.all_hours);
+}
+
+void write_wide_joint_frequency(std::ostream& csv, const Report& report) {
+    csv << "year,file,stability,sector";
+    for (const std::string_view speed : kSpeedLabels) csv << ',' << speed;
+    csv << ",all\n";
+    const FrequencyTables tables = frequency_tables(report);
+    for (std::size_t i = 0; i < report.years.size(); ++i)
+        write_wide_rows(csv, file_key(report.years[i]), tables.files[i]);
+    write_wide_rows(csv, "all,all,", tables.all);
+}
+
+void write_monthly(std::ostream& csv, const Report& report) {
+    csv << "file,year,month,hours,hours_written,percent_written,calm_percent,speed_mean,"
+           "speed_max,temperature_mean,temperature_min,temperature_max,"
+           "temperature_standin_hours\n";
+    for (const YearSection& section : report.years) {
+        const std::optional<int> year = section.stats.year;
+        const auto months = monthly_sums(section.stats);
+        for (int month = 1; month <= kMonthsInYear; ++month) {
+            const HourSums& sums = months[static_cast<std::size_t>(month - 1)];
+            const int hours = year ? days_in_month(*year, month) * 24 : 0;
+            csv << csv_field(section.file) << ',' << year_field(section) << ',' << month << ',';
+            if (year) csv << hours;
+            csv << ',' << sums.hours << ',' << percent_field(sums.hours, hours);
+            write_sums(csv, sums, true);
+        }
+    }
+}
+
+void write_diurnal(std::ostream& csv, const Report& report) {
+    csv << "file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean\n";
+    for (const YearSection& section : report.years) {
+        const auto by_hour = diurnal_sums(section.stats);
+        for (int hour = 1; hour <= 24; ++hour) {
+            const HourSums& sums = by_hour[static_cast<std::size_t>(hour - 1)];
+            csv << csv_field(section.file) << ',' << year_field(section) << ',' << hour << ','
+                << sums.hours;
+            write_sums(csv, sums, false);
+        }
+    }
 }
 
 void write_capture(std::ostream& csv, const Report& report) {

@@ -1,4 +1,4 @@
-// The report's two tables for other tools: tidy CSV, one observation per row under one
+// The report's tables for other tools: tidy CSV, one observation per row under one
 // header line, comma-separated, LF line ends, an empty field where a figure has no
 // meaning (a percent of no hours).
 //
@@ -6,10 +6,10 @@
 // class, per yearly file and for all files together (year and file "all"):
 //   year,file,stability,sector,speed,hours,percent
 //   1999,REZ99.dat,A,N,0.5-2.1,12,0.137
-// stability A..G, 9, -9; sector N..NNW, or "calm" and "missing" with the speeds of the
-// same names (calm: below 0.5 m/s; missing: the speed or flow vector holds the missing
-// code); percent of the hours written, three decimals. The hours of a file add up to its
-// hours written.
+// stability A..G, 9, -9; sector N..NNW, the sector the wind blows from, or "calm" and "missing"
+// with the speeds of the same names (calm: below 0.5 m/s; missing: the speed or flow vector holds
+// the missing code); percent of the hours written, three decimals. The hours of a file add up to
+// its hours written.
 //
 // obs2met-capture.csv, the data capture of each calendar quarter of each year:
 //   year,file,quarter,quantity,hours_in_quarter,hours_written,hours_filled,
@@ -18,6 +18,25 @@
 // percent of the quarter's hours that had it before substitution (written less filled)
 // and after (written), and "yes" when either is under 90 %. Without a log the fills are
 // not known and those fields are empty.
+// obs2met-jfd-wide.csv, the same hours laid out as modellers paste them into reports:
+// per file (and "all") and stability class, a row per sector (the sector the wind blows
+// from) with the hours of the six speed classes and of the sector, then a "calm" row and
+// a "missing" row with their hours in the last column only:
+//   year,file,stability,sector,0.5-2.1,2.1-3.6,3.6-5.7,5.7-8.8,8.8-11.1,11.1+,all
+//
+// obs2met-monthly.csv, one row per file and month:
+//   file,year,month,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,
+//   temperature_mean,temperature_min,temperature_max,temperature_standin_hours
+// hours of the month in the calendar and written, percent of the month's hours written,
+// percent of the written hours that are calm (below 0.5 m/s, as the roses count them),
+// speeds in m/s with two decimals (hours with the missing code left out), temperatures
+// in degrees Celsius with one decimal (kelvin less 273.0, as written) of the hours not at
+// the 25.0 C stand-in, which are counted in the last column. Empty where no hour is
+// behind a figure.
+//
+// obs2met-diurnal.csv, one row per file and hour of the day 1..24 (local standard time):
+//   file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean
+// counted as in the monthly table.
 #pragma once
 
 #include <ostream>
@@ -27,6 +46,9 @@
 namespace obs2met::report {
 
 void write_joint_frequency(std::ostream& csv, const Report& report);
+void write_wide_joint_frequency(std::ostream& csv, const Report& report);
 void write_capture(std::ostream& csv, const Report& report);
+void write_monthly(std::ostream& csv, const Report& report);
+void write_diurnal(std::ostream& csv, const Report& report);
 
 }  // namespace obs2met::report

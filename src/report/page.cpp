@@ -7,6 +7,7 @@
 #include "common/missing.hpp"
 #include "common/names.hpp"
 #include "report/page_parts.hpp"
+#include "report/statistics.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -51,9 +52,14 @@ void write_style(std::ostream& html) {
             "figure.chart{max-width:460px}\n"
             "svg{max-width:100%;height:auto}\n"
             ".note{font-size:.9em}\n"
+            ".date{white-space:nowrap}\n"
             "nav ol{margin:.2em 0}\n"
+            "h2,h3{break-after:avoid;page-break-after:avoid}\n"
+            ".keep{break-inside:avoid;page-break-inside:avoid}\n"
+            ".small-roses{gap:.5em}\n"
             "@media print{body{max-width:none;margin:0}section.year{break-before:page}"
-            "figure,table,svg{break-inside:avoid}a{color:inherit;text-decoration:none}}\n"
+            "figure,table,svg,.keep{break-inside:avoid;page-break-inside:avoid}"
+            ".figures{gap:.5em}a{color:inherit;text-decoration:none}}\n"
             "</style>\n";
 }
 
@@ -102,20 +108,27 @@ void write_header(std::ostream& html, const Report& report) {
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
     html << (report.log_read ? kLogFile : "no substitution log") << ".<br>\nWritten by "
-         << "obs2met-report " << html_escape(report.version) << ", with <code>"
-         << kJointFrequencyFile << "</code> and <code>" << kCaptureFile
-         << "</code> beside it.</p>\n</header>\n";
+         << "obs2met-report " << html_escape(report.version) << ", with ";
+    for (std::size_t i = 1; i < kReportFiles.size(); ++i)
+        html << (i == 1                         ? ""
+                 : i + 1 == kReportFiles.size() ? " and "
+                                                : ", ")
+             << "<code>" << kReportFiles[i] << "</code>";
+    html << " beside it.</p>\n</header>\n";
 }
 
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
-            "<li><a href=\"#run\">The run</a></li>\n";
+            "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#all-years\">All years together</a></li>\n";
     for (const YearSection& section : report.years) {
         const std::string id = anchor(section);
         html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
-             << "-completeness\">completeness</a>, ";
+             << "-completeness\">completeness</a>, <a href=\"#" << id
+             << "-monthly\">monthly summary</a>, ";
         if (section.capture) html << "<a href=\"#" << id << "-capture\">data capture</a>, ";
-        html << "<a href=\"#" << id << "-stability\">stability classes</a>, <a href=\"#" << id
+        html << "<a href=\"#" << id << "-diurnal\">diurnal profiles</a>, <a href=\"#" << id
+             << "-stability\">stability classes</a>, <a href=\"#" << id
              << "-rose\">wind rose</a>, <a href=\"#" << id << "-roses\">roses by season and "
              << "stability</a>, <a href=\"#" << id << "-log\">substitutions</a></li>\n";
     }
@@ -158,7 +171,7 @@ std::string_view source_text(SettingSource source) {
 }
 
 void write_settings_table(std::ostream& html, const Report& report) {
-    html << "<h3 id=\"settings\">Settings of the run</h3>\n<table>\n"
+    html << "<div class=\"keep\">\n<h3 id=\"settings\">Settings of the run</h3>\n<table>\n"
             "<tr><th class=\"l\">Setting</th><th class=\"l\">Value</th><th class=\"l\">From</th>"
             "</tr>\n";
     for (const SettingShown& shown : report.settings.shown) {
@@ -169,16 +182,16 @@ void write_settings_table(std::ostream& html, const Report& report) {
             html << "; <strong>the log records " << html_escape(shown.recorded) << "</strong>";
         html << "</td></tr>\n";
     }
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
 }
 
 void write_run(std::ostream& html, const Report& report) {
-    html << "<section id=\"run\">\n<h2>The run</h2>\n<table>\n"
+    html << "<section id=\"run\">\n<div class=\"keep\">\n<h2>The run</h2>\n<table>\n"
             "<tr><th class=\"l\">File</th><th>Year</th><th>Hours in year</th>"
             "<th>Hours written</th><th>Complete</th><th>Days left out</th><th>Calm</th>"
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
     if (!report.log_read) {
         html << "<p class=\"note\">No substitution log (" << kLogFile
              << ") in the directory: substitutions and incomplete days are not counted.</p>\n";
@@ -190,6 +203,32 @@ void write_run(std::ostream& html, const Report& report) {
     }
     write_settings_table(html, report);
     html << "</section>\n";
+}
+
+// The rose of every hour of every file together.
+void write_all_years(std::ostream& html, const Report& report) {
+    Rose rose;
+    long long hours_in_years = 0;
+    bool years_known = true;
+    for (const YearSection& section : report.years) {
+        for (const WrittenHour& hour : section.stats.written) rose.add(hour.wind);
+        if (section.stats.year) {
+            hours_in_years += hours_in_year(*section.stats.year);
+        } else {
+            years_known = false;
+        }
+    }
+    html << "<section id=\"all-years\">\n<div class=\"keep\">\n<h2>All years "
+            "together</h2>\n<figure>\n";
+    write_rose(html, rose, "all",
+               std::string(report.years.size() == 1 ? "of the file" : "of all files"));
+    html << "<figcaption>Every hour written of every file: " << hours_text(rose.total);
+    if (years_known && hours_in_years > 0)
+        html << ", " << percent(rose.total, hours_in_years) << " of the hours of their years";
+    html << ". Counted as each year's rose; the same hours by class, for all files together, "
+            "are the rows <code>all</code> of <code>"
+         << kJointFrequencyFile << "</code> and <code>" << kWideJointFrequencyFile
+         << "</code>.</figcaption>\n</figure>\n</div>\n</section>\n";
 }
 
 std::string_view year_source_text(YearSource source) {
@@ -209,29 +248,137 @@ std::string_view year_source_text(YearSource source) {
     return "not known: the file holds no record and the log names no year for it";
 }
 
-// The temperature rows of the completeness table, written by `row`.
+// Dates as the page writes them: each date kept on one line ("1999-03-01" is never
+// broken at a hyphen).
+std::string dates_html(const std::vector<Date>& dates) {
+    const std::string text = date_ranges_text(dates);
+    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    std::string html;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool date =
+            at + 10 <= text.size() && digit(at) && text[at + 4] == '-' && text[at + 7] == '-';
+        if (!date) {
+            html += text[at++];
+            continue;
+        }
+        html += "<span class=\"date\">" + text.substr(at, 10) + "</span>";
+        at += 10;
+    }
+    return html;
+}
+
+// Month names for the tables and the list of months without any hour.
+constexpr std::array<std::string_view, kMonthsInYear> kMonthNames{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// "April to July, October": runs of the months of `sums` without any hour written.
+std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums) {
+    std::string text;
+    for (int month = 0; month < kMonthsInYear; ++month) {
+        if (sums[static_cast<std::size_t>(month)].hours > 0) continue;
+        int last = month;
+        while (last + 1 < kMonthsInYear && sums[static_cast<std::size_t>(last + 1)].hours == 0)
+            ++last;
+        if (!text.empty()) text += ", ";
+        text.append(kMonthNames[static_cast<std::size_t>(month)]);
+        if (last > month) {
+            text += " to ";
+            text.append(kMonthNames[static_cast<std::size_t>(last)]);
+        }
+        month = last;
+    }
+    return text;
+}
+
+// The temperature rows of the completeness table, written by `row`: the figures of the
+// hours not at the stand-in, with the hours they rest on.
 void write_temperature_rows(const YearStats& stats, const auto& row) {
     if (stats.hours_written == 0) {
         row("Temperature, &#176;C", "no hour written");
         return;
     }
+    const HourSums sums = year_sums(stats);
+    const std::string missing_months = months_without_hours(monthly_sums(stats));
+    std::string rests_on = "of " + hours_text(sums.temperature_hours);
+    if (stats.year) {
+        rests_on += ", " + percent(sums.temperature_hours, hours_in_year(*stats.year)) +
+                    " of the year's hours";
+    }
+    if (sums.stand_in_hours > 0) rests_on += "; the hours at 25.0&#160;&#176;C left out";
+    if (!missing_months.empty())
+        rests_on +=
+            "; <strong>no hour in " + missing_months + ": not a mean of the whole year</strong>";
     row("Temperature, &#176;C: minimum / mean / maximum",
-        tenths_text(stats.temp_min) + " / " +
-            tenths_text(rounded_mean(stats.temp_sum, stats.hours_written)) + " / " +
-            tenths_text(stats.temp_max) +
-            " (the mean includes the 25.0&#160;&#176;C that obs2met writes for a missing "
-            "temperature: the file cannot tell it from a measured one)");
-    if (stats.stand_in_hours > 0) {
-        row("Hours at exactly 25.0&#160;&#176;C (measured, or standing in for a missing one)",
-            std::to_string(stats.stand_in_hours));
+        sums.temperature_hours == 0
+            ? "no hour but at 25.0&#160;&#176;C"
+            : temperature_min_text(sums) + " / " + temperature_mean_text(sums) + " / " +
+                  temperature_max_text(sums) + " (" + rests_on + ")");
+    row("Wind speed, m/s: mean / maximum",
+        sums.speed_hours == 0 ? "no speed written"
+                              : speed_mean_text(sums) + " / " + speed_max_text(sums) + " (of " +
+                                    hours_text(sums.speed_hours) + ")");
+    if (sums.stand_in_hours > 0) {
+        row("Hours at exactly 25.0&#160;&#176;C (standing in for a missing temperature, or "
+            "measured: the file cannot tell)",
+            std::to_string(sums.stand_in_hours));
     }
     static_assert(kDefaultTemperature == 25.0f, "the texts above name the stand-in");
+}
+
+// The monthly summary: a row per month, and the monthly means beside it.
+void write_monthly_summary(std::ostream& html, const YearSection& section) {
+    const auto months = monthly_sums(section.stats);
+    const std::optional<int> year = section.stats.year;
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-monthly\">Monthly summary</h3>\n"
+         << "<div class=\"figures\">\n<table class=\"monthly\">\n<tr><th class=\"l\">Month"
+            "</th><th>Hours</th><th>Written</th><th>Written, %</th><th>Calm</th><th>Speed "
+            "mean</th><th>Speed "
+            "max</th><th>T mean</th><th>T min</th><th>T max</th><th>At 25.0&#160;&#176;C</th>"
+            "</tr>\n";
+    for (int month = 1; month <= kMonthsInYear; ++month) {
+        const HourSums& sums = months[static_cast<std::size_t>(month - 1)];
+        const int hours = year ? days_in_month(*year, month) * 24 : 0;
+        const auto cell = [](const std::string& text) { return text.empty() ? "-" : text; };
+        html << "<tr><td class=\"l\">" << kMonthNames[static_cast<std::size_t>(month - 1)]
+             << "</td><td>" << (year ? std::to_string(hours) : "-") << "</td><td>" << sums.hours
+             << "</td>"
+             << (year && under_ninety_percent(sums.hours, hours) ? "<td class=\"under\">" : "<td>")
+             << (year ? percent_text(sums.hours, hours) : "-") << "</td><td>"
+             << percent(sums.calms, sums.hours) << "</td><td>" << cell(speed_mean_text(sums))
+             << "</td><td>" << cell(speed_max_text(sums)) << "</td><td>"
+             << cell(temperature_mean_text(sums)) << "</td><td>" << cell(temperature_min_text(sums))
+             << "</td><td>" << cell(temperature_max_text(sums)) << "</td><td>"
+             << sums.stand_in_hours << "</td></tr>\n";
+    }
+    html << "</table>\n<figure>\n";
+    write_monthly_chart(html, section);
+    html << "</figure>\n</div>\n</div>\n<p class=\"note\">Hours written of the month's hours "
+            "(marked "
+            "under 90&#160;%); calm: below 0.5 m/s, as the roses count it, of the hours written; "
+            "speeds in m/s; temperatures in &#176;C of the hours not at the 25.0&#160;&#176;C "
+            "that obs2met writes for a missing temperature, which are counted in the last "
+            "column. The same figures are in <code>"
+         << kMonthlyFile << "</code>.</p>\n";
+}
+
+void write_diurnal_section(std::ostream& html, const YearSection& section) {
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-diurnal\">Diurnal profiles</h3>\n<figure>\n";
+    write_diurnal_chart(html, section);
+    html << "<figcaption>Mean wind speed and temperature at each hour of the day, with the "
+            "hours written behind each point. Speed should rise in the afternoon and "
+            "temperature peak a few hours after noon: a peak shifted by hours points to a "
+            "wrong UTC offset, a flat or jumping line to a bad sensor. By hour in <code>"
+         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n";
 }
 
 void write_completeness(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
-    html << "<h3 id=\"" << anchor(section) << "-completeness\">Completeness</h3>\n<table>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-completeness\">Completeness</h3>\n<table>\n";
     const auto row = [&](std::string_view name, const std::string& value) {
         html << "<tr><th class=\"l\">" << name << "</th><td class=\"l\">" << value
              << "</td></tr>\n";
@@ -242,10 +389,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         std::to_string(hours) +
             (stats.year ? " (" + percent(hours, hours_in_year(*stats.year)) + " complete)" : ""));
     row("Days left out", std::to_string(stats.days_left_out.size()) +
-                             (stats.year ? ": " + date_ranges_text(stats.days_left_out) : ""));
+                             (stats.year ? ": " + dates_html(stats.days_left_out) : ""));
     if (!stats.partial_days.empty()) {
-        row("Days with only some hours", std::to_string(stats.partial_days.size()) + ": " +
-                                             date_ranges_text(stats.partial_days));
+        row("Days with only some hours",
+            std::to_string(stats.partial_days.size()) + ": " + dates_html(stats.partial_days));
     }
     row("Calm hours (speed 0)",
         std::to_string(stats.rose.calm) + " (" + percent(stats.rose.calm, hours) + ")");
@@ -262,7 +409,7 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
     }
-    html << "</table>\n";
+    html << "</table>\n</div>\n";
 }
 
 // A percent of the quarter's hours, marked when under 90 %.
@@ -281,7 +428,12 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
         html << "<tr><td class=\"l\">Q" << quarter.quarter << " "
              << kQuarterMonths[static_cast<std::size_t>(quarter.quarter - 1)] << "</td><td>"
              << quarter.hours << "</td>";
-        write_capture_cell(html, quarter.written, quarter.hours);
+        html << (under_ninety_percent(quarter.written, quarter.hours) ? "<td class=\"under\">"
+                                                                      : "<td>")
+             << percent(quarter.written, quarter.hours);
+        if (under_three_quarters(quarter.written, quarter.hours))
+            html << "<br><strong class=\"partial-mark\">under 75&#160;%</strong>";
+        html << "</td>";
         for (const int filled : quarter.filled) {
             if (report.log_read) {
                 write_capture_cell(html, quarter.written - filled, quarter.hours);
@@ -296,7 +448,8 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
     html << "</table>\n<p class=\"note\">Percent of the quarter's hours: written, and for each "
             "quantity present before substitution (written less the hours the log filled); after "
             "substitution every written hour has all four. Marked: under 90&#160;%, exactly, "
-            "before rounding.";
+            "before rounding; a quarter written for under 75&#160;% of its hours is named so, "
+            "as its figures then rest on part of it.";
     if (!report.log_read) html << " Without a log the fills are not known.";
     html << "</p>\n";
 }
@@ -304,21 +457,60 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
 void write_capture_section(std::ostream& html, const Report& report, const YearSection& section) {
     if (!section.capture) return;
     const CaptureCalendar& calendar = *section.capture;
-    html << "<h3 id=\"" << anchor(section) << "-capture\">Data capture</h3>\n<figure>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-capture\">Data capture</h3>\n<figure>\n";
     write_capture_calendar(html, section);
     html << "<figcaption>Each hour of the year: written as observed, written after the log's "
             "fills (by how many of WS, COVER, HEIGHT and WD were filled), or not written.";
     if (calendar.fills_not_written > 0)
         html << " " << calendar.fills_not_written
              << " fill lines of the log are for hours that were not written.";
-    html << "</figcaption>\n</figure>\n";
+    html << "</figcaption>\n</figure>\n</div>\n";
     write_quarters(html, report, section);
+}
+
+// What the hour chart's strip shows and where its sun comes from, and the unstable hours
+// with the sun down.
+std::string sun_caption(const Daylight& daylight) {
+    std::string text;
+    switch (daylight.source) {
+        case DaylightSource::none:
+            return "Neither a check file nor the site is known, so the hours with the sun up are "
+                   "not: the unstable classes A to C need the sun up.";
+        case DaylightSource::check_file:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, from the "
+                "sunrise and sunset of " +
+                std::string(kCheckFile);
+            break;
+        case DaylightSource::site:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, computed "
+                "for the site of the caption as obs2met computes it";
+            break;
+        case DaylightSource::both:
+            text =
+                "Under the bars, the percent of each hour's hours with the sun up, from the "
+                "sunrise and sunset of " +
+                std::string(kCheckFile) +
+                " for its days and computed for the site of the caption for the others";
+            break;
+    }
+    text +=
+        " (after sunrise and before sunset, as the classification counts daylight). The "
+        "unstable classes A to C need the sun up; ";
+    if (daylight.unstable_sun_down == 0) return text + "no hour of them has the sun down.";
+    return text + "<strong>" + hours_text(daylight.unstable_sun_down) +
+           " of them have the sun down</strong>: a few beside sunrise and sunset follow from "
+           "the limit of one class of change per hour, many point to a wrong site or UTC "
+           "offset.";
 }
 
 void write_stability(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
-    html << "<h3 id=\"" << anchor(section) << "-stability\">Stability classes</h3>\n"
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-stability\">Stability classes</h3>\n"
          << "<div class=\"figures\">\n<table>\n"
             "<tr><th>Class</th><th class=\"l\">Meaning</th><th>Hours</th><th>Percent</th></tr>\n";
     for (int slot = 0; slot < kClassSlots; ++slot) {
@@ -333,23 +525,22 @@ void write_stability(std::ostream& html, const YearSection& section) {
     html << "<figcaption>Hours per class A to G as percent of the hours written. Not drawn: "
          << stats.class_hours[kDeclinedSlot] << " hours declined (9), "
          << stats.class_hours[kUnclassifiedSlot] << " hours never classified (-9)."
-         << "</figcaption>\n</figure>\n</div>\n<figure>\n";
+         << "</figcaption>\n</figure>\n</div>\n</div>\n<figure>\n";
     write_hour_chart(html, section);
     html << "<figcaption>Classes A to G at each hour of the day, as percent of the hours "
-            "written at that hour; the gap above a bar is its hours of class 9 and -9. The "
-            "unstable classes belong to daylight: unstable hours at night point to a wrong site "
-            "or UTC offset.</figcaption>\n</figure>\n";
+            "written at that hour; the gap above a bar is its hours of class 9 and -9. "
+         << sun_caption(section.daylight) << "</figcaption>\n</figure>\n";
 }
 
 void write_wind(std::ostream& html, const YearSection& section) {
     const Rose& rose = section.stats.rose;
     const int hours = section.stats.hours_written;
     const std::string id = anchor(section);
-    html << "<h3 id=\"" << id << "-rose\">Wind rose</h3>\n<figure>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << id << "-rose\">Wind rose</h3>\n<figure>\n";
     write_rose(html, section);
     html << "<figcaption>Sectors of 22.5&#176; centred on N, NNE, &#8230;; the speed classes "
             "stacked outward, each as percent of all hours written; calms (below 0.5 m/s) in "
-            "the centre.</figcaption>\n</figure>\n";
+            "the centre.</figcaption>\n</figure>\n</div>\n";
     html << "<table class=\"frequencies\">\n<tr><th class=\"l\">From</th>";
     for (const std::string_view name : kSpeedClassNames) html << "<th>" << name << "</th>";
     html << "<th>All</th></tr>\n";
@@ -367,14 +558,17 @@ void write_wind(std::ostream& html, const YearSection& section) {
             "from and the speed in m/s; calms: "
          << percent(rose.calms(), hours) << ". The same hours by class are in <code>"
          << kJointFrequencyFile << "</code>.</p>\n";
-    html << "<h3 id=\"" << id << "-roses\">Wind roses by season and by stability</h3>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << id
+         << "-roses\">Wind roses by season and by stability</h3>\n";
     write_small_roses(html, section);
+    html << "</div>\n";
 }
 
 void write_log_part(std::ostream& html, const Report& report, const YearSection& section) {
-    html << "<h3 id=\"" << anchor(section) << "-log\">Substitutions and incomplete days</h3>\n";
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-log\">Substitutions and incomplete days</h3>\n";
     if (!report.log_read) {
-        html << "<p class=\"note\">No substitution log in the directory.</p>\n";
+        html << "<p class=\"note\">No substitution log in the directory.</p>\n</div>\n";
         return;
     }
     const LogYear empty{};
@@ -399,9 +593,9 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
     html << "<tr><th class=\"l\">All</th>";
     for (const int count : by_method) html << "<th>" << count << "</th>";
-    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n"
+    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n</div>\n"
          << "<p>Incomplete days reported in the log: " << log.incomplete_days.size();
-    if (!log.incomplete_days.empty()) html << ": " << date_ranges_text(log.incomplete_days);
+    if (!log.incomplete_days.empty()) html << ": " << dates_html(log.incomplete_days);
     html << ".</p>\n";
     if (section.stats.year && log.incomplete_days != section.stats.days_left_out) {
         html << "<p class=\"note\"><strong>These differ from the days missing in the yearly "
@@ -410,7 +604,7 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
 }
 
 void write_counting(std::ostream& html) {
-    html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul>\n"
+    html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul class=\"keep\">\n"
             "<li>The year of a yearly file: from its name when the names hold a four-digit "
             "year, else the year of the log that ends in the records' two digits, else 50 to 99 "
             "are 1950 to 1999 and 00 to 49 are 2000 to 2049. Hours in the year follow the "
@@ -431,8 +625,10 @@ void write_counting(std::ostream& html) {
             "<li>Seasons are of the calendar year: December&#8211;February is January, February "
             "and the December of the same year.</li>\n"
             "<li>Temperatures in &#176;C are the kelvin of the file less 273.0, as obs2met "
-            "added them; an hour whose temperature was missing is written as 25.0&#160;&#176;C "
-            "and counts in the mean like any other.</li>\n"
+            "added them. An hour whose temperature was missing is written as 25.0&#160;&#176;C; "
+            "such hours are counted apart and left out of the temperature figures, and so is "
+            "a measured 25.0&#160;&#176;C, which the file cannot tell from them. Speed figures "
+            "leave out the hours whose speed holds the missing code.</li>\n"
             "<li>Substitutions, fills and incomplete days come from the lines of the "
             "substitution log that name the file's year.</li>\n"
             "</ul>\n</section>\n";
@@ -442,7 +638,9 @@ void write_year(std::ostream& html, const Report& report, const YearSection& sec
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
     write_completeness(html, section);
+    write_monthly_summary(html, section);
     write_capture_section(html, report, section);
+    write_diurnal_section(html, section);
     write_stability(html, section);
     write_wind(html, section);
     write_log_part(html, report, section);
@@ -494,14 +692,17 @@ void write_page(std::ostream& html, const Report& report) {
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_all_years(html, report);
     for (const YearSection& section : report.years) write_year(html, report, section);
     write_counting(html);
     html << "</body>\n</html>\n";
 }
 
 void write_summary(std::ostream& out, const Report& report) {
-    out << "obs2met-report: wrote " << kPageFile << ", " << kJointFrequencyFile << ", "
-        << kCaptureFile << "\n";
+    out << "obs2met-report: wrote";
+    for (std::size_t i = 0; i < kReportFiles.size(); ++i)
+        out << (i ? ", " : " ") << kReportFiles[i];
+    out << "\n";
     // One label per column, each over its own figures; the file column as wide as the
     // longest name, so that the figures stay under their labels.
     std::size_t file_width = std::string_view("file").size();

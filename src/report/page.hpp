@@ -2,11 +2,12 @@
 //
 // The page is one self-contained HTML document: inline CSS and inline SVG, no script
 // and no external asset, so it reads offline and prints. It opens with the site and the
-// settings of the run, a table of contents and a summary of the run, then gives every
-// yearly file a section: completeness, data capture (a calendar of every hour and the
-// capture of each quarter), stability classes (table, bar chart and the classes by hour
-// of day), the wind rose, the roses by season and by stability, and the substitutions
-// and incomplete days from the log.
+// settings of the run, a table of contents, a summary of the run and the wind rose of
+// all years together, then gives every yearly file a section: completeness, the monthly
+// summary with the monthly means, data capture (a calendar of every hour and the capture
+// of each quarter), the diurnal profiles, stability classes (table, bar chart and the
+// classes by hour of day with the hours of sun), the wind rose, the roses by season and
+// by stability, and the substitutions and incomplete days from the log.
 #pragma once
 
 #include <ostream>

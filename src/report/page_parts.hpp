@@ -13,13 +13,16 @@
 
 namespace obs2met::report::page {
 
-// Sequential palettes whose lightness falls step by step, so that the classes stay
-// apart in greyscale print: light for slow winds and for the unstable classes (sunny
-// days), dark for strong winds and for the stable classes (clear nights).
+// Sequential palettes whose lightness falls in even steps (about 13 units of CIE L* from
+// one class to the next), so that the classes stay apart in greyscale print, and whose
+// hue turns as well, so that neighbours differ for colour-blind readers too: light for
+// slow winds and for the unstable classes (sunny days), dark for strong winds and for
+// the stable classes (clear nights). The classes run from pale yellow through orange,
+// red and magenta to deep violet (B and C: yellow and orange, D and E: red and magenta).
 inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
     "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
 inline constexpr std::array<std::string_view, kLetterClasses> kClassColours{
-    "#fee838", "#d3c164", "#a69d75", "#7c7b78", "#575c6d", "#2d3f6c", "#00204c"};
+    "#fcffa4", "#fac228", "#f57d15", "#d44842", "#9f2a63", "#65156e", "#280b54"};
 inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedClassNames{
     "0.5 &#8211; 2.1", "2.1 &#8211; 3.6",  "3.6 &#8211; 5.7",
     "5.7 &#8211; 8.8", "8.8 &#8211; 11.1", "&#8805; 11.1"};
@@ -60,14 +63,20 @@ std::string year_text(const YearSection& section);
 // "1999 &#8212; REZ99.dat".
 std::string title_of(const YearSection& section);
 
-// The year's wind rose with its legend.
+// The year's wind rose with its legend; any rose with its own id ("rose-" before it) and
+// title.
 void write_rose(std::ostream& html, const YearSection& section);
+void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
+                const std::string& title);
 // The seven small roses of the year: four seasons, three stability groups, on one scale.
 void write_small_roses(std::ostream& html, const YearSection& section);
 // Classes A..G as bars of percent of the hours written.
 void write_stability_chart(std::ostream& html, const YearSection& section);
 // Classes A..G at each hour of the day as stacked bars.
 void write_hour_chart(std::ostream& html, const YearSection& section);
+// Mean speed and temperature by hour of the day, and by month.
+void write_diurnal_chart(std::ostream& html, const YearSection& section);
+void write_monthly_chart(std::ostream& html, const YearSection& section);
 // Every hour of the year by day and hour of day, coloured by what became of it.
 void write_capture_calendar(std::ostream& html, const YearSection& section);
 

@@ -88,6 +88,15 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
     return true;
 }
 
+bool read_check(const fs::path& directory, std::optional<CheckFileReading>& check,
+                std::string& error) {
+    std::error_code ignored;
+    if (!fs::exists(directory / kCheckFile, ignored)) return true;
+    check.emplace();
+    return read_file(
+        directory, kCheckFile, [](std::istream& in) { return read_check_file(in); }, *check, error);
+}
+
 bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
     std::error_code ignored;
     if (!fs::exists(directory / kLogFile, ignored)) return true;
@@ -180,7 +189,10 @@ bool write_outputs(const fs::path& directory, const Report& report, OutputSet& o
     const std::pair<std::string_view, Writer> writers[] = {
         {kPageFile, write_page},
         {kJointFrequencyFile, write_joint_frequency},
+        {kWideJointFrequencyFile, write_wide_joint_frequency},
         {kCaptureFile, write_capture},
+        {kMonthlyFile, write_monthly},
+        {kDiurnalFile, write_diurnal},
     };
     for (const auto& [name, write] : writers) {
         std::string reason;
@@ -201,13 +213,13 @@ bool write_outputs(const fs::path& directory, const Report& report, OutputSet& o
 }
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
-                std::string directory) {
+                std::string directory, const CheckFileReading* check) {
     Report report;
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
     report.settings = std::move(settings);
     for (YearlyFile& file : files)
-        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}});
+        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}, {}});
     if (log != nullptr) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
@@ -236,6 +248,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
         if (section.stats.year)
             section.capture = capture_calendar(*section.stats.year, section.stats,
                                                section.log ? &*section.log : nullptr);
+        section.daylight = daylight_of(section.stats, check, report.settings.site);
     }
     return report;
 }
@@ -264,8 +277,11 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     std::vector<YearlyFile> files;
     if (!read_yearly_files(directory, found, files, error)) return false;
 
+    std::optional<CheckFileReading> check;
+    if (!read_check(directory, check, error)) return false;
+
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
-                      shown_directory(directory));
+                      shown_directory(directory), check ? &*check : nullptr);
     report.version = OBS2MET_VERSION;
     return true;
 }

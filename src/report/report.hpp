@@ -12,6 +12,7 @@
 
 #include "common/files.hpp"
 #include "report/capture.hpp"
+#include "report/daylight.hpp"
 #include "report/log.hpp"
 #include "report/run_settings.hpp"
 #include "report/yearly.hpp"
@@ -23,6 +24,7 @@ struct YearSection {
     YearStats stats;
     std::optional<LogYear> log;              // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
+    Daylight daylight;                       // the hours written with the sun up
 };
 
 struct Report {
@@ -43,8 +45,10 @@ struct YearlyFile {
 // year from the log: the next year of the log, in log order, that is no other file's
 // year and whose every day the log reports missing. Log lines go with the file of their
 // year.
+// The sun of each year comes from `check` (the check file; may be null) for the days it
+// holds, else from the settings' site.
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
-                std::string directory);
+                std::string directory, const CheckFileReading* check = nullptr);
 
 // What the caller of the report gives: where to work, where the page and the tables go
 // and the settings it knows.

@@ -2,6 +2,7 @@
 // of the stability groups on one shared scale.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "report/page_parts.hpp"
 #include "report/views.hpp"
@@ -12,8 +13,9 @@ namespace {
 
 constexpr double kSectorWidth = 22.5;
 constexpr double kHalfSector = 11.25;
-constexpr double kWedgeGap = 1.0;            // degrees left between neighbouring wedges
-constexpr double kRingLabelBearing = 56.25;  // on the spoke east of north-east
+constexpr double kWedgeGap = 1.0;  // degrees left between neighbouring wedges
+// The calm circle and the outermost ring of a small rose, pixels.
+constexpr double kSmallInner = 22, kSmallOuter = 84;
 
 // Where a rose is drawn and how far out a percent reaches.
 struct RoseFrame {
@@ -107,12 +109,32 @@ void write_wedges(std::ostream& html, const RoseFrame& f, const Rose& rose) {
     }
 }
 
-// Ring labels with a white halo over the wedges.
-void write_ring_labels(std::ostream& html, const RoseFrame& f, int font_size) {
+// The bearing of the ring labels: of the spokes within 34 degrees of north or south
+// (along which the labels of neighbouring rings stand one above the other, not side by
+// side), the one between the two sectors with the fewest hours together, so that the
+// labels stand clear of the wedges wherever the rings reach past those sectors' wedges,
+// and of the compass points, which stand at the sector centres. Of spokes alike, the
+// first clockwise from the one between NNE and NE.
+double ring_label_bearing(const Rose& rose) {
+    constexpr std::array<int, 8> kSpokes{1, 6, 7, 8, 9, 14, 15, 0};  // after sector k
+    const auto hours_beside = [&](int spoke) {
+        return rose.sector_total(spoke) + rose.sector_total((spoke + 1) % kSectors);
+    };
+    int best = kSpokes.front();
+    for (const int spoke : kSpokes) {
+        if (hours_beside(spoke) < hours_beside(best)) best = spoke;
+    }
+    return best * kSectorWidth + kHalfSector;
+}
+
+// Ring labels centred on the rings along the emptiest spoke, with a white halo.
+void write_ring_labels(std::ostream& html, const RoseFrame& f, int font_size, const Rose& rose) {
+    const double bearing = ring_label_bearing(rose);
     for (int ring = 1; ring <= f.rings; ++ring) {
         const double radius = f.radius(ring * f.step);
-        const Point at = polar(f.cx, f.cy, radius, kRingLabelBearing);
-        html << "<text x=\"" << number(at.x + 2) << "\" y=\"" << number(at.y) << "\" font-size=\""
+        const Point at = polar(f.cx, f.cy, radius, bearing);
+        html << "<text class=\"ring-label\" x=\"" << number(at.x) << "\" y=\""
+             << number(at.y + font_size * 0.35) << "\" text-anchor=\"middle\" font-size=\""
              << font_size
              << "\" fill=\"#333\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">"
              << static_cast<int>(ring * f.step) << "&#160;%</text>\n";
@@ -129,7 +151,7 @@ void write_calm_centre(std::ostream& html, const RoseFrame& f, const Rose& rose,
              << "\" text-anchor=\"middle\" font-size=\"10\">Calm</text>\n";
     }
     html << "<text x=\"" << number(f.cx) << "\" y=\"" << number(f.cy + (word ? 10 : 3))
-         << "\" class=\"calm-percent\" text-anchor=\"middle\" font-size=\"" << (word ? 11 : 8)
+         << "\" class=\"calm-percent\" text-anchor=\"middle\" font-size=\"" << (word ? 11 : 10)
          << "\" font-weight=\"bold\">" << percent(rose.calms(), rose.total) << "</text>\n";
 }
 
@@ -161,24 +183,37 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
          << static_cast<int>(f.step) << "&#160;% of the hours</text>\n";
     if (rose.missing > 0) {
         html << "<text x=\"" << lx << "\" y=\"" << calm_y + 60 << "\" font-size=\"10\">"
-             << rose.missing << " hours without wind not drawn</text>\n";
+             << hours_text(rose.missing) << " without wind not drawn</text>\n";
     }
 }
 
-// One small rose: its title, the number of its hours and the rose on the shared scale.
+// One small rose: its title, the number of its hours and the share of the hours it
+// could have had (`whole`; 0 when the year is not known), marked under 75 %, and the rose
+// on the shared scale.
 void write_small_rose(std::ostream& html, const std::string& id, std::string_view title,
-                      const Rose& rose, double largest) {
-    const RoseFrame f = frame_for(115, 140, 18, 88, largest);
+                      const Rose& rose, long long whole, double largest) {
+    const RoseFrame f = frame_for(110, 142, kSmallInner, kSmallOuter, largest);
+    const bool partial = under_three_quarters(rose.total, whole);
     html << "<svg class=\"small-rose\" id=\"" << id << "\" " << kSvgOpening
-         << " width=\"230\" height=\"250\" viewBox=\"0 0 230 250\">\n"
+         << " width=\"220\" height=\"250\" viewBox=\"0 0 220 250\">\n"
          << "<title>" << title << "</title>\n"
-         << "<rect width=\"230\" height=\"250\" fill=\"#fff\"/>\n"
-         << "<text x=\"6\" y=\"16\" font-size=\"12\" font-weight=\"bold\">" << title << "</text>\n"
-         << "<text x=\"6\" y=\"30\" font-size=\"10\">" << hours_text(rose.total) << "</text>\n";
+         << "<rect width=\"220\" height=\"250\" fill=\"#fff\"/>\n";
+    if (partial) {
+        html << "<rect class=\"partial-frame\" x=\"1\" y=\"1\" width=\"218\" height=\"248\" "
+                "fill=\"none\" stroke=\"#b00\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>\n";
+    }
+    html << "<text x=\"6\" y=\"16\" font-size=\"12\" font-weight=\"bold\">" << title << "</text>\n"
+         << "<text x=\"6\" y=\"30\" font-size=\"10\">" << hours_text(rose.total);
+    if (whole > 0) html << ", " << percent(rose.total, whole) << " of its " << whole;
+    html << "</text>\n";
+    if (partial) {
+        html << "<text class=\"partial-mark\" x=\"6\" y=\"43\" font-size=\"10\" "
+                "font-weight=\"bold\" fill=\"#b00\">under 75&#160;% of its hours</text>\n";
+    }
     write_grid(html, f);
     write_compass(html, f, false);
     if (rose.total > 0) write_wedges(html, f, rose);
-    write_ring_labels(html, f, 8);
+    write_ring_labels(html, f, 10, rose);
     write_calm_centre(html, f, rose, false);
     html << "</svg>\n";
 }
@@ -186,21 +221,25 @@ void write_small_rose(std::ostream& html, const std::string& id, std::string_vie
 }  // namespace
 
 void write_rose(std::ostream& html, const YearSection& section) {
-    const Rose& rose = section.stats.rose;
+    write_rose(html, section.stats.rose, anchor(section), title_of(section));
+}
+
+void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
+                const std::string& title) {
     const RoseFrame f = frame_for(230, 262, 30, 190, largest_sector(rose));
-    html << "<svg class=\"rose\" id=\"rose-" << anchor(section) << "\" " << kSvgOpening
+    html << "<svg class=\"rose\" id=\"rose-" << id << "\" " << kSvgOpening
          << " width=\"660\" height=\"490\" viewBox=\"0 0 660 490\">\n"
-         << "<title>Wind rose " << title_of(section) << "</title>\n"
+         << "<title>Wind rose " << title << "</title>\n"
          << "<rect width=\"660\" height=\"490\" fill=\"#fff\"/>\n"
-         << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Wind rose "
-         << title_of(section) << "</text>\n"
+         << "<text x=\"12\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Wind rose " << title
+         << "</text>\n"
          << "<text x=\"12\" y=\"42\" font-size=\"11\">direction the wind blows from; "
             "percent of the "
          << rose.total << " hours written</text>\n";
     write_grid(html, f);
     write_compass(html, f, true);
     if (rose.total > 0) write_wedges(html, f, rose);
-    write_ring_labels(html, f, 10);
+    write_ring_labels(html, f, 11, rose);
     write_calm_centre(html, f, rose, true);
     write_legend(html, f, rose);
     if (rose.total == 0) {
@@ -223,25 +262,30 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
         largest = std::max(largest, largest_sector(groups[static_cast<std::size_t>(g)]));
     }
     const std::string id = anchor(section);
-    html << "<div class=\"figures\">\n";
+    const std::optional<int> year = section.stats.year;
+    html << "<div class=\"figures small-roses\">\n";
     for (int s = 0; s < kSeasons; ++s) {
-        write_small_rose(html,
-                         "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
-                         kSeasonNames[static_cast<std::size_t>(s)],
-                         seasons[static_cast<std::size_t>(s)], largest);
+        write_small_rose(
+            html, "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
+            kSeasonNames[static_cast<std::size_t>(s)], seasons[static_cast<std::size_t>(s)],
+            year ? season_hours(*year, s) : 0, largest);
     }
-    html << "</div>\n<div class=\"figures\">\n";
     for (int g = 0; g < kStabilityGroups; ++g) {
         std::string title = "Stability: ";
         title.append(kStabilityGroupNames[static_cast<std::size_t>(g)]);
         write_small_rose(
             html, "rose-" + id + "-" + std::string(kStabilityGroupIds[static_cast<std::size_t>(g)]),
-            title, groups[static_cast<std::size_t>(g)], largest);
+            title, groups[static_cast<std::size_t>(g)], 0, largest);
     }
     html << "</div>\n<p class=\"note\">Each rose in percent of its own hours, all seven on one "
             "scale: rings every "
-         << static_cast<int>(frame_for(0, 0, 18, 88, largest).step)
-         << "&#160;%. Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
+         << static_cast<int>(frame_for(0, 0, kSmallInner, kSmallOuter, largest).step)
+         << "&#160;%. A season rose gives the share of the season's hours it is built on, and is "
+            "framed and marked when that is under 75&#160;%: it then shows part of a season, not "
+            "a season. The stability roses rest on the year's hours written, "
+         << (year ? percent(section.stats.hours_written, hours_in_year(*year)) + " of the year"
+                  : std::string("of a year not known"))
+         << ". Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
             "no stability rose.</p>\n";
 }
 

@@ -120,6 +120,14 @@ SettingsInEffect settings_in_effect(const RecordedSettings& given,
     }
     effect.mixing_heights = given.mixing_heights;
     if (!effect.mixing_heights && recorded) effect.mixing_heights = recorded->mixing_heights;
+    const auto in_effect = [&](const auto member) {
+        const auto& value = given.*member;
+        return value || !recorded ? value : (*recorded).*member;
+    };
+    const auto xlat = in_effect(&RecordedSettings::xlat);
+    const auto xlon = in_effect(&RecordedSettings::xlon);
+    const auto offset = in_effect(&RecordedSettings::utc_offset_minutes);
+    if (xlat && xlon && offset) effect.site = Site{*xlat, *xlon, *offset};
     if (given.yearly_names) {
         effect.yearly_names = *given.yearly_names;
     } else if (recorded) {

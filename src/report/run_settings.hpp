@@ -54,6 +54,7 @@ struct SettingsInEffect {
                                       // check-year, yearly-names, then unknown keys
     std::optional<MixingHeights> mixing_heights;  // that the records must carry
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
+    std::optional<Site> site;  // when latitude, longitude and UTC offset are all known
 };
 
 // `log` is the log's settings line (nothing when it has none); `log_read` false when

@@ -18,6 +18,9 @@ inline constexpr std::array<std::string_view, kSeasons> kSeasonIds{"djf", "mam",
 // The season 0..3 of a month 1..12.
 int season_of(int month);
 
+// The hours of a season of `year` in the calendar.
+int season_hours(int year, int season);
+
 // Unstable (A-C), neutral (D) and stable (E-G) hours; 9 and -9 belong to none.
 inline constexpr int kStabilityGroups = 3;
 inline constexpr std::array<std::string_view, kStabilityGroups> kStabilityGroupNames{

@@ -26,10 +26,9 @@ static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale
 static_assert(power_of_ten(yearly_format::kRuralHeight.decimals) == kTenthsScale);
 static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale);
 
-// Kelvin less 273.0 (not 273.15, as obs2met adds it), and the stand-in, in tenths.
+// Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
 constexpr long long kKelvinOffsetTenths =
     static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
-constexpr long long kStandInTenths = static_cast<long long>(kDefaultTemperature * kTenthsScale);
 
 // Hours of the year in the month x day x hour table.
 constexpr std::size_t kHourSlots = 12 * 31 * 24;
@@ -59,11 +58,14 @@ std::string two_digit_text(int value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-// A two-digit date field: exactly two digits, leading zero included.
+// A two-digit date field as the I2 edit reads it: two digits, or a digit after a blank
+// (" 1" is 1, as other tools write it). A field without a digit, or with a blank after
+// its digit, is refused: it is no date anyone wrote.
 std::optional<int> two_digits(std::string_view text) {
-    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' '))
         return std::nullopt;
-    return (text[0] - '0') * 10 + (text[1] - '0');
+    return (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
 }
 
 std::string decimals_wanted(const Field& field) {
@@ -151,13 +153,18 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 
 void FileReader::count(const HourRecord& record) {
     YearStats& stats = reading.stats;
-    const WrittenHour hour{record.month, record.day, record.hour, class_slot(record.kst),
-                           wind_of(record.vector, record.speed)};
+    const long long celsius = record.temp - kKelvinOffsetTenths;
+    const WrittenHour hour{record.month,
+                           record.day,
+                           record.hour,
+                           class_slot(record.kst),
+                           wind_of(record.vector, record.speed),
+                           record.speed,
+                           celsius};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
-    const long long celsius = record.temp - kKelvinOffsetTenths;
     stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
     stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
     stats.temp_sum += celsius;
@@ -190,7 +197,7 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
     for (const auto& [field, value] : dates) {
         const auto digits = two_digits(cut(line, *field));
         if (!digits) {
-            reason = bad_field(*field, cut(line, *field), "two digits");
+            reason = bad_field(*field, cut(line, *field), "two digits (or a blank and a digit)");
             return false;
         }
         *value = *digits;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/calendar.hpp"
+#include "common/missing.hpp"
 #include "common/settings.hpp"
 #include "report/wind.hpp"
 
@@ -24,6 +25,10 @@ namespace obs2met::report {
 
 // Temperature and mixing heights in tenths (F6.1, F7.1).
 inline constexpr long long kTenthsScale = 10;
+
+// The 25.0 C that obs2met writes for a missing temperature, in tenths.
+inline constexpr long long kStandInTenths =
+    static_cast<long long>(kDefaultTemperature * kTenthsScale);
 
 // Stability class counts: slots 0..6 for the classes 1..7 (A..G), then 9 and -9.
 inline constexpr int kClassSlots = 9;
@@ -93,6 +98,8 @@ struct WrittenHour {
     int hour = 0;  // 1..24
     int class_slot = 0;
     Wind wind;
+    long long speed = 0;        // 1e-4 m/s, as written (the missing code included)
+    long long temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
 };
 
 struct YearStats {

@@ -79,12 +79,19 @@ void expect_record(const Observation& got, const Expected& want, std::string_vie
     EXPECT_EQ(grid->temp(want.imon, want.iday, want.ihr), want.temp);
 }
 
+// Number fields far longer than any value needs: 5.0 in 2,049 characters, 2.0 in 59,999.
+// They read alike in a line that the reader's block holds and in a longer one.
+const std::string kLongTemperature = "5." + std::string(2046, '0') + "1";
+const std::string kLongSpeed = "0." + std::string(59990, '0') + "2E59991";
+
 TEST(Reader, RecordsThatRead) {
     struct Case {
         std::string_view text;  // everything after the heading line
         Expected want;
         std::string_view console;
     };
+    const std::string long_numbers =
+        "1999 7 4 14 CLR " + kLongTemperature + " " + kLongSpeed + " 270\n";
     // Halfway between the largest float and 2^128 is 2^128 - 2^103 = 3.40282356779733...e38;
     // below it the nearest float is the largest one.
     const Case cases[] = {
@@ -183,6 +190,8 @@ TEST(Reader, RecordsThatRead) {
         {"1999 7 1 1 CLR 5 2 '270'abc\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
         {"1999 7 1 1 CLR 5 2 270/ junk ,,\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
         {"1999 7 1 1 CLR 5 2 270,\n", {1999, 7, 1, 1, "CLR", 5.0f, 2.0f, 270}, ""},
+        // Numbers of thousands of characters, in a line shorter than the reader's block.
+        {long_numbers, {1999, 7, 4, 14, "CLR", 5.0f, 2.0f, 270}, ""},
     };
     for (const Case& c : cases) {
         const std::string file = std::string(kHeading) + std::string(c.text);
@@ -441,6 +450,9 @@ TEST(Reader, LongLines) {
         {"a slash after many blanks", "1999 7 4 14 CLR 5" + std::string(many, ' ') + "/ 2 270",
          false},
         {"an unterminated quote", "1999 7 4 14 'CLR" + std::string(many, ' ') + " 5 2 270", false},
+        {"numbers of thousands of characters",
+         "1999 7 4 14 CLR " + kLongTemperature + std::string(many, ' ') + kLongSpeed + " 270",
+         true},
     };
     for (const Case& c : cases) {
         const ReadResult result = read_file(std::string(kHeading) + c.line + "\n" + next);

@@ -77,11 +77,17 @@ TEST(Record, RealsAreTheNearestFloat) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The fields as text: numbers as their shortest form, texts with their padding.
 std::string text_of(const RecordFields& fields) {
-    return std::string(fields.iyr) + "|" + std::string(fields.imon) + "|" +
-           std::string(fields.rday) + "|" + std::string(fields.rhr) + "|" +
-           std::string(fields.sky.begin(), fields.sky.end()) + "|" + std::string(fields.temp) +
-           "|" + std::string(fields.ws) + "|" + std::string(fields.awd.begin(), fields.awd.end());
+    const auto real = [](float value) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    };
+    return std::to_string(fields.year) + "|" + std::to_string(fields.month) + "|" +
+           real(fields.day) + "|" + real(fields.hour) + "|" +
+           std::string(fields.sky.begin(), fields.sky.end()) + "|" + real(fields.temperature) +
+           "|" + real(fields.speed) + "|" +
+           std::string(fields.direction.begin(), fields.direction.end());
 }
 
 // Runs of blanks and tabs of every length, with a tab at every place in them, or a comma:
@@ -104,7 +110,7 @@ TEST(Record, SeparatorsOfEveryLength) {
         std::string line = separator.substr(0, separator.find(','));
         for (const char* field : fields) line += field + separator;
         RecordFields split;
-        ASSERT_TRUE(split_record(line, split)) << '"' << line << '"';
+        ASSERT_EQ(read_record(line, split), LineKind::record) << '"' << line << '"';
         EXPECT_EQ(text_of(split), expected) << '"' << line << '"';
     }
 }
@@ -145,12 +151,12 @@ TEST(Record, Integers) {
     }
 }
 
-// A long line reduced by the compactor reads exactly as the line itself (its CR line end
-// aside), however the pieces fall: random lines of record-like tokens, each token at times
-// repeated far beyond what the compactor keeps of it.
-TEST(LineCompactor, ReducedLineReadsAsTheLine) {
-    using testing::compacted;
+// A line given in pieces, as a line longer than the reader's block is, reads exactly as
+// the line held whole, however the pieces fall: random lines of record-like tokens, each
+// token at times repeated far beyond what a field keeps of it.
+TEST(LinePieces, LineInPiecesReadsAsTheLine) {
     using testing::Reading;
+    using testing::reading_in_pieces;
     using testing::reading_of;
     const std::vector<std::string> tokens = {"1999", "7",
                                              "04",   "14",
@@ -187,23 +193,19 @@ TEST(LineCompactor, ReducedLineReadsAsTheLine) {
             for (int r = 0; r < repeat; ++r) line += token;
             if (random() % 3 != 0) line += ' ';
         }
-        std::string_view as_read = line;
-        if (!as_read.empty() && as_read.back() == '\r') as_read.remove_suffix(1);
-        const Reading want = reading_of(as_read);
+        const Reading want = reading_of(line);
         const std::size_t piece = 1 + random() % 700;
-        const std::string reduced = compacted(line, piece);
-        ASSERT_LE(reduced.size(), kCompactLineCapacity);
-        const Reading got = reading_of(reduced);
-        ASSERT_EQ(got, want) << "line: '" << line << "'\nreduced: '" << reduced << "'";
+        const Reading got = reading_in_pieces(line, piece);
+        ASSERT_EQ(got, want) << "line: '" << line << "'\npieces of " << piece;
         ++compared;
     }
     EXPECT_EQ(compared, 60000);
 }
 
-// Long numbers keep their value: digits beyond the kept ones, zeros before the first
-// significant digit, huge exponents.
-TEST(LineCompactor, LongNumbersKeepTheirValue) {
-    using testing::compacted;
+// Long numbers keep their value, in a line held whole and in one given in pieces: digits
+// beyond the kept ones, zeros before the first significant digit, huge exponents.
+TEST(LinePieces, LongNumbersKeepTheirValue) {
+    using testing::reading_in_pieces;
     using testing::reading_of;
     const std::string zeros(1000, '0');
     const std::string nines(1000, '9');
@@ -231,9 +233,7 @@ TEST(LineCompactor, LongNumbersKeepTheirValue) {
         const std::string line = number + " " + number + " " + number + " " + number + " CLR " +
                                  number + " " + number + " 270";
         SCOPED_TRACE(number.substr(0, 40));
-        const std::string reduced = compacted(line, 4096);
-        EXPECT_LT(reduced.size(), 2 * kCompactLineCapacity / 3);
-        EXPECT_EQ(reading_of(reduced), reading_of(line)) << reduced;
+        EXPECT_EQ(reading_in_pieces(line, 4096), reading_of(line));
     }
 }
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/getjul.hpp"
+#include "common/sun.hpp"
 #include "meteorology/flovec.hpp"
-#include "meteorology/getjul.hpp"
 #include "meteorology/stabit.hpp"
-#include "meteorology/sun.hpp"
 #include "support/hour_values.hpp"
 
 namespace obs2met {

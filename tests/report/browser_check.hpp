@@ -149,7 +149,8 @@ struct PageInBrowser {
 // bars, the hour chart, the calendar with its 5 keys, and 7 small roses (4 seasons and 3
 // stability groups) inside the year's section. Screenshots of the first year's new
 // charts go to the artefacts directory as `prefix`-calendar.png, -hours.png,
-// -season-roses.png and -stability-roses.png, the whole page as `prefix`-page.png.
+// -season-roses.png, -stability-roses.png, -diurnal.png, -monthly.png and
+// -all-years-rose.png, the whole page as `prefix`-page.png.
 // Skips (or fails, see above) without chromium.
 // `result` keeps the rendered document (empty when the test skipped) for further checks.
 inline void check_page_in_browser(const std::filesystem::path& directory,
@@ -197,6 +198,16 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
         EXPECT_EQ(count(calendar, "<rect class=\"cal-grid\""), 1u) << id;
         EXPECT_EQ(count(calendar, "<rect class=\"cal-key\""), 5u) << id;
         EXPECT_EQ(count(section, "<svg class=\"small-rose\""), 7u) << id;
+        // The profiles: a count under each hour and month, a point per hour or month with
+        // hours behind its mean.
+        const std::string diurnal =
+            element(section, "<svg class=\"profile\" id=\"diurnal-" + id, "</svg>");
+        const std::string monthly =
+            element(section, "<svg class=\"profile\" id=\"monthly-" + id, "</svg>");
+        EXPECT_EQ(count(diurnal, "<text class=\"count\""), 24u) << id;
+        EXPECT_EQ(count(monthly, "<text class=\"count\""), 12u) << id;
+        EXPECT_LE(count(diurnal, "<circle class=\"speed-point\""), 24u) << id;
+        EXPECT_LE(count(monthly, "<rect class=\"temperature-point\""), 12u) << id;
         for (const char* part : {"djf", "mam", "jja", "son", "unstable", "neutral", "stable"}) {
             const std::string small =
                 element(section, "id=\"rose-" + id + "-" + part + "\"", "</svg>");
@@ -204,6 +215,10 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
         }
     }
     EXPECT_EQ(result.years, result.ids.size()) << "every year's section rendered";
+    EXPECT_EQ(count(element(dom, "<section id=\"all-years\"", "</section>"),
+                    "<svg class=\"rose\" id=\"rose-all\""),
+              1u)
+        << "the rose of all years";
     if (result.ids.empty()) return;
 
     // Screenshots of the first year's drawings, cut out of the page as it was written.
@@ -216,16 +231,25 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
     for (const char* part : {"unstable", "neutral", "stable"})
         stability +=
             element(source, "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
-    expect_drawing(chromium, work.path(), seasons, 920, 250,
+    expect_drawing(chromium, work.path(), seasons, 880, 250,
                    artefacts / (prefix + "-season-roses.png"));
-    expect_drawing(chromium, work.path(), stability, 690, 250,
+    expect_drawing(chromium, work.path(), stability, 660, 250,
                    artefacts / (prefix + "-stability-roses.png"));
     expect_drawing(chromium, work.path(),
                    element(source, "<svg class=\"calendar\" id=\"calendar-" + first, "</svg>"), 788,
                    286, artefacts / (prefix + "-calendar.png"));
     expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"hours\" id=\"hours-" + first, "</svg>"), 630, 320,
+                   element(source, "<svg class=\"hours\" id=\"hours-" + first, "</svg>"), 640, 344,
                    artefacts / (prefix + "-hours.png"));
+    expect_drawing(chromium, work.path(),
+                   element(source, "<svg class=\"profile\" id=\"diurnal-" + first, "</svg>"), 630,
+                   300, artefacts / (prefix + "-diurnal.png"));
+    expect_drawing(chromium, work.path(),
+                   element(source, "<svg class=\"profile\" id=\"monthly-" + first, "</svg>"), 420,
+                   300, artefacts / (prefix + "-monthly.png"));
+    expect_drawing(chromium, work.path(),
+                   element(source, "<svg class=\"rose\" id=\"rose-all\"", "</svg>"), 660, 490,
+                   artefacts / (prefix + "-all-years-rose.png"));
     const std::filesystem::path shot = artefacts / (prefix + "-page.png");
     std::filesystem::remove(shot);
     EXPECT_EQ(run_chromium(chromium, work.path(), "page", page,

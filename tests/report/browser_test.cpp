@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "browser_check.hpp"
@@ -51,11 +53,33 @@ TEST(Browser, RendersEveryYearsDrawings) {
               24u);
     EXPECT_EQ(count(element(y2003, "<svg class=\"hours\"", "</svg>"), "<rect class=\"hour-bar\""),
               18u);
+    // A log without a settings line: obs2met's default site, for which the strip of
+    // sun-up hours is computed; one cell per hour of the day.
+    EXPECT_EQ(count(y1999, "<rect class=\"sun-share\""), 24u);
+    // Profiles: 1999 has hours at every hour and month but January's first day and
+    // December's last: 24 points of speed and of temperature by hour, 12 by month;
+    // 2003 has one day, so one point per line by month, and lines of 24 by hour.
+    const std::string diurnal1999 =
+        element(y1999, "<svg class=\"profile\" id=\"diurnal-", "</svg>");
+    EXPECT_EQ(count(diurnal1999, "<circle class=\"speed-point\""), 24u);
+    EXPECT_EQ(count(diurnal1999, "<rect class=\"temperature-point\""), 24u);
+    EXPECT_EQ(count(diurnal1999, "<polyline class=\"speed-line\""), 1u);
+    const std::string monthly2003 =
+        element(y2003, "<svg class=\"profile\" id=\"monthly-", "</svg>");
+    EXPECT_EQ(count(monthly2003, "<circle class=\"speed-point\""), 1u);
+    EXPECT_EQ(count(monthly2003, "<rect class=\"temperature-point\""), 1u);
+    EXPECT_EQ(count(monthly2003, "<polyline"), 0u) << "a line needs two points";
     // Calendars: 1999 has three runs of days left out (1 January, 3-4 March, 31 December)
     // and at hour 5 of 1-3 June a run of one fill and one of two; 2003 two runs.
     const std::string calendar1999 = element(y1999, "<svg class=\"calendar\"", "</svg>");
     EXPECT_EQ(count(calendar1999, "<rect class=\"cal-out\""), 3u);
     EXPECT_EQ(count(calendar1999, "<rect class=\"cal-cell\""), 2u);
+    EXPECT_NE(calendar1999.find("<title>1999-06-01 to 1999-06-02, hour 5: written after the log "
+                                "filled WS</title>"),
+              std::string::npos);
+    EXPECT_NE(calendar1999.find("<title>1999-06-03, hour 5: written after the log filled COVER, "
+                                "HEIGHT</title>"),
+              std::string::npos);
     EXPECT_EQ(count(element(y2003, "<svg class=\"calendar\"", "</svg>"), "<rect class=\"cal-out\""),
               2u);
 }
@@ -72,8 +96,108 @@ TEST(Browser, TheWholeProductOnTheSample) {
     check_page_in_browser(dir.path(), "", "sample", page);
     if (page.dom.empty()) return;  // skipped or failed
     EXPECT_EQ(page.ids, (std::vector<std::string>{"rez99", "rez00", "rez01", "rez02", "rez03"}));
+    // The sun-up strip under every year's hour chart: 2000 from the check file, the
+    // others computed for obs2met's default site.
+    for (const std::string& id : page.ids) {
+        const std::string hours =
+            element(page.dom, "<svg class=\"hours\" id=\"hours-" + id, "</svg>");
+        EXPECT_EQ(count(hours, "<rect class=\"sun-share\""), 24u) << id;
+    }
+    EXPECT_NE(element(page.dom, "<section class=\"year\" id=\"rez00\"", "</section>")
+                  .find("sunrise and sunset of checkfile.out"),
+              std::string::npos);
     EXPECT_LT(page.page_bytes, 2u << 20) << "five years in under 2 MB";
     RecordProperty("sample_page_bytes", static_cast<int>(page.page_bytes));
+}
+
+// The pages of a printed PDF: counted by its page objects (chromium writes them plain).
+std::size_t pdf_pages(const std::string& pdf) {
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1)) {
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    }
+    return pages;
+}
+
+bool have_program(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(Browser, OneYearPrintsWithItsSmallRosesOnOnePage) {
+    const std::string chromium = testing::find_chromium();
+    if (chromium.empty()) {
+        if (testing::browser_required()) FAIL() << testing::no_browser_reason();
+        GTEST_SKIP() << testing::no_browser_reason();
+    }
+    // 1999 of the sample, with its log.
+    TempDir run, dir;
+    std::filesystem::copy_file(
+        std::filesystem::path(OBS2MET_SOURCE_DIR) / "data" / "Dovudivadav_QUIL_9903.out",
+        run / "Dovudivadav_QUIL_9903.out");
+    ASSERT_EQ(obs2met::testing::run_program(run.path()).exit_status, 0);
+    for (const char* name : {"REZ99.dat", "Dovudivadav_subs.out"})
+        std::filesystem::copy_file(run / name, dir / name);
+    ASSERT_EQ(testing::run_report_program(dir.path()).exit_status, 0);
+
+    const std::filesystem::path pdf =
+        std::filesystem::path(OBS2MET_REPORT_ARTEFACTS) / "one-year.pdf";
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(testing::run_chromium(chromium, dir.path(), "print", dir / "obs2met-report.html",
+                                    "--no-pdf-header-footer --print-to-pdf='" + pdf.string() + "'"),
+              0)
+        << obs2met::testing::slurp(dir / "print.err");
+    const std::size_t pages = pdf_pages(obs2met::testing::slurp(pdf));
+    RecordProperty("one_year_pdf_pages", static_cast<int>(pages));
+    // The run's summary and the year's sections: about ten pages, not dozens.
+    EXPECT_GE(pages, 5u);
+    EXPECT_LE(pages, 12u);
+
+    // Page by page, with poppler's pdftotext when it is installed.
+    if (!have_program("pdftotext")) {
+        std::cerr << "pdftotext not found (Debian's poppler-utils): the pages of " << pdf
+                  << " are counted, not read\n";
+        return;
+    }
+    const std::vector<std::string> headings{"Contents",
+                                            "The run",
+                                            "Settings of the run",
+                                            "All years together",
+                                            "Completeness",
+                                            "Monthly summary",
+                                            "Data capture",
+                                            "Diurnal profiles",
+                                            "Stability classes",
+                                            "Wind rose",
+                                            "Wind roses by season and by stability",
+                                            "Substitutions and incomplete days",
+                                            "How the figures are counted"};
+    int roses_page = 0;
+    for (std::size_t page = 1; page <= pages; ++page) {
+        const std::filesystem::path text = dir / ("page" + std::to_string(page) + ".txt");
+        const std::string command = "pdftotext -f " + std::to_string(page) + " -l " +
+                                    std::to_string(page) + " '" + pdf.string() + "' '" +
+                                    text.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string content = obs2met::testing::slurp(text);
+        // Seven small roses: four seasons (each with the share of its season's hours) and
+        // three stability groups, on one page.
+        if (content.find("Stability: unstable") != std::string::npos) {
+            EXPECT_EQ(roses_page, 0) << "the small roses on two pages";
+            roses_page = static_cast<int>(page);
+            EXPECT_EQ(testing::count(content, "Stability: "), 3u) << "page " << page;
+            EXPECT_EQ(testing::count(content, "% of its "), 4u) << "page " << page;
+        }
+        // No heading alone at the foot of a page.
+        std::istringstream lines(content);
+        std::string last;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find_first_not_of(" \f") != std::string::npos) last = line;
+        }
+        for (const std::string& heading : headings)
+            EXPECT_NE(last, heading) << "page " << page << " ends with a heading";
+    }
+    EXPECT_GT(roses_page, 0) << "the small roses are on no page";
 }
 
 TEST(Browser, ADirectoryOfObs2metOutputs) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/names.hpp"
 #include "fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,7 +26,10 @@ using testing::rec;
 using testing::run_report_program;
 using testing::whole_year;
 
-const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv", "obs2met-capture.csv"};
+const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv",
+                                "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+                                "obs2met-monthly.csv", "obs2met-diurnal.csv"};
+static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -94,7 +98,7 @@ TEST(ReportCli, FilesThatCannotBeReadOrWritten) {
         EXPECT_EQ(result.err, "obs2met-report: cannot read REZ99.dat: Is a directory\n");
     }
     for (const char* output : kOutputs) {
-        // Any of the three in the way: none of them is written.
+        // Any of them in the way: none of them is written.
         TempDir dir;
         dir.write("REZ99.dat", july_fourth_2003());
         std::filesystem::create_directory(dir / output);
@@ -120,14 +124,14 @@ TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
     EXPECT_EQ(dir.read("obs2met-jfd.csv").rfind("year,file,stability,", 0), 0u);
     EXPECT_EQ(dir.read("obs2met-capture.csv").rfind("year,file,quarter,", 0), 0u);
     EXPECT_EQ(dir.read("obs2met-report.html").rfind("<!DOCTYPE html>", 0), 0u);
-    EXPECT_EQ(files_in(dir), 4u);
+    EXPECT_EQ(files_in(dir), 1u + kReportFiles.size());
 
     // A run that fails leaves them as they were.
     const std::string page = dir.read("obs2met-report.html");
     dir.write("REZ00.dat", "garbage\n");
     ASSERT_EQ(run_report_program(dir.path()).exit_status, 1);
     EXPECT_EQ(dir.read("obs2met-report.html"), page);
-    EXPECT_EQ(files_in(dir), 5u);
+    EXPECT_EQ(files_in(dir), 2u + kReportFiles.size());
 }
 
 TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
@@ -175,7 +179,8 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-capture.csv\n"
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -357,7 +362,7 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
     EXPECT_EQ(snapshot(run.path()), before) << "nothing in the run directory created or changed";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.read(kOutputs[i]), in_place[i]) << kOutputs[i];
     EXPECT_EQ(pages.read("index.html"), "the reviewer's own page");
-    EXPECT_EQ(files_in(pages), 4u) << "the killed report's temporary removed";
+    EXPECT_EQ(files_in(pages), 1u + kReportFiles.size()) << "the killed report's temporary removed";
 
     // Given relative, it is found from the run directory, as the messages name it.
     TempDir top;

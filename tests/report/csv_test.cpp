@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -139,6 +140,50 @@ TEST(JointFrequency, AFileOfOneRecord) {
     }
     EXPECT_EQ(counted, (std::vector<Row>{{"1999", "REZ99.dat", "D", "W", "3.6-5.7", "1", "100.000"},
                                          {"all", "all", "D", "W", "3.6-5.7", "1", "100.000"}}));
+}
+
+TEST(JointFrequency, TheWideTableHoldsTheTidyTablesHours) {
+    const Report report = two_years(true);
+    std::ostringstream tidy_csv, wide_csv;
+    write_joint_frequency(tidy_csv, report);
+    write_wide_joint_frequency(wide_csv, report);
+    const std::vector<Row> tidy = rows_of(tidy_csv.str());
+    const std::vector<Row> wide = rows_of(wide_csv.str());
+    const Row speeds{"0.5-2.1", "2.1-3.6", "3.6-5.7", "5.7-8.8", "8.8-11.1", "11.1+"};
+    Row header{"year", "file", "stability", "sector"};
+    header.insert(header.end(), speeds.begin(), speeds.end());
+    header.push_back("all");
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(wide[0], header);
+    // Every file and all together: 9 classes x (16 sectors + calm + missing).
+    ASSERT_EQ(wide.size(), 1u + 3u * 9u * 18u);
+
+    std::map<Row, std::string> tidy_hours;  // year, file, class, sector, speed -> hours
+    for (std::size_t i = 1; i < tidy.size(); ++i)
+        tidy_hours[Row(tidy[i].begin(), tidy[i].begin() + 5)] = tidy[i][5];
+    for (std::size_t i = 1; i < wide.size(); ++i) {
+        const Row& row = wide[i];
+        ASSERT_EQ(row.size(), 11u) << i;
+        const Row key(row.begin(), row.begin() + 4);
+        if (row[3] == "calm" || row[3] == "missing") {
+            for (std::size_t s = 0; s < speeds.size(); ++s) EXPECT_EQ(row[4 + s], "") << i;
+            EXPECT_EQ(row[10], (tidy_hours[{row[0], row[1], row[2], row[3], row[3]}])) << i;
+            continue;
+        }
+        long long sector = 0;
+        for (std::size_t s = 0; s < speeds.size(); ++s) {
+            Row cell = key;
+            cell.push_back(speeds[s]);
+            EXPECT_EQ(row[4 + s], tidy_hours[cell]) << i << " " << speeds[s];
+            sector += std::stoll(row[4 + s]);
+        }
+        EXPECT_EQ(std::stoll(row[10]), sector) << i;
+    }
+    // 1999: every hour class D from W at 3.6-5.7 m/s (8688 hours).
+    const auto found =
+        std::find(wide.begin(), wide.end(),
+                  Row{"1999", "REZ99.dat", "D", "W", "0", "0", "8688", "0", "0", "0", "8688"});
+    EXPECT_NE(found, wide.end());
 }
 
 TEST(Capture, TheTableOfQuarters) {

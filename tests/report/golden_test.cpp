@@ -1,4 +1,4 @@
-// The page and the two tables of a tiny fixed run, byte for byte: tests/report/golden/run
+// The page and the tables of a tiny fixed run, byte for byte: tests/report/golden/run
 // holds two yearly files and a log (a day of changing wind and classes, a 23-hour day, a
 // missing flow vector, the 25.0 C stand-in, fills of one to three quantities, a fill of
 // an hour not written, a settings line); tests/report/golden/ holds what the report
@@ -56,7 +56,10 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
     const std::pair<const char*, Writer> outputs[] = {
         {"obs2met-report.html", write_page},
         {"obs2met-jfd.csv", write_joint_frequency},
+        {"obs2met-jfd-wide.csv", write_wide_joint_frequency},
         {"obs2met-capture.csv", write_capture},
+        {"obs2met-monthly.csv", write_monthly},
+        {"obs2met-diurnal.csv", write_diurnal},
     };
     for (const auto& [name, write] : outputs) {
         std::ostringstream got;

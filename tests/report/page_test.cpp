@@ -153,8 +153,23 @@ TEST_F(PageOfTwoYears, EachYearHasItsRosesChartsAndCalendar) {
               8u);
     EXPECT_EQ(count(between(y2003, "id=\"rose-rez00-djf\"", "</svg>"), "<path class=\"wedge\""),
               0u);
-    EXPECT_NE(between(y2003, "id=\"rose-rez00-djf\"", "</svg>").find(">0 hours<"),
+    EXPECT_NE(
+        between(y2003, "id=\"rose-rez00-djf\"", "</svg>").find(">0 hours, 0.0&#160;% of its 2160<"),
+        std::string::npos);
+    // Each season rose gives the share of the season's hours behind it, and is marked under
+    // 75 %: 2003 holds one day, so all four; 1999 lacks 1 January and 31 December in
+    // December-February (2112 of 2160 hours) and no season falls under 75 %.
+    EXPECT_NE(between(y2003, "id=\"rose-rez00-jja\"", "</svg>")
+                  .find(">24 hours, 1.1&#160;% of its 2208<"),
               std::string::npos);
+    EXPECT_EQ(count(y2003, "<rect class=\"partial-frame\""), 4u);
+    EXPECT_NE(between(y1999, "id=\"rose-rez99-djf\"", "</svg>")
+                  .find(">2112 hours, 97.8&#160;% of its 2160<"),
+              std::string::npos);
+    EXPECT_EQ(count(y1999, "<rect class=\"partial-frame\""), 0u);
+    // And so does each quarter: all four of 2003 are under 75 %.
+    EXPECT_EQ(count(y2003, "<strong class=\"partial-mark\">under 75&#160;%</strong>"), 4u);
+    EXPECT_EQ(count(y1999, "class=\"partial-mark\""), 0u);
     EXPECT_EQ(count(y1999, "<rect class=\"bar\""), 7u);
     EXPECT_EQ(count(y2003, "<rect class=\"bar\""), 7u);
 
@@ -188,15 +203,37 @@ TEST_F(PageOfTwoYears, EachYearHasItsRosesChartsAndCalendar) {
     EXPECT_NE(calendar2003.find("not written: 8736 hours (364 days left out)"), std::string::npos);
 }
 
+TEST_F(PageOfTwoYears, TheRoseOfAllYears) {
+    // 8664 hours of 1999 and 14 of 2003 from W at 3.6-5.7 m/s, of 8688 hours in all; the
+    // two years have 17520 hours.
+    const std::string all = between(html, "<section id=\"all-years\">", "</section>");
+    const std::string rose = between(all, "<svg class=\"rose\" id=\"rose-all\"", "</svg>");
+    EXPECT_NE(rose.find("<title>W, 3.6 &#8211; 5.7 m/s: 8678 hours, 99.9&#160;%</title>"),
+              std::string::npos);
+    EXPECT_EQ(count(rose, "<path class=\"wedge\""), 8u);
+    EXPECT_NE(all.find("8688 hours, 49.6&#160;% of the hours of their years"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"#all-years\">"), std::string::npos);
+}
+
+// A date as the page writes it, never broken across lines.
+std::string date(const std::string& text) {
+    return "<span class=\"date\">" + text + "</span>";
+}
+
 TEST_F(PageOfTwoYears, StatisticsOfEachYear) {
     EXPECT_NE(y1999.find("<td class=\"l\">8664 (98.9&#160;% complete)</td>"), std::string::npos);
-    EXPECT_NE(y1999.find("4: 1999-01-01, 1999-03-03 to 1999-03-04, 1999-12-31"), std::string::npos);
+    EXPECT_NE(y1999.find("4: " + date("1999-01-01") + ", " + date("1999-03-03") + " to " +
+                         date("1999-03-04") + ", " + date("1999-12-31")),
+              std::string::npos);
     // The log reports only 1 January of 1999: the page points at the difference.
-    EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: 1999-01-01."), std::string::npos);
+    EXPECT_NE(y1999.find("Incomplete days reported in the log: 1: " + date("1999-01-01") + "."),
+              std::string::npos);
     EXPECT_NE(y1999.find("These differ from the days missing in the yearly file"),
               std::string::npos);
-    EXPECT_NE(y2003.find("-9.6 / 7.4 / 31.1 (the mean includes the 25.0&#160;&#176;C"),
-              std::string::npos);
+    EXPECT_NE(
+        y2003.find("-9.6 / 7.4 / 31.1 (of 24 hours, 0.3&#160;% of the year's hours; <strong>no "
+                   "hour in January to June, August to December"),
+        std::string::npos);
     EXPECT_NE(y2003.find("<td class=\"l\">2 (8.3&#160;%)</td>"), std::string::npos);  // calm
     EXPECT_NE(y2003.find("<td class=\"l\">1 (4.2&#160;%)</td>"), std::string::npos);  // 0.3 m/s
     // Class 9: 3 of 24, -9: 3 of 24.
@@ -233,6 +270,10 @@ TEST_F(PageOfTwoYears, SelfContainedAndEscaped) {
         const std::string id = html.substr(start, html.find('"', start) - start);
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }
+    // No chart text under 10 px.
+    const std::string mark = "font-size=\"";
+    for (std::size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1))
+        EXPECT_GE(std::stod(html.substr(at + mark.size(), 4)), 10.0) << html.substr(at, 80);
 }
 
 TEST(Page, NotesAppearOnlyWhenTheyApply) {
@@ -267,7 +308,7 @@ TEST(Page, NotesAppearOnlyWhenTheyApply) {
         {"missing wind", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
          "Hours whose wind speed or flow vector is missing", true},
         {"missing wind drawn", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
-         "hours without wind not drawn", true},
+         "1 hour without wind not drawn", true},
         {"no missing wind", plain, kLogHeading, "without wind", false},
         {"a stand-in temperature", rec("99070112", "90.0000", "4.0000", "298.0", "4"), kLogHeading,
          "Hours at exactly 25.0", true},

@@ -312,6 +312,30 @@ TEST(YearlyFile, MixingHeightsAreTheSettingsOrTheSameOnEveryRecord) {
     EXPECT_EQ(heights_in_tenths({0.35f, 99999.9f}), (Heights{3, 999999}));  // 0.3499999...
 }
 
+TEST(YearlyFile, BlankPaddedDateFieldsReadAsTheFixedFormatReadsThem) {
+    // "99 1 1 1" as other tools write the I2 fields, and " 0" for the year 2000: the same
+    // hours as with leading zeros.
+    const auto read = [](const std::string& text) {
+        std::istringstream in(text);
+        return read_yearly(in, {});
+    };
+    const YearlyReading padded = read(rec("99 1 1 1", "90.0000", "4.0000", "288.0", "4") +
+                                      rec("9912 924", "90.0000", "4.0000", "288.0", "4"));
+    ASSERT_EQ(padded.error, "");
+    ASSERT_EQ(padded.stats.written.size(), 2u);
+    EXPECT_EQ(padded.stats.year, 1999);
+    EXPECT_EQ(padded.stats.written[0].month, 1);
+    EXPECT_EQ(padded.stats.written[0].day, 1);
+    EXPECT_EQ(padded.stats.written[0].hour, 1);
+    EXPECT_EQ(padded.stats.written[1].month, 12);
+    EXPECT_EQ(padded.stats.written[1].day, 9);
+    EXPECT_EQ(padded.stats.written[1].hour, 24);
+    const YearlyReading year_2000 = read(rec(" 0 2 9 5", "90.0000", "4.0000", "288.0", "4"));
+    ASSERT_EQ(year_2000.error, "");
+    EXPECT_EQ(year_2000.stats.year, 2000);
+    EXPECT_EQ(year_2000.stats.written[0].hour, 5);
+}
+
 TEST(YearlyFile, MalformedRecordsNameTheLine) {
     const std::string good = rec("99010101", "90.0000", "4.0000", "288.0", "4");
     const std::string next = rec("99010102", "90.0000", "4.0000", "288.0", "4");
@@ -327,14 +351,22 @@ TEST(YearlyFile, MalformedRecordsNameTheLine) {
     const Case cases[] = {
         {good + next.substr(0, 47) + "\n", "line 2: 47 columns, not the 48 of a yearly record"},
         {good + "\n", "line 2: 0 columns, not the 48 of a yearly record"},
-        {"**" + good.substr(2), "line 1: columns 1-2 (year) hold '**', not two digits"},
+        {"**" + good.substr(2),
+         "line 1: columns 1-2 (year) hold '**', not two digits (or a blank and a digit)"},
         // A bad second digit in each date field.
-        {with(2, 'x'), "line 1: columns 1-2 (year) hold '9x', not two digits"},
-        {with(4, ' '), "line 1: columns 3-4 (month) hold '0 ', not two digits"},
-        {with(6, ':'), "line 1: columns 5-6 (day) hold '0:', not two digits"},
-        {with(8, '/'), "line 1: columns 7-8 (hour) hold '0/', not two digits"},
-        {good.substr(0, 6) + " 1" + good.substr(8),
-         "line 1: columns 7-8 (hour) hold ' 1', not two digits"},
+        {with(2, 'x'),
+         "line 1: columns 1-2 (year) hold '9x', not two digits (or a blank and a digit)"},
+        {with(4, ' '),
+         "line 1: columns 3-4 (month) hold '0 ', not two digits (or a blank and a digit)"},
+        {with(6, ':'),
+         "line 1: columns 5-6 (day) hold '0:', not two digits (or a blank and a digit)"},
+        {with(8, '/'),
+         "line 1: columns 7-8 (hour) hold '0/', not two digits (or a blank and a digit)"},
+        // A blank is read before a digit only, never alone.
+        {good.substr(0, 6) + "  " + good.substr(8),
+         "line 1: columns 7-8 (hour) hold '  ', not two digits (or a blank and a digit)"},
+        {good.substr(0, 4) + "1 " + good.substr(6),
+         "line 1: columns 5-6 (day) hold '1 ', not two digits (or a blank and a digit)"},
         {rec("99010101", "90.0000", "3.6x00", "288.0", "4"),
          "line 1: columns 18-26 (wind speed) hold '   3.6x00', not a number with 4 decimals"},
         {rec("99010101", "90.000", "4.0000", "288.0", "4"),

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/names.hpp"
 #include "run/run_fixtures.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -27,8 +29,6 @@ using testing::slurp;
 using testing::TempDir;
 
 constexpr const char* kObservations = "Dovudivadav_QUIL_9903.out";
-constexpr const char* kReportFiles[] = {"obs2met-report.html", "obs2met-jfd.csv",
-                                        "obs2met-capture.csv"};
 
 // 1 January of each year from `first` on, every hour, at temperature `temp`.
 std::string years(int first, int count, const char* temp) {
@@ -41,7 +41,7 @@ std::string years(int first, int count, const char* temp) {
 }
 
 bool is_report_file(const std::string& name) {
-    for (const char* report : kReportFiles) {
+    for (const std::string_view report : kReportFiles) {
         if (name == report) return true;
     }
     return false;
@@ -115,7 +115,8 @@ void make_earlier(const TempDir& dir) {
     ASSERT_EQ(run_shell(dir.path(), kConverter).exit_status, 0);
     ASSERT_EQ(run_shell(dir.path(), kReport).exit_status, 0);
     // The page names its directory: the same content in every directory instead.
-    for (const char* name : kReportFiles) dir.write(name, "an earlier report\n");
+    for (const std::string_view name : kReportFiles)
+        dir.write(std::string(name), "an earlier report\n");
     dir.write(kObservations, years(1999, 2, "20.0"));
 }
 
@@ -192,7 +193,8 @@ TEST(InterruptedCommit, KilledAtEveryRenameOfTheReportTheNextProgramMakesOnePage
                 TempDir dir;
                 dir.write(kObservations, years(1999, 2, "20.0"));
                 ASSERT_EQ(run_shell(dir.path(), kConverter).exit_status, 0);
-                for (const char* name : kReportFiles) dir.write(name, "an earlier report\n");
+                for (const std::string_view name : kReportFiles)
+                    dir.write(std::string(name), "an earlier report\n");
                 const Snapshot earlier = snapshot(dir.path(), true);
                 const auto killed = run_shell(dir.path(), killed_at(call.name, when, kReport));
                 ASSERT_NE(killed.exit_status, 0) << "not killed";
@@ -228,7 +230,8 @@ TEST(InterruptedCommit, ConsoleOnAFullDeviceFailsTheRunAndReplacesNothing) {
     EXPECT_EQ(snapshot(dir.path(), true), earlier);
     EXPECT_EQ(hidden_files(dir.path()), 0);
 
-    for (const char* name : kReportFiles) dir.write(name, "an earlier report\n");
+    for (const std::string_view name : kReportFiles)
+        dir.write(std::string(name), "an earlier report\n");
     const Snapshot with_report = snapshot(dir.path(), true);
     const auto report = run_shell(dir.path(), "{ " + kReport + " >/dev/full; }");
     EXPECT_EQ(report.exit_status, 1);

@@ -1,7 +1,7 @@
 // What a record line reads as, for comparing two lines: whether it is a record (it splits
 // and every number reads), and then its texts and each number's value with what the
-// reader looks at for the missing markers. And a line as the reader's compactor reduces
-// it, given in pieces.
+// reader looks at for the missing markers. Read whole, or given in pieces as a line
+// longer than the reader's block is.
 #pragma once
 
 #include <algorithm>
@@ -33,45 +33,56 @@ struct Reading {
     }
 };
 
-inline Reading reading_of(std::string_view line) {
+inline Reading reading_of(LineKind kind, const RecordFields& fields) {
     Reading reading;
-    RecordFields fields;
-    reading.splits = split_record(line, fields);
+    reading.splits = kind == LineKind::record;
     if (!reading.splits) return reading;
     reading.sky.assign(fields.sky.data(), fields.sky.size());
-    reading.awd.assign(fields.awd.data(), fields.awd.size());
-    const auto integer = [&](std::string_view field) {
-        int value = 0;
-        reading.numbers.push_back(read_integer(field, value) ? std::to_string(value) : "x");
-    };
-    const auto real = [&](std::string_view field) {
-        float value = 0.0f;
-        if (!read_real(field, value)) {
-            reading.numbers.push_back("x");
-            return;
-        }
-        const bool dash_first = field[0] == '-';
-        const bool dash_second = field.size() >= 2 && field[1] == '-';
+    reading.awd.assign(fields.direction.data(), fields.direction.size());
+    const auto integer = [&](int value) { reading.numbers.push_back(std::to_string(value)); };
+    const auto real = [&](float value, Field field) {
+        const Dashes dashes = fields.dashes[index_of(field)];
         reading.numbers.push_back(std::to_string(std::bit_cast<std::uint32_t>(value)) + " " +
-                                  std::to_string(dash_first) + " " + std::to_string(dash_second));
+                                  std::to_string(dashes.first) + " " +
+                                  std::to_string(dashes.second));
     };
-    integer(fields.iyr);
-    integer(fields.imon);
-    real(fields.rday);
-    real(fields.rhr);
-    real(fields.temp);
-    real(fields.ws);
-    // A line that splits but whose numbers do not all read is no record either.
-    if (std::find(reading.numbers.begin(), reading.numbers.end(), "x") != reading.numbers.end())
-        return {};
+    integer(fields.year);
+    integer(fields.month);
+    real(fields.day, Field::day);
+    real(fields.hour, Field::hour);
+    real(fields.temperature, Field::temperature);
+    real(fields.speed, Field::speed);
     return reading;
 }
 
-inline std::string compacted(std::string_view line, std::size_t piece) {
-    LineCompactor compactor;
-    compactor.start();
-    for (std::size_t at = 0; at < line.size(); at += piece) compactor.add(line.substr(at, piece));
-    return std::string(compactor.finish());
+inline Reading reading_of(std::string_view line) {
+    RecordFields fields;
+    const LineKind kind = read_record(line, fields);
+    return reading_of(kind, fields);
+}
+
+// A line given in pieces of a fixed size.
+class PiecesOf final : public LinePieces {
+  public:
+    PiecesOf(std::string_view line, std::size_t piece) : line_(line), piece_(piece) {}
+    bool next(std::string_view& piece) override {
+        if (at_ == line_.size()) return false;
+        piece = line_.substr(at_, piece_);
+        at_ += piece.size();
+        return true;
+    }
+
+  private:
+    std::string_view line_;
+    std::size_t piece_;
+    std::size_t at_ = 0;
+};
+
+inline Reading reading_in_pieces(std::string_view line, std::size_t piece) {
+    PiecesOf pieces(line, piece);
+    RecordFields fields;
+    const LineKind kind = read_record(pieces, fields);
+    return reading_of(kind, fields);
 }
 
 }  // namespace obs2met::testing

@@ -1,4 +1,4 @@
-#include "meteorology/getjul.hpp"
+#include "common/getjul.hpp"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // Day of year, counted as in a common year for every year.
-#include "meteorology/getjul.hpp"
+#include "common/getjul.hpp"
 
 #include <gtest/gtest.h>
 

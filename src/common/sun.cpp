@@ -1,9 +1,7 @@
-#include "meteorology/sun.hpp"
+#include "common/sun.hpp"
 
 #include <algorithm>
 #include <cmath>
-
-#include "meteorology/constants.hpp"
 
 namespace obs2met {
 
@@ -74,7 +72,7 @@ SunPosition sun_hour(const SunDay& day, int IHOUR) {
 
     // At or before sunrise, or at or after sunset: no elevation.
     const float hour = static_cast<float>(IHOUR);
-    if (hour <= result.SUNRIS || hour >= result.SUNSET) {
+    if (!is_daylight(IHOUR, result.SUNRIS, result.SUNSET)) {
         result.SOLARANGLE = 0.0f;
         return result;
     }

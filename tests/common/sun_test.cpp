@@ -1,5 +1,5 @@
 // Solar geometry at the site: latitude 35.43 N, longitude 119.05 W, zone 8.
-#include "meteorology/sun.hpp"
+#include "common/sun.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Solar geometry of one clock hour at a site: sunrise and sunset in local standard time
-// and the sun's elevation.
+// and the sun's elevation. The converter classifies stability by it; the report shades by
+// it the hours with the sun up, so both count daylight alike.
 //
 // Takes the day of year 1..365, the hour 1..24 (the clock time in hours; 24 is midnight
 // at the end of the day), the longitude in degrees west (positive), the latitude in degrees
@@ -16,6 +17,9 @@
 #pragma once
 
 namespace obs2met {
+
+// Degrees in a radian, as the solar geometry rounds it (its CONST).
+inline constexpr float kDegreesPerRadian = 57.29578f;
 
 struct SunPosition {
     float SOLARANGLE = 0.0f;  // solar elevation, degrees
@@ -35,6 +39,13 @@ struct SunDay {
     float SUNRIS = 0.0f;  // sunrise, decimal hours of local standard time
     float SUNSET = 0.0f;  // sunset, decimal hours of local standard time
 };
+
+// Daylight: a clock hour strictly after sunrise and before sunset; the hours exactly at
+// sunrise and at sunset are night, as the stability classification counts them.
+inline bool is_daylight(int IHOUR, float SUNRIS, float SUNSET) {
+    const float hour = static_cast<float>(IHOUR);
+    return hour > SUNRIS && hour < SUNSET;
+}
 
 // The day's part of the solar geometry (the same for all 24 hours of the day).
 SunDay sun_day(int JULDAY, float XLON, float XLAT, float ZONE);

@@ -1,0 +1,288 @@
+// The number fields of a record line, scanned and converted in the same pass: an integer
+// within 32 bits, or the nearest single-precision value of a decimal real. Used by the
+// record syntax (record_syntax.cpp) and by read_integer and read_real.
+//
+// A scan works on a cursor over the line's characters:
+//   bool at_end()      no character of the line left
+//   char peek()        the current character (not at the end)
+//   void advance()     past it
+//   bool in_field()    a character of an unquoted field is here (not the end, not a blank,
+//                      a tab, a comma or a slash)
+//   bool at_digit()    a digit is here
+//   bool at(char c)    the character c is here
+// (CheckedCursor gives the last three to a cursor that has the first three) and ends at the end of
+// the field: a blank, a tab, a comma, a slash or the line end. The common forms (a sign, a few
+// digits, a point) are read inline; the rare ones (signs alone, more significant digits than 64
+// bits hold, values outside the exact fast conversion) go out of line.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+
+#include "input/record.hpp"
+
+namespace obs2met::record_numbers {
+
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t';  // tabs count as blanks, around commas too
+}
+constexpr bool is_digit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+constexpr bool is_sign(char c) {
+    return c == '+' || c == '-';
+}
+constexpr bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
+constexpr bool is_exponent_letter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+// An unquoted field ends at a blank, a tab, a comma or a slash: one look into a table.
+inline constexpr std::array<bool, 256> kEndsUnquotedField = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {' ', '\t', ',', '/'}) ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+constexpr bool ends_unquoted_field(char c) {
+    return kEndsUnquotedField[static_cast<unsigned char>(c)];
+}
+
+// The cursor is at a character of the current unquoted field.
+template <class Cursor>
+bool in_field(Cursor& in) {
+    return in.in_field();
+}
+
+// The tests of a cursor that looks for the end of the line before every character.
+template <class Derived>
+struct CheckedCursor {
+    bool in_field() {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && !ends_unquoted_field(in.peek());
+    }
+    bool at_digit() {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && is_digit(in.peek());
+    }
+    bool at(char c) {
+        Derived& in = static_cast<Derived&>(*this);
+        return !in.at_end() && in.peek() == c;
+    }
+};
+
+// An exponent's digits saturate here: far beyond any single-precision value either way.
+inline constexpr std::int64_t kSaturatedExponent = 1000000000000;
+
+// A decimal of many significant digits: the first kKept of them, and whether a nonzero
+// one came after. Its value is 0.digits x 10^shift (times a little more when sticky).
+// Keeping 200 digits rounds alike: no point halfway between two floats has more than 113
+// significant digits, so digits beyond them only tell on which side of one the value is.
+struct LongDecimal {
+    static constexpr std::size_t kKept = 200;
+    std::array<char, kKept> digits;
+    std::size_t kept = 0;
+    bool sticky = false;
+    std::int64_t shift = 0;
+
+    // One more significant digit of the whole part or of the fraction.
+    void add(char c, bool fraction) {
+        if (kept < kKept) {
+            digits[kept++] = c;
+        } else if (c != '0') {
+            sticky = true;
+        }
+        if (!fraction) ++shift;
+    }
+};
+
+// The nearest float to (0.digits x 10^(shift + power)), negated when `negative`; false when
+// it is too large for single precision. A value below the smallest subnormal gives a
+// signed zero. The digits start with a nonzero one.
+bool long_decimal_to_float(bool negative, const LongDecimal& decimal, std::int64_t power,
+                           float& value);
+
+// decimal_to_float beyond the exact fast conversion.
+bool decimal_to_float_slow(bool negative, std::uint64_t significand, std::int64_t exponent,
+                           float& value);
+
+// The nearest float to significand x 10^exponent, negated when `negative`; false when it is
+// too large for single precision. When the significand is at most 2^24 and the power of
+// ten is within 10^-10..10^10, both are exact floats and one correctly rounded
+// multiplication or division gives the nearest float to the decimal value.
+inline bool decimal_to_float(bool negative, std::uint64_t significand, std::int64_t exponent,
+                             float& value) {
+    constexpr std::uint64_t kLargestSignificand = std::uint64_t{1} << 24;
+    constexpr std::int64_t kLargestPower = 10;
+    static constexpr float kPowersOfTen[kLargestPower + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (significand > kLargestSignificand || exponent < -kLargestPower ||
+        exponent > kLargestPower) {
+        return decimal_to_float_slow(negative, significand, exponent, value);
+    }
+    const float s = static_cast<float>(significand);
+    const float p = kPowersOfTen[exponent < 0 ? -exponent : exponent];
+    value = exponent < 0 ? s / p : s * p;
+    if (negative) value = -value;
+    return true;
+}
+
+enum class Lead {
+    number,      // a sign or none, and then what may be a number
+    signs_only,  // sign characters alone: zero
+    invalid,     // signs and then something else
+};
+
+// The start of a number field (at its first character): its sign, and its dashes.
+template <class Cursor>
+Lead scan_lead(Cursor& in, bool& negative, Dashes& dashes) {
+    const char first = in.peek();
+    dashes = {first == '-', false};
+    if (!is_sign(first)) return Lead::number;
+    negative = first == '-';
+    in.advance();
+    if (!in_field(in)) return Lead::signs_only;
+    const char second = in.peek();
+    if (!is_sign(second)) return Lead::number;
+    // Only a field of signs alone has a sign second ("--", "+-"): a missing-value marker.
+    dashes.second = second == '-';
+    do {
+        in.advance();
+    } while (in_field(in) && is_sign(in.peek()));
+    return in_field(in) ? Lead::invalid : Lead::signs_only;
+}
+
+// An exponent after its letter: an optional sign and digits up to the end of the field.
+template <class Cursor>
+bool scan_exponent(Cursor& in, std::int64_t& power) {
+    bool negative = false;
+    if (in_field(in) && is_sign(in.peek())) {
+        negative = in.peek() == '-';
+        in.advance();
+    }
+    std::int64_t magnitude = 0;
+    bool any_digit = false;
+    while (in_field(in)) {
+        const char c = in.peek();
+        if (!is_digit(c)) return false;  // "1E2.5"
+        magnitude = std::min(magnitude * 10 + (c - '0'), kSaturatedExponent);
+        any_digit = true;
+        in.advance();
+    }
+    if (!any_digit) return false;  // "1.5E", "1.5E-"
+    power = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The rest of a real whose significand has outgrown 64 bits: every further digit kept or
+// noted, then the point, the exponent and the conversion as for any real.
+template <class Cursor>
+[[gnu::noinline]] bool scan_long_real(Cursor& in, bool negative, std::uint64_t significand,
+                                      std::int64_t exponent, bool fraction, float& value) {
+    LongDecimal decimal;
+    const auto written =
+        std::to_chars(decimal.digits.data(), decimal.digits.data() + 20, significand);
+    decimal.kept = static_cast<std::size_t>(written.ptr - decimal.digits.data());
+    decimal.shift = static_cast<std::int64_t>(decimal.kept) + exponent;
+    for (;; in.advance()) {
+        if (in.at_digit()) {
+            decimal.add(in.peek(), fraction);
+        } else if (!fraction && in.at('.')) {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    std::int64_t power = 0;
+    if (in_field(in)) {
+        if (!is_exponent_letter(in.peek())) return false;
+        in.advance();
+        if (!scan_exponent(in, power)) return false;
+    }
+    return long_decimal_to_float(negative, decimal, power, value);
+}
+
+// A real field, from its first character to its end.
+template <class Cursor>
+bool scan_real(Cursor& in, float& value, Dashes& dashes) {
+    bool negative = false;
+    switch (scan_lead(in, negative, dashes)) {
+        case Lead::number:
+            break;
+        case Lead::signs_only:
+            value = 0.0f;
+            return true;
+        case Lead::invalid:
+            return false;
+    }
+    // Mantissa: digits with an optional decimal point, one digit at least. The significand
+    // takes up to 19 digits (leading zeros leave it at zero); the exponent counts the
+    // digits after the point.
+    constexpr std::uint64_t kSpill = 1000000000000000000;  // 10^18
+    std::uint64_t significand = 0;
+    std::int64_t exponent = 0;
+    bool any_digit = false;
+    bool fraction = false;
+    for (;; in.advance()) {
+        if (in.at_digit()) {
+            if (significand >= kSpill) {
+                // On a copy of the cursor: the cursor itself never has its address taken,
+                // so that it stays in registers.
+                Cursor rest = in;
+                const bool read =
+                    scan_long_real(rest, negative, significand, exponent, fraction, value);
+                in = rest;
+                return read;
+            }
+            significand = significand * 10 + static_cast<std::uint64_t>(in.peek() - '0');
+            if (fraction) --exponent;
+            any_digit = true;
+        } else if (!fraction && in.at('.')) {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) return false;  // ".", "+."
+    std::int64_t power = 0;
+    if (in_field(in)) {
+        if (!is_exponent_letter(in.peek())) return false;  // "5-", "2.5+0", "1.2.3"
+        in.advance();
+        if (!scan_exponent(in, power)) return false;
+    }
+    return decimal_to_float(negative, significand, exponent + power, value);
+}
+
+// An integer field, from its first character to its end.
+template <class Cursor>
+bool scan_integer(Cursor& in, int& value, Dashes& dashes) {
+    bool negative = false;
+    switch (scan_lead(in, negative, dashes)) {
+        case Lead::number:
+            break;
+        case Lead::signs_only:
+            value = 0;
+            return true;
+        case Lead::invalid:
+            return false;
+    }
+    // The magnitude in 64 bits, given up as soon as it leaves the 32-bit range.
+    constexpr std::int64_t kLargestMagnitude = std::int64_t{1} << 31;  // of -2^31
+    std::int64_t magnitude = 0;
+    bool any_digit = false;
+    while (in.at_digit()) {
+        magnitude = magnitude * 10 + (in.peek() - '0');
+        if (magnitude > kLargestMagnitude) return false;
+        any_digit = true;
+        in.advance();
+    }
+    if (in_field(in)) return false;  // "1.0", "12a"
+    if (!any_digit || (!negative && magnitude == kLargestMagnitude)) return false;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+}  // namespace obs2met::record_numbers

@@ -1,0 +1,50 @@
+// Wind speed and temperature statistics of groups of hours: a month, an hour of the day,
+// the whole year. A calm is an hour below 0.5 m/s, as the roses count it; an hour whose
+// speed holds the missing code has no speed; an hour at exactly the 25.0 C that obs2met
+// writes for a missing temperature is counted apart and left out of the temperature
+// figures (a measured 25.0 C cannot be told from it).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "report/yearly.hpp"
+
+namespace obs2met::report {
+
+struct HourSums {
+    int hours = 0;                  // hours written
+    int calms = 0;                  // below 0.5 m/s
+    int speed_hours = 0;            // with a speed
+    long long speed_sum = 0;        // 1e-4 m/s
+    long long speed_max = 0;        // 1e-4 m/s
+    int temperature_hours = 0;      // not at the stand-in
+    long long temperature_sum = 0;  // tenths of a degree Celsius
+    long long temperature_min = 0;
+    long long temperature_max = 0;
+    int stand_in_hours = 0;
+
+    void add(const WrittenHour& hour);
+};
+
+// [month - 1], [hour - 1], and the whole year.
+std::array<HourSums, kMonthsInYear> monthly_sums(const YearStats& stats);
+std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
+HourSums year_sums(const YearStats& stats);
+
+// The figures as the page and the tables write them, rounded half away from zero; empty
+// when there is no hour to rest on: percent of the hours written with one decimal, m/s
+// with two decimals, degrees Celsius with one.
+std::string calm_percent_text(const HourSums& sums);
+std::string speed_mean_text(const HourSums& sums);
+std::string speed_max_text(const HourSums& sums);
+std::string temperature_mean_text(const HourSums& sums);
+std::string temperature_min_text(const HourSums& sums);
+std::string temperature_max_text(const HourSums& sums);
+
+// The means as numbers for the charts (m/s, degrees Celsius); only where the sums have
+// hours for them.
+double speed_mean(const HourSums& sums);
+double temperature_mean(const HourSums& sums);
+
+}  // namespace obs2met::report
