@@ -126,11 +126,9 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
                         : hour == 12 ? "6"
                                      : "4");
     }
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    ASSERT_EQ(reading.error, "");
+    const YearStats stats = testing::stats_of(text);
     const Site svalbard{78.2f, -15.6f, 60};
-    const Daylight daylight = daylight_of(reading.stats, nullptr, svalbard);
+    const Daylight daylight = daylight_of(stats, nullptr, svalbard);
     for (int hour = 1; hour <= 24; ++hour) {
         EXPECT_EQ(daylight.known[static_cast<std::size_t>(hour - 1)], 2) << hour;
         EXPECT_EQ(daylight.up[static_cast<std::size_t>(hour - 1)], 1) << hour;
@@ -142,7 +140,7 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
     given.xlon = svalbard.xlon;
     given.utc_offset_minutes = svalbard.utc_offset_minutes;
     std::ostringstream html;
-    write_page(html, assemble({{"REZ01.dat", reading.stats}}, nullptr,
+    write_page(html, assemble({{"REZ01.dat", stats}}, nullptr,
                               settings_in_effect(given, std::nullopt, false), "/x"));
     const std::string page = html.str();
     EXPECT_NE(page.find("<strong>1 hour of them have the sun down</strong>"), std::string::npos);
@@ -152,9 +150,8 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
 }
 
 TEST(Daylight, NotKnownWithoutSiteOrCheckFile) {
-    std::istringstream in(testing::july_fourth_2003());
-    const YearlyReading reading = read_yearly(in, {});
-    const Daylight daylight = daylight_of(reading.stats, nullptr, std::nullopt);
+    const Daylight daylight =
+        daylight_of(testing::stats_of(testing::july_fourth_2003()), nullptr, std::nullopt);
     EXPECT_EQ(daylight.source, DaylightSource::none);
     EXPECT_EQ(daylight.known, (std::array<int, 24>{}));
 }

@@ -39,10 +39,7 @@ std::string small_year() {
 }
 
 Report small_report() {
-    std::istringstream in(small_year());
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return assemble({{"REZ01.dat", std::move(reading.stats)}}, nullptr, {}, "/x");
+    return assemble({{"REZ01.dat", testing::stats_of(small_year())}}, nullptr, {}, "/x");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
