@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -15,6 +15,7 @@
 #include "report/report.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -2,17 +2,14 @@
 // obs2met-report executable.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/calendar.hpp"
-#include "report/yearly.hpp"
 #include "support/run_program.hpp"
 
 namespace obs2met::report::testing {
@@ -80,14 +77,6 @@ inline std::string whole_year(int year, const std::string& yy,
         }
     }
     return text;
-}
-
-// What the report counts of a yearly file's text, which must read without an error.
-inline YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
 }
 
 // The log's heading and its two empty lines.

@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "report/report.hpp"
 #include "report/text.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -7,6 +7,7 @@
 #include "fixtures.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
