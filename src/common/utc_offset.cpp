@@ -2,17 +2,10 @@
 
 #include <cstdlib>
 
+#include "common/characters.hpp"
 #include "common/messages.hpp"
 
 namespace obs2met {
-
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) {
     std::string_view rest = text;
