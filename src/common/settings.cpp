@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/characters.hpp"
 #include "common/messages.hpp"
 
 namespace obs2met {
@@ -24,7 +25,7 @@ std::optional<float> plain_number(std::string_view text) {
     std::size_t points = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') {
+        if (is_digit(c)) {
             ++digits;
         } else if (c == '.') {
             ++points;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/characters.hpp"
 #include "common/missing.hpp"
 #include "common/yearly_format.hpp"
 #include "report/fields.hpp"
@@ -62,8 +63,7 @@ std::string two_digit_text(int value) {
 // (" 1" is 1, as other tools write it). A field without a digit, or with a blank after
 // its digit, is refused: it is no date anyone wrote.
 std::optional<int> two_digits(std::string_view text) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' '))
+    if (text.size() != 2 || !is_digit(text[1]) || !(is_digit(text[0]) || text[0] == ' '))
         return std::nullopt;
     return (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
 }
