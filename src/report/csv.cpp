@@ -11,9 +11,6 @@ namespace obs2met::report {
 
 namespace {
 
-constexpr std::array<std::string_view, kClassSlots> kClassLabels{"A", "B", "C", "D", "E",
-                                                                 "F", "G", "9", "-9"};
-
 // A speed class as the tables name it: "0.5-2.1", .., "11.1+".
 std::string speed_label(int speed_class) {
     return speed_class_text(speed_class, "-", "", "+");
@@ -46,7 +43,7 @@ void write_frequency_rows(std::ostream& csv, const std::string& key,
                           const std::array<Rose, kClassSlots>& by_class, int hours) {
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];
-        const std::string prefix = key + std::string(kClassLabels[static_cast<std::size_t>(slot)]);
+        const std::string prefix = key + std::string(kClassNames[static_cast<std::size_t>(slot)]);
         for (int sector = 0; sector < kSectors; ++sector) {
             for (int speed = 0; speed < kSpeedClasses; ++speed) {
                 const int count =
@@ -74,7 +71,7 @@ void write_wide_rows(std::ostream& csv, const std::string& key,
                      const std::array<Rose, kClassSlots>& by_class) {
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];
-        const std::string prefix = key + std::string(kClassLabels[static_cast<std::size_t>(slot)]);
+        const std::string prefix = key + std::string(kClassNames[static_cast<std::size_t>(slot)]);
         for (int sector = 0; sector < kSectors; ++sector) {
             csv << prefix << ',' << kSectorNames[static_cast<std::size_t>(sector)];
             for (const int count : rose.hours[static_cast<std::size_t>(sector)])

@@ -23,8 +23,6 @@ inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
     "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
 inline constexpr std::array<std::string_view, kLetterClasses> kClassColours{
     "#fcffa4", "#fac228", "#f57d15", "#d44842", "#9f2a63", "#65156e", "#280b54"};
-inline constexpr std::array<std::string_view, kClassSlots> kClassNames{"A", "B", "C", "D", "E",
-                                                                       "F", "G", "9", "-9"};
 inline constexpr std::array<std::string_view, kClassSlots> kClassMeanings{
     "very unstable",   "unstable", "slightly unstable", "neutral",
     "slightly stable", "stable",   "very stable",       "declined by the classification",

@@ -74,7 +74,7 @@ std::string decimals_wanted(const Field& field) {
 }
 
 bool is_class(long long kst) {
-    return (kst >= 1 && kst <= kLetterClasses) || kst == 9 || kst == -9;
+    return (kst >= 1 && kst <= kLetterClasses) || kst == kDeclinedClass || kst == kNoClass;
 }
 
 // The state of one file's reading.
@@ -251,8 +251,8 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
 }
 
 int class_slot(int kst) {
-    if (kst == 9) return kDeclinedSlot;
-    if (kst == -9) return kUnclassifiedSlot;
+    if (kst == kDeclinedClass) return kDeclinedSlot;
+    if (kst == kNoClass) return kUnclassifiedSlot;
     return kst - 1;
 }
 

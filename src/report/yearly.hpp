@@ -35,6 +35,9 @@ inline constexpr int kClassSlots = 9;
 inline constexpr int kLetterClasses = 7;     // A..G
 inline constexpr int kDeclinedSlot = 7;      // class 9
 inline constexpr int kUnclassifiedSlot = 8;  // class -9
+// The name of each slot on the page and in the tables.
+inline constexpr std::array<std::string_view, kClassSlots> kClassNames{"A", "B", "C", "D", "E",
+                                                                       "F", "G", "9", "-9"};
 
 struct HourRecord {
     int year_of_century = 0;
