@@ -19,9 +19,6 @@ constexpr std::size_t kFirstDateColumn = kYearColumn + kYearWidth + 1;
 constexpr std::size_t kDatePartWidth = 1 + kDateWidth;
 static_assert(kFirstDateColumn + 3 * kDatePartWidth + 1 == kValueColumn);
 
-// The line holding the settings, when there are any.
-constexpr std::size_t kSettingsLineNumber = 2;
-
 std::string line_error(std::size_t number, const std::string& reason) {
     return "line " + std::to_string(number) + ": " + reason;
 }
