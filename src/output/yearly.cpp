@@ -22,8 +22,8 @@ void put_field(FixedLine& record, float value, const Field& field) {
 
 }  // namespace
 
-void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, std::ostream& yearly,
-                std::ostream& log, std::ostream& console) {
+void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& imiss,
+                std::ostream& yearly, std::ostream& log, std::ostream& console) {
     // The two mixing heights are the same in every record: laid out once.
     FixedLine mixing_heights;
     put_field(mixing_heights, heights.rural, kRuralHeight);
@@ -37,8 +37,8 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
             }
             for (int hour = 1; hour <= kHours; ++hour) {
                 const int iyrprnt = year_of_century(lyr);
-                float& temp = grid.temp(month, day, hour);
-                temp = temp + kKelvinOffset;
+                // The temperature in kelvin, single precision, K.
+                const float kelvin = grid.temp(month, day, hour) + kKelvinOffset;
                 const int kst = grid.kst(month, day, hour);
                 if (kst == kNoClass) {
                     report_missing_stability(
@@ -53,7 +53,7 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                 put_date_field(record, hour, kHour);
                 put_field(record, grid.vector(month, day, hour), kVector);
                 put_field(record, grid.ws(month, day, hour), kSpeed);
-                put_field(record, temp, kTemperature);
+                put_field(record, kelvin, kTemperature);
                 put_field(record, kst, kClass);
                 put_text(record, mixing_heights.view());
                 write_fixed_line(yearly, record);

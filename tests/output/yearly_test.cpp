@@ -70,6 +70,7 @@ TEST(YearlyFile, RecordLayoutAndEdgeValues) {
     grid->vector(7, 1, 19) = -0.00004f;  // no minus sign on 0.0000
     grid->ws(7, 1, 20) = 123456.0f;      // too wide for F9.4: asterisks
 
+    const auto before = std::make_unique<Grid>(*grid);
     const Written w = write(*grid, 1999);
     // 1 July is day 182 of 1999: records 181 * 24 + hour - 1.
     const std::size_t first = 181 * 24;
@@ -86,9 +87,11 @@ TEST(YearlyFile, RecordLayoutAndEdgeValues) {
     EXPECT_EQ(w.console, "");
     EXPECT_EQ(w.imiss, 0);
 
-    // The temperatures of the written hours now hold kelvin, in single precision.
-    EXPECT_EQ(grid->temp(7, 1, 14), 31.1f + 273.0f);
-    EXPECT_EQ(grid->temp(7, 1, 16), 298.0f);
+    // The kelvin are written, single precision; the grid is left as it was, in degrees
+    // Celsius.
+    EXPECT_EQ(grid->temp(7, 1, 14), 31.1f);
+    EXPECT_EQ(grid->temp.cells, before->temp.cells);
+    EXPECT_EQ(grid->kst.cells, before->kst.cells);
 }
 
 TEST(YearlyFile, IncompleteDaysAreLeftOutAndReported) {
