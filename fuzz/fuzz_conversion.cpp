@@ -133,14 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(dir / obs2met::kObservationFile, std::ios::binary | std::ios::trunc);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
-    std::ostringstream console, errors;
-    const obs2met::RunStatus status = obs2met::run(obs2met::in_directory(dir), console, errors);
+    std::ostringstream console;
+    obs2met::RunNotes notes;
+    std::string failure;
+    const auto end = obs2met::run(obs2met::in_directory(dir), console, notes, failure);
     if (size == 0) return 0;  // no heading line: a fatal error, as it should be
-    check(status != obs2met::RunStatus::fatal_error);
+    check(end.has_value());
     const std::string warning =
-        "obs2met: Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
-        "observation record; it is skipped as the heading (line 1 is always the heading)\n";
-    check(errors.str().empty() || errors.str() == warning);
+        "Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
+        "observation record; it is skipped as the heading (line 1 is always the heading)";
+    check(notes.empty() || (notes.size() == 1 && notes.front() == warning));
 
     for (const std::string_view name : obs2met::kFixedYearlyNames) {
         each_line(slurp(dir / name), [](std::string_view line) {

@@ -3,10 +3,12 @@
 // statuses; everything else is the library.
 #include <array>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/files.hpp"
+#include "common/messages.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
@@ -14,9 +16,6 @@
 
 namespace {
 
-constexpr int kExitFinished = 0;
-constexpr int kExitFatal = 1;
-constexpr int kExitSixthYear = 3;
 constexpr std::string_view kProgram = "obs2met";
 
 constexpr std::string_view kUsage =
@@ -161,6 +160,12 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
     return false;
 }
 
+// One line of standard error: the program's name, then `line` as text (a control byte of a
+// name or of an input is written as '?').
+void say(std::string_view line) {
+    std::cerr << kProgram << ": " << obs2met::printable(line) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,18 +191,18 @@ int main(int argc, char** argv) {
     obs2met::OutputFile console_file;
     console_file.use_standard_output();
     std::ostream console(&console_file);
-    const obs2met::RunStatus status = obs2met::run(settings, console, std::cerr);
-    if (!console_file.close() && status != obs2met::RunStatus::fatal_error) {
-        std::cerr << "obs2met: cannot write to standard output: " << console_file.error() << '\n';
-        return kExitFatal;
+    obs2met::RunNotes notes;
+    std::string failure;
+    const std::optional<obs2met::RunEnd> end = obs2met::run(settings, console, notes, failure);
+    const bool console_written = console_file.close();
+    for (const std::string& note : notes) say(note);
+    if (!end) {
+        say(failure);
+        return obs2met::kExitFatal;
     }
-    switch (status) {
-        case obs2met::RunStatus::finished:
-            return kExitFinished;
-        case obs2met::RunStatus::sixth_year:
-            return kExitSixthYear;
-        case obs2met::RunStatus::fatal_error:
-            break;
+    if (!console_written) {
+        say(obs2met::file_problem("cannot write to", "standard output", console_file.error()));
+        return obs2met::kExitFatal;
     }
-    return kExitFatal;
+    return *end == obs2met::RunEnd::sixth_year ? obs2met::kExitSixthYear : obs2met::kExitSuccess;
 }
