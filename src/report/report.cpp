@@ -292,47 +292,37 @@ fs::path output_directory(const ReportOptions& options) {
     return options.directory / options.output_directory;
 }
 
-// A commit that a kill cut short in `directory` (of obs2met or of a report) is finished,
-// with one line on `notes` each.
-bool finish_commits(const fs::path& directory, std::ostream& notes, std::string& error) {
-    std::vector<std::string> finished;
-    const bool recovered = OutputSet::finish_interrupted_commits(directory, finished, error);
-    for (const std::string& line : finished) notes << kProgram << ": " << printable(line) << '\n';
-    return recovered;
-}
-
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
-                        std::string& error) {
+bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
+                std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
-    if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    if (!finish_commits(options.directory, notes, error)) return ReportStatus::fatal_error;
+    if (!OutputSet::finish_interrupted_commits(options.directory, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
-        if (!lock_output_directory(output, output_lock, error)) return ReportStatus::fatal_error;
-        if (!finish_commits(output, notes, error)) return ReportStatus::fatal_error;
+        if (!lock_output_directory(output, output_lock, error)) return false;
+        if (!OutputSet::finish_interrupted_commits(output, notes, error)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
         OutputSet::remove_leftovers(output);
     }
     Report report;
-    if (!read_report(options, report, error)) return ReportStatus::fatal_error;
+    if (!read_report(options, report, error)) return false;
     OutputSet outputs(output);
-    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error))
-        return ReportStatus::fatal_error;
+    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.
     write_summary(out, report);
     errno = 0;
     if (!out.flush()) {
         error = "cannot write to standard output: " + system_reason(errno != 0 ? errno : EIO);
-        return ReportStatus::fatal_error;
+        return false;
     }
-    if (!outputs.commit(error)) return ReportStatus::fatal_error;
-    return ReportStatus::written;
+    if (!outputs.commit(error)) return false;
+    return true;
 }
 
 }  // namespace obs2met::report
