@@ -59,7 +59,9 @@ void BM_Import(benchmark::State& state, ArchiveForm form, bool shuffled) {
     const std::string& bytes = archive(form, shuffled);
     std::int64_t reports = 0;
     for (auto _ : state) {
-        obs2met::import::Importer importer({});
+        obs2met::import::ImportOptions options;
+        options.offset_minutes = -8 * 60;
+        obs2met::import::Importer importer(options);
         std::istringstream in(bytes);
         std::ostringstream diagnostics;
         importer.read_archive(in, "archive", diagnostics);
@@ -70,7 +72,7 @@ void BM_Import(benchmark::State& state, ArchiveForm form, bool shuffled) {
         }
         NullOutput null;
         std::ostream out(&null);
-        importer.write(out);
+        importer.write(out, importer.station());
         reports = importer.counts().read;
     }
     state.SetItemsProcessed(state.iterations() * reports);

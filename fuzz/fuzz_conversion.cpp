@@ -50,7 +50,9 @@ void check_log(const std::string& log) {
     each_line(log, [&](std::string_view line) {
         ++number;
         if (number == 1) return check(line == obs2met::log_format::kHeading);
-        if (number <= 3) return check(line.empty());
+        // Line 2 records the settings when the heading gave some.
+        if (number == 2) return check(line.empty() || line.starts_with(" Settings: "));
+        if (number == 3) return check(line.empty());
         if (line.substr(0, obs2met::log_format::kMissingDayLabel.size()) ==
             obs2met::log_format::kMissingDayLabel)
             return check(line.size() == obs2met::log_format::kMissingDayLength);
@@ -138,11 +140,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string failure;
     const auto end = obs2met::run(obs2met::in_directory(dir), console, notes, failure);
     if (size == 0) return 0;  // no heading line: a fatal error, as it should be
+    // The notes and the failure hold only the lines a run may give: the heading that reads
+    // as a record, the heading's settings (a bad one is the only fatal error here), a year
+    // that wrote no hour, a check year no record reaches.
+    const std::string heading = "Dovudivadav_QUIL_9903.out:1: ";
+    bool bad_heading = false;
+    std::vector<std::string> lines = notes;
+    if (!end) lines.push_back(failure);
+    for (const std::string& line : lines) {
+        const bool known =
+            line == heading +
+                        "warning: the heading line reads as an observation record; it is "
+                        "skipped as the heading (line 1 is always the heading)" ||
+            line.starts_with(heading + "--") ||
+            line.starts_with(heading + "unknown heading setting ") ||
+            (line.starts_with("REZ") && line.find(": no hour of ") != line.npos) ||
+            line.starts_with("no record of the check year ");
+        const bool bad = line.starts_with(heading + "heading setting ") ||
+                         line.starts_with(heading + "the heading's settings ");
+        bad_heading = bad_heading || bad;
+        check(known || bad);
+    }
+    if (bad_heading) {
+        check(!end.has_value());
+        return 0;
+    }
     check(end.has_value());
-    const std::string warning =
-        "Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
-        "observation record; it is skipped as the heading (line 1 is always the heading)";
-    check(notes.empty() || (notes.size() == 1 && notes.front() == warning));
 
     for (const std::string_view name : obs2met::kFixedYearlyNames) {
         each_line(slurp(dir / name), [](std::string_view line) {

@@ -184,7 +184,10 @@ void check_file(const std::string& file, std::int64_t first_hour, std::int64_t h
 // Imports the archives; gives the first station read when there were several.
 std::string import(const std::vector<std::string_view>& archives, int offset,
                    const std::string& station) {
-    obs2met::import::Importer importer({station, offset});
+    obs2met::import::ImportOptions options;
+    options.station = station;
+    options.offset_minutes = offset;
+    obs2met::import::Importer importer(options);
     std::ostringstream diagnostics;
     const char* names[] = {"a", "b"};
     for (std::size_t i = 0; i < archives.size(); ++i) {
@@ -195,7 +198,7 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     std::string problem;
     const auto outcome = importer.finish(problem);
     check(!problem.empty() || outcome == obs2met::import::Importer::Outcome::ready);
-    const obs2met::import::ImportCounts& counts = importer.counts();
+    const obs2met::import::ImportCounts counts = importer.counts();
     if (outcome != obs2met::import::Importer::Outcome::ready) {
         check(counts.used == 0);
         return outcome == obs2met::import::Importer::Outcome::several_stations ? importer.station()
@@ -208,14 +211,23 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
         return counts.skipped[static_cast<std::size_t>(reason)];
     };
     check_diagnostics(diagnostics.str(), counts.skipped_total() - count(Skip::other_station) -
-                                             count(Skip::same_time) - count(Skip::not_chosen));
+                                             count(Skip::same_time) - count(Skip::not_chosen) -
+                                             count(Skip::outside_years));
     check(counts.read == counts.used + counts.skipped_total());
 
-    const auto& hours = importer.hours();
-    check(!hours.empty() && counts.used == static_cast<std::int64_t>(hours.size()));
-    for (std::size_t i = 1; i < hours.size(); ++i) check(hours[i - 1].hour < hours[i].hour);
-    for (const auto& hour : hours) check_fields(hour.fields);
-    check(counts.hours_written == hours.back().hour - hours.front().hour + 1);
+    const obs2met::import::HourTable* table = importer.table(importer.station());
+    check(table != nullptr && !table->empty() && counts.used == table->hours_held());
+    const std::int64_t first_hour = table->first_hour();
+    const std::int64_t last_hour = table->last_hour();
+    std::int64_t held = 0;
+    for (std::int64_t hour = first_hour; hour <= last_hour; ++hour) {
+        if (const obs2met::import::HeldReport* report = table->find(hour)) {
+            check_fields(report->fields);
+            ++held;
+        }
+    }
+    check(held == counts.used);
+    check(counts.hours_written == last_hour - first_hour + 1);
     check(counts.hours_without_report == counts.hours_written - counts.used);
 
     // The whole file when it is short enough for a fuzzer's run; else its first hours, and
@@ -223,21 +235,22 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     constexpr std::int64_t kHoursChecked = 2000;
     std::ostringstream out;
     if (counts.hours_written <= kHoursChecked) {
-        importer.write(out);
-        check_file(out.str(), hours.front().hour, counts.hours_written);
+        importer.write(out, importer.station());
+        check_file(out.str(), first_hour, counts.hours_written);
         return {};
     }
-    std::vector<obs2met::import::HourRecord> first;
-    for (const auto& hour : hours) {
-        if (hour.hour < hours.front().hour + kHoursChecked) first.push_back(hour);
-    }
-    out << obs2met::import::heading_line(importer.station(), offset);
-    obs2met::import::write_records(out, first);
-    check_file(out.str(), first.front().hour, first.back().hour - first.front().hour + 1);
-    for (const auto& hour : hours) {
-        const std::string line =
-            obs2met::import::record_line(obs2met::import::record_time(hour.hour), &hour.fields);
-        check_record_reads(line);
+    obs2met::import::HeadingSite site;
+    site.station = importer.station();
+    site.offset_minutes = offset;
+    out << obs2met::import::heading_line(site);
+    obs2met::import::write_records(out, *table, first_hour, first_hour + kHoursChecked - 1);
+    check_file(out.str(), first_hour, kHoursChecked);
+    for (std::int64_t hour = first_hour; hour <= last_hour; ++hour) {
+        if (const obs2met::import::HeldReport* report = table->find(hour)) {
+            const std::string line =
+                obs2met::import::record_line(obs2met::import::record_time(hour), &report->fields);
+            check_record_reads(line);
+        }
     }
     return {};
 }

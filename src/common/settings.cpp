@@ -84,7 +84,9 @@ std::string shortest(float value) {
     return std::string(text, result.ptr);
 }
 
-std::string offset_option_text(int minutes) {
+}  // namespace
+
+std::string utc_offset_setting_text(int minutes) {
     const int magnitude = std::abs(minutes);
     std::string text(1, minutes < 0 ? '-' : '+');
     text += std::to_string(magnitude / 60);
@@ -95,6 +97,8 @@ std::string offset_option_text(int minutes) {
     }
     return text;
 }
+
+namespace {
 
 bool same_bits(float a, float b) {
     return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
@@ -186,23 +190,28 @@ std::optional<std::string> settings_line(const Settings& settings) {
         same_bits(settings.mixing_heights.rural, defaults.mixing_heights.rural) &&
         same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
-        settings.check_year == defaults.check_year)
+        settings.check_year == defaults.check_year && !settings.heading_settings)
         return std::nullopt;
     std::string line(kSettingsLabel);
     const auto item = [&line](std::string_view key, const std::string& value) {
-        line += ' ';
-        line.append(key);
-        line += '=';
-        line += value;
+        append_setting(line, key, value);
     };
+    if (!settings.station.empty()) item(kStationKey, settings.station);
     item(kLatitudeKey, latitude_text(settings.site.xlat));
     item(kLongitudeKey, longitude_text(settings.site.xlon));
-    item(kUtcOffsetKey, offset_option_text(settings.site.utc_offset_minutes));
+    item(kUtcOffsetKey, utc_offset_setting_text(settings.site.utc_offset_minutes));
     item(kMixingHeightsKey, mixing_heights_text(settings.mixing_heights));
     item(kCheckYearKey, std::to_string(settings.check_year));
     if (!settings.yearly_names.by_position())
         item(kYearlyNamesKey, settings.yearly_names.pattern());
     return line;
+}
+
+void append_setting(std::string& line, std::string_view key, std::string_view value) {
+    line += ' ';
+    line.append(key);
+    line += '=';
+    line.append(value);
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(

@@ -41,6 +41,17 @@ struct Settings {
     // unless absolute (--input).
     std::filesystem::path directory = ".";
     std::filesystem::path input = std::string(kObservationFile);
+    // The station the observation file's heading names, recorded in the log (empty when
+    // none), and whether that heading carried settings: the log's settings line then
+    // appears whatever their values.
+    std::string station;
+    bool heading_settings = false;
+    // Which parts of the site were given as options: those win over the heading's.
+    struct Given {
+        bool latitude = false;
+        bool longitude = false;
+        bool utc_offset = false;
+    } given;
 };
 
 // The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
@@ -62,18 +73,26 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
+// The offset as the option takes it and the settings line writes it: "-8", "+5:30", "+0".
+std::string utc_offset_setting_text(int minutes);
 
 // The settings as the substitution log records them, in its second line, when any of
-// them differs from its default (a run with the defaults keeps the log as it always
-// was):
-//   " Settings: latitude=51.48N longitude=0.45W utc-offset=+0 mixing-heights=300,300
-//    check-year=2000 yearly-names=met%Y.dat"   (one line)
-// The keys are the option names. Gives nothing when every setting has its default.
+// them differs from its default or the observation file's heading gave settings (a run
+// with the defaults of a file without them keeps the log as it always was):
+//   " Settings: station=EGLL latitude=51.48N longitude=0.45W utc-offset=+0
+//    mixing-heights=300,300 check-year=2000 yearly-names=met%Y.dat"   (one line)
+// The keys are the option names; station= comes first, and only when the heading named
+// one. Gives nothing when every setting has its default and the heading gave none.
 std::optional<std::string> settings_line(const Settings& settings);
 
 inline constexpr std::string_view kSettingsLabel = " Settings:";
 
+// Appends one item " key=value" of a settings line: the one form of the log's settings
+// line and of the observation file's heading.
+void append_setting(std::string& line, std::string_view key, std::string_view value);
+
 // The option names of the settings, which are also the keys of the settings line.
+inline constexpr std::string_view kStationKey = "station";
 inline constexpr std::string_view kLatitudeKey = "latitude";
 inline constexpr std::string_view kLongitudeKey = "longitude";
 inline constexpr std::string_view kUtcOffsetKey = "utc-offset";

@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "of other stations",
     "replaced by a report of the same time",
     "not chosen for their hour",
+    "outside --years",
 };
 
 std::string_view without_cr(std::string_view text) {

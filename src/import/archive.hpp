@@ -32,8 +32,9 @@ enum class Skip : std::uint8_t {
     other_station,  // a report of a station not chosen
     same_time,      // gave way to a report of the same station and archive time
     not_chosen,     // gave way to a better report for its hour
+    outside_years,  // a report of a local hour outside --years
 };
-inline constexpr std::size_t kSkipReasons = 8;
+inline constexpr std::size_t kSkipReasons = 9;
 
 // The summary's words for a reason: "NIL", "of other stations", ...
 std::string_view skip_label(Skip reason);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
@@ -12,23 +13,38 @@ namespace obs2met::import {
 namespace {
 
 constexpr std::string_view kText =
-    "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"
+    "usage: obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]\n"
+    "                      [--latitude DEG[N|S] --longitude DEG[E|W]] [--years FROM-TO]\n"
+    "                      [--list-stations] [-o FILE] ARCHIVE...\n"
     "\n"
     "Turns archives of METAR reports of one station into the observation file that obs2met\n"
-    "reads: a heading line, then one record per hour of local standard time from the first\n"
+    "reads: a heading line that carries the site (station, offset, and latitude and\n"
+    "longitude when given), then one record per hour of local standard time from the first\n"
     "hour with a report to the last,\n"
     "  2019  7  1 12 'FEW040 SCT100'         31.1   4.1  310\n"
     "year month day hour(1-24) sky temperature(C) speed(m/s) direction(000 calm, VRB);\n"
     "a value that the reports do not give is a dash (-- for the temperature).\n"
     "\n"
-    "  ARCHIVE              a file, or - for standard input; each is either CSV with a\n"
-    "                       header row naming the columns valid (UTC, YYYY-MM-DD HH:MM) and\n"
-    "                       metar, or lines of a 12-digit UTC time YYYYMMDDHHMM and a report\n"
-    "  --station ICAO       use the reports of this station (default: the one station of\n"
+    "  ARCHIVE              a file, or - for standard input, plain or gzip-compressed; each\n"
+    "                       is either CSV with a header row naming the columns valid (UTC,\n"
+    "                       YYYY-MM-DD HH:MM) and metar, or lines of a 12-digit UTC time\n"
+    "                       YYYYMMDDHHMM and a report\n"
+    "  --station ID         use the reports of this station (default: the one station of\n"
     "                       the archives; several stations are an error)\n"
-    "  --utc-offset H[:MM]  local standard time = UTC + offset (default -8)\n"
+    "  --utc-offset H[:MM]  local standard time = UTC + offset (default -8, said on\n"
+    "                       standard error)\n"
+    "  --time-zone ZONE     the standard-time offset of ZONE (e.g. Europe/Berlin) from the\n"
+    "                       system's time-zone database, never its daylight-saving one; a\n"
+    "                       change of it within the reports' period is an error\n"
+    "  --latitude DEG[N|S]  the site's latitude, written in the heading for obs2met\n"
+    "  --longitude DEG[E|W] the site's longitude, likewise (a bare number counts east)\n"
+    "  --years FROM-TO      only the local years FROM to TO (or one year), written whole:\n"
+    "                       hour 1 of 1 January FROM to hour 24 of 31 December TO\n"
+    "  --list-stations      print each station of the archives (id, reports, first and\n"
+    "                       last UTC time) and write nothing else\n"
     "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
-    "                       output)\n"
+    "                       output); %s in FILE: one file per station, %s its id; a FIFO\n"
+    "                       or a device is written in place\n"
     "  -h, --help           print this help and exit\n"
     "  --version            print the version and exit\n"
     "Options take their value as the next word or after '=' (-oFILE for -o).\n"
@@ -40,19 +56,59 @@ constexpr std::string_view kText =
     "\n"
     "Standard error: FILE:LINE: reason for every line skipped, then a summary.\n"
     "Exit status: 0 done, 1 a file cannot be read or written, 2 bad usage (also several\n"
-    "stations without --station, or no report of the station).\n";
+    "stations without --station, no report of the station, or a time zone whose standard\n"
+    "offset changes within the reports' period).\n";
 
-enum Option : std::size_t { station, utc_offset, output };
-constexpr std::array<OptionForm, 3> kOptions{{
+enum Option : std::size_t {
+    station,
+    utc_offset,
+    time_zone,
+    latitude,
+    longitude,
+    years,
+    list_stations,
+    output
+};
+constexpr std::array<OptionForm, 8> kOptions{{
     {"station"},
     {kUtcOffsetKey},
+    {"time-zone"},
+    {kLatitudeKey},
+    {kLongitudeKey},
+    {"years"},
+    {"list-stations", '\0', false},
     {"output", 'o'},
 }};
 
+constexpr std::string_view kYearsForm = "is not FROM-TO or one year (for example 2015-2021)";
+
+// "2015-2021" or "2018": years a yearly file can hold, FROM not after TO.
+std::optional<YearRange> parse_years(std::string_view text, std::string& reason) {
+    const std::size_t dash = text.find('-');
+    const std::string_view from = text.substr(0, dash);
+    const std::string_view to = dash == std::string_view::npos ? from : text.substr(dash + 1);
+    std::string ignored;
+    const std::optional<int> first = parse_year(from, ignored);
+    const std::optional<int> last = parse_year(to, ignored);
+    if (!first || !last) {
+        const auto digits = [](std::string_view t) {
+            return !t.empty() &&
+                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        reason = digits(from) && digits(to)
+                     ? about(text, "lies outside 1900..2099, the years a yearly file can hold")
+                     : about(text, kYearsForm);
+        return std::nullopt;
+    }
+    if (*first > *last) {
+        reason = about(text, "ends before it starts");
+        return std::nullopt;
+    }
+    return YearRange{*first, *last};
+}
+
 bool is_station_name(std::string_view name) {
-    return name.size() == 4 && std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
+    return is_station_id(name);
 }
 
 std::string upper_case(std::string_view name) {
@@ -68,7 +124,7 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
     switch (given.form) {
         case station:
             if (!is_station_name(given.value)) {
-                reason = about(given.value, "is not a station (4 letters or digits)");
+                reason = about(given.value, "is not a station (letters, digits and '-')");
                 return false;
             }
             arguments.options.station = upper_case(given.value);
@@ -79,12 +135,41 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
                 return true;
             }
             return false;
+        case time_zone:
+            if (given.value.empty()) {
+                reason = "names no time zone";
+                return false;
+            }
+            arguments.time_zone = given.value;
+            return true;
+        case latitude:
+            if (const auto value = parse_latitude(given.value, reason)) {
+                arguments.options.xlat = *value;
+                return true;
+            }
+            return false;
+        case longitude:
+            if (const auto value = parse_longitude(given.value, reason)) {
+                arguments.options.xlon = *value;
+                return true;
+            }
+            return false;
+        case years:
+            if (const auto value = parse_years(given.value, reason)) {
+                arguments.options.years = *value;
+                return true;
+            }
+            return false;
+        case list_stations:
+            arguments.list_stations = true;
+            return true;
         case output:
             if (given.value.empty()) {
                 reason = "names no file";
                 return false;
             }
             arguments.output = given.value;
+            arguments.options.every_station = given.value.find("%s") != std::string::npos;
             return true;
     }
     return false;
@@ -125,7 +210,26 @@ bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::
         problem = "no archive given";
         return false;
     }
+    if (arguments.options.offset_minutes && !arguments.time_zone.empty()) {
+        problem = "--utc-offset and --time-zone are both given: give one";
+        return false;
+    }
+    if (arguments.options.every_station && !arguments.options.station.empty())
+        arguments.options.every_station = false;  // one station: %s names it
     return true;
+}
+
+std::string output_name(std::string_view pattern, std::string_view station) {
+    std::string name;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.substr(i, 2) == "%s") {
+            name.append(station);
+            ++i;
+        } else {
+            name += pattern[i];
+        }
+    }
+    return name;
 }
 
 }  // namespace obs2met::import

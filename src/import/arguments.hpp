@@ -1,6 +1,8 @@
 // The command line of obs2met-import, read by the shared reader of the three programs'
 // command lines:
-//   obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...
+//   obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]
+//                  [--latitude DEG[N|S] --longitude DEG[E|W]] [--years FROM-TO]
+//                  [--list-stations] [-o FILE] ARCHIVE...
 // (-o has the long form --output, as every option of the shared reader has one).
 #pragma once
 
@@ -15,8 +17,10 @@
 namespace obs2met::import {
 
 struct Arguments {
-    ImportOptions options;
-    std::string output;                 // empty: standard output
+    ImportOptions options;              // without the zone, which main loads
+    std::string time_zone;              // --time-zone, empty when not given
+    bool list_stations = false;         // --list-stations
+    std::string output;                 // empty: standard output; "%s": one per station
     std::vector<std::string> archives;  // "-" is standard input
 };
 
@@ -24,10 +28,14 @@ struct Arguments {
 std::span<const OptionForm> option_forms();
 
 // The arguments of a command line read with option_forms(); false, with `problem` naming
-// it, for a value that is not one of its option's, no archive, or "-" given twice.
+// it, for a value that is not one of its option's, no archive, "-" given twice, or
+// --utc-offset with --time-zone.
 bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& problem);
 
 // The text of --help.
 std::string_view usage_text();
+
+// The output name for a station: every "%s" of `pattern` replaced by its id.
+std::string output_name(std::string_view pattern, std::string_view station);
 
 }  // namespace obs2met::import

@@ -14,23 +14,33 @@ constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return q * b > a ? q - 1 : q;
 }
 
-bool read_before(const TimedReport& a, const TimedReport& b) {
-    return a.utc_minutes != b.utc_minutes ? a.utc_minutes < b.utc_minutes : a.sequence < b.sequence;
+// Division rounded toward minus infinity, for the block of an hour.
+constexpr std::int64_t block_of(std::int64_t hour, std::int64_t hours) {
+    return floor_div(hour, hours);
 }
 
 // Minutes from the report's local time to the full hour it belongs to.
-std::int64_t distance_to_hour(const TimedReport& report, std::int64_t hour, int offset_minutes) {
-    const std::int64_t from_hour = report.utc_minutes + offset_minutes - hour * kMinutesPerHour;
+std::int64_t distance_to_hour(std::int64_t utc_minutes, std::int64_t hour, int offset_minutes) {
+    const std::int64_t from_hour = utc_minutes + offset_minutes - hour * kMinutesPerHour;
     return from_hour < 0 ? -from_hour : from_hour;
 }
 
-// True when `candidate`, later in time than `chosen` and in the same hour, takes its place.
-bool takes_the_hour(const TimedReport& candidate, const TimedReport& chosen, std::int64_t hour,
+// True when `candidate`, of another time than `held` in the same hour, takes its place.
+bool takes_the_hour(const TimedReport& candidate, const HeldReport& held, std::int64_t hour,
                     int offset_minutes) {
-    if (candidate.special != chosen.special) return !candidate.special;
-    const std::int64_t a = distance_to_hour(candidate, hour, offset_minutes);
-    const std::int64_t b = distance_to_hour(chosen, hour, offset_minutes);
-    return a <= b;  // on a tie the later one
+    if (candidate.special != held.special) return !candidate.special;
+    const std::int64_t a = distance_to_hour(candidate.utc_minutes, hour, offset_minutes);
+    const std::int64_t b = distance_to_hour(held.utc_minutes, hour, offset_minutes);
+    if (a != b) return a < b;
+    return candidate.utc_minutes > held.utc_minutes;  // as near: the later one
+}
+
+void hold(HeldReport& slot, const TimedReport& report) {
+    slot.utc_minutes = report.utc_minutes;
+    slot.special = report.special;
+    slot.correction = report.correction;
+    slot.present = true;
+    slot.fields = report.fields;
 }
 
 }  // namespace
@@ -57,40 +67,60 @@ RecordTime record_time(std::int64_t hour) {
     return {civil_from_days(days), hour_of_day};
 }
 
-Choice choose_hours(std::vector<TimedReport> reports, int offset_minutes) {
-    if (!std::is_sorted(reports.begin(), reports.end(), read_before))
-        std::sort(reports.begin(), reports.end(), read_before);
+HourTable::HourTable(int offset_minutes) : offset_minutes_(offset_minutes) {}
 
-    Choice choice;
-    // One report per archive time, kept in place.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        if (kept > 0 && reports[kept - 1].utc_minutes == reports[i].utc_minutes) {
-            ++choice.same_time;
-            if (reports[i].correction || !reports[kept - 1].correction)
-                reports[kept - 1] = reports[i];
-        } else {
-            reports[kept++] = reports[i];
+HeldReport& HourTable::slot(std::int64_t hour) {
+    const std::int64_t block = block_of(hour, kBlockHours);
+    if (last_ == nullptr || block != last_block_) {
+        std::unique_ptr<Block>& found = blocks_[block];
+        if (!found) {
+            found = std::make_unique<Block>();
+            if (blocks_.size() == 1) first_block_ = last_block_made_ = block;
+            first_block_ = std::min(first_block_, block);
+            last_block_made_ = std::max(last_block_made_, block);
         }
+        last_ = found.get();
+        last_block_ = block;
     }
-    reports.resize(kept);
+    return (*last_)[static_cast<std::size_t>(hour - block * kBlockHours)];
+}
 
-    // One report per hour; the reports are in time order, so an hour's are together.
-    const TimedReport* chosen = nullptr;
-    for (const TimedReport& report : reports) {
-        const std::int64_t hour = local_hour(report.utc_minutes, offset_minutes);
-        if (chosen != nullptr && choice.hours.back().hour == hour) {
-            ++choice.not_chosen;
-            if (takes_the_hour(report, *chosen, hour, offset_minutes)) {
-                chosen = &report;
-                choice.hours.back().fields = report.fields;
-            }
-        } else {
-            chosen = &report;
-            choice.hours.push_back({hour, report.fields});
-        }
+HourTable::Outcome HourTable::add(const TimedReport& report) {
+    const std::int64_t hour = local_hour(report.utc_minutes, offset_minutes_);
+    HeldReport& held = slot(hour);
+    if (!held.present) {
+        hold(held, report);
+        ++held_;
+        return Outcome::took_new_hour;
     }
-    return choice;
+    if (held.utc_minutes == report.utc_minutes) {
+        if (!report.correction && held.correction) return Outcome::dropped;
+        hold(held, report);
+        return Outcome::replaced;
+    }
+    if (!takes_the_hour(report, held, hour, offset_minutes_)) return Outcome::gave_way;
+    hold(held, report);
+    return Outcome::took_the_hour;
+}
+
+std::int64_t HourTable::first_hour() const {
+    for (std::int64_t hour = first_block_ * kBlockHours;; ++hour) {
+        if (find(hour) != nullptr) return hour;
+    }
+}
+
+std::int64_t HourTable::last_hour() const {
+    for (std::int64_t hour = (last_block_made_ + 1) * kBlockHours - 1;; --hour) {
+        if (find(hour) != nullptr) return hour;
+    }
+}
+
+const HeldReport* HourTable::find(std::int64_t hour) const {
+    const std::int64_t block = block_of(hour, kBlockHours);
+    const auto it = blocks_.find(block);
+    if (it == blocks_.end()) return nullptr;
+    const HeldReport& held = (*it->second)[static_cast<std::size_t>(hour - block * kBlockHours)];
+    return held.present ? &held : nullptr;
 }
 
 }  // namespace obs2met::import

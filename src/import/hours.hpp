@@ -5,9 +5,11 @@
 // consecutive hours are consecutive numbers across midnights, month ends and years.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 #include "common/calendar.hpp"
 #include "import/metar.hpp"
@@ -35,32 +37,69 @@ struct RecordTime {
 };
 RecordTime record_time(std::int64_t hour);
 
-// A report of the chosen station, as read.
+// One decoded report, as every archive form hands it to the import: its time in UTC,
+// its priority class and its fields. The reduction below keeps, for each local hour,
+// only the report that wins the hour so far, so the memory of an import follows the
+// hours, never the number of reports.
 struct TimedReport {
-    std::int64_t utc_minutes = 0;  // the archive's time
-    std::uint64_t sequence = 0;    // order of reading, over all archives
-    bool special = false;          // SPECI
-    bool correction = false;       // COR
+    std::int64_t utc_minutes = 0;  // the observation time: minutes since 1970, UTC
+    bool special = false;          // SPECI: gives way to a routine report of its hour
+    bool correction = false;       // COR: replaces the held report of the same time
     Fields fields;
 };
 
-// The report chosen for one local hour.
-struct HourRecord {
-    std::int64_t hour = 0;  // see local_hour
+// The report holding one hour.
+struct HeldReport {
+    std::int64_t utc_minutes = 0;
+    bool special = false;
+    bool correction = false;
+    bool present = false;  // false: the hour has no report
     Fields fields;
 };
 
-struct Choice {
-    std::vector<HourRecord> hours;  // in time order, only the hours with a report
-    std::int64_t same_time = 0;     // reports that gave way to one of the same archive time
-    std::int64_t not_chosen = 0;    // reports that gave way to a better one in their hour
-};
+// The winning report of every local hour, as a reduction over the reports in the order
+// read. A report of the same archive time as the held one replaces it when it is a
+// correction or the held one is not (of two, the one read later counts; a report that is
+// not a correction does not replace a correction). A report of another time takes the
+// hour when it is routine and the held one a SPECI, or, of the same class, when it is
+// nearer to the full hour, or as near and later. The hours are kept in blocks of
+// consecutive hours, allocated as reports reach them (std::bad_alloc when memory runs
+// out).
+class HourTable {
+  public:
+    explicit HourTable(int offset_minutes);
 
-// One report per hour. Reports of one archive time come down to one: a correction replaces
-// the report read before it, and of two reports that are not corrections the later read
-// counts (a report that is not a correction does not replace a correction). Then, in each
-// hour: a routine report before a SPECI, then the one nearest to the full hour, then the
-// later one. The reports may come in any order.
-Choice choose_hours(std::vector<TimedReport> reports, int offset_minutes);
+    enum class Outcome {
+        took_new_hour,  // the first report of its hour
+        took_the_hour,  // it replaced the held report of another time (given way)
+        gave_way,       // the held report of another time stays
+        replaced,       // it replaced the held report of the same time
+        dropped,        // the held report of the same time stays
+    };
+    Outcome add(const TimedReport& report);
+
+    int offset_minutes() const { return offset_minutes_; }
+    std::int64_t hours_held() const { return held_; }
+    bool empty() const { return held_ == 0; }
+    // The first and last hour holding a report (see local_hour); only when not empty.
+    std::int64_t first_hour() const;
+    std::int64_t last_hour() const;
+    // The report of an hour, or null.
+    const HeldReport* find(std::int64_t hour) const;
+
+  private:
+    static constexpr std::int64_t kBlockHours = 512;
+    using Block = std::array<HeldReport, kBlockHours>;
+
+    HeldReport& slot(std::int64_t hour);
+
+    int offset_minutes_;
+    std::unordered_map<std::int64_t, std::unique_ptr<Block>> blocks_;  // by hour / kBlockHours
+    std::int64_t first_block_ = 0;  // the first and last block made, when any
+    std::int64_t last_block_made_ = 0;
+    std::int64_t last_block_ = 0;  // the block reached last
+    Block* last_ = nullptr;
+    std::int64_t held_ = 0;
+};
 
 }  // namespace obs2met::import

@@ -1,7 +1,10 @@
 #include "import/importer.hpp"
 
 #include <charconv>
+#include <limits>
 
+#include "common/calendar.hpp"
+#include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 #include "common/yearly_format.hpp"
 #include "import/metar.hpp"
@@ -18,10 +21,12 @@ constexpr std::int64_t kFirstHour =
 constexpr std::int64_t kLastHour =
     days_from_civil({yearly_format::kLastYear + 1, 1, 1}) * kHoursPerDay;
 
-// Distinct names of other stations kept for the messages; more are only counted.
-constexpr std::size_t kStationNamesKept = 1000;
+// Distinct stations kept (their counts and times); the reports of more are only counted.
+constexpr std::size_t kStationsKept = 100000;
 // Station names a message lists before "and N more".
 constexpr std::size_t kStationNamesListed = 10;
+constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr std::int64_t kMinutesPerDay = std::int64_t{kMinutesPerHour} * kHoursPerDay;
 
 void append_count(std::string& text, std::int64_t count) {
     std::array<char, 24> digits{};
@@ -29,7 +34,44 @@ void append_count(std::string& text, std::int64_t count) {
     text.append(digits.data(), result.ptr);
 }
 
+std::string two(int value) {
+    std::string text(1, static_cast<char>('0' + value / 10));
+    text += static_cast<char>('0' + value % 10);
+    return text;
+}
+
+// "2024-07-19 11:52" of minutes since 1970, UTC.
+std::string utc_text(std::int64_t utc_minutes) {
+    std::int64_t days = utc_minutes / kMinutesPerDay;
+    std::int64_t minutes = utc_minutes % kMinutesPerDay;
+    if (minutes < 0) {
+        minutes += kMinutesPerDay;
+        --days;
+    }
+    const Date date = civil_from_days(days);
+    std::string text = std::to_string(date.year) + '-' + two(date.month) + '-' + two(date.day);
+    text += ' ';
+    text += two(static_cast<int>(minutes / kMinutesPerHour));
+    text += ':';
+    text += two(static_cast<int>(minutes % kMinutesPerHour));
+    return text;
+}
+
+// The first and last hour of whole local years.
+std::int64_t first_hour_of(int year) {
+    return days_from_civil({year, 1, 1}) * kHoursPerDay + 1;
+}
+std::int64_t last_hour_of(int year) {
+    return days_from_civil({year + 1, 1, 1}) * kHoursPerDay;
+}
+
 }  // namespace
+
+// A station being imported: its winning report per hour and its counts.
+struct Importer::Imported {
+    std::unique_ptr<HourTable> table;  // made at its first report, when its offset is known
+    ImportCounts counts;               // of its reports
+};
 
 std::int64_t ImportCounts::skipped_total() const {
     std::int64_t total = 0;
@@ -40,9 +82,11 @@ std::int64_t ImportCounts::skipped_total() const {
 Importer::Importer(ImportOptions options)
     : options_(std::move(options)), station_(options_.station) {}
 
+Importer::~Importer() = default;
+
 void Importer::skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
                     std::ostream& diagnostics) {
-    ++counts_.skipped[static_cast<std::size_t>(reason)];
+    ++lines_.skipped[static_cast<std::size_t>(reason)];
     std::string message(name);
     message += ':';
     append_count(message, line);
@@ -52,12 +96,133 @@ void Importer::skip(Skip reason, std::string_view name, std::int64_t line, std::
     diagnostics << message;
 }
 
+void Importer::count(Skip reason, std::string_view station) {
+    if (Imported* target = imported(station)) {
+        ++target->counts.skipped[static_cast<std::size_t>(reason)];
+    } else {
+        ++lines_.skipped[static_cast<std::size_t>(reason)];
+    }
+}
+
+StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
+    if (last_seen_ != nullptr && station == last_id_) {
+        ++last_seen_->reports;
+        last_seen_->first_utc = std::min(last_seen_->first_utc, utc_minutes);
+        last_seen_->last_utc = std::max(last_seen_->last_utc, utc_minutes);
+        return last_seen_;
+    }
+    auto it = seen_.find(station);
+    if (it == seen_.end()) {
+        if (seen_.size() >= kStationsKept) {
+            ++stations_not_kept_;
+            return nullptr;
+        }
+        it = seen_.emplace(std::string(station), StationSeen{}).first;
+        it->second.id = std::string(station);
+        it->second.first_utc = utc_minutes;
+        it->second.last_utc = utc_minutes;
+    }
+    StationSeen& seen = it->second;
+    ++seen.reports;
+    seen.first_utc = std::min(seen.first_utc, utc_minutes);
+    seen.last_utc = std::max(seen.last_utc, utc_minutes);
+    last_id_ = std::string(station);
+    last_seen_ = &seen;
+    last_imported_ = imported(station);
+    return &seen;
+}
+
+bool Importer::imports(std::string_view station) const {
+    if (options_.every_station) return true;
+    return station == station_;
+}
+
+Importer::Imported* Importer::imported(std::string_view station) {
+    const auto it = imported_.find(station);
+    return it == imported_.end() ? nullptr : it->second.get();
+}
+
+const Importer::Imported* Importer::imported(std::string_view station) const {
+    const auto it = imported_.find(station);
+    return it == imported_.end() ? nullptr : it->second.get();
+}
+
+void Importer::add_nil_report(std::string_view station, std::int64_t utc_minutes) {
+    if (station_.empty() && !options_.every_station) station_ = std::string(station);
+    if (see(station, utc_minutes) == nullptr || !imports(station)) {
+        ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
+        return;
+    }
+    auto& slot = imported_[std::string(station)];
+    if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
+    ++slot->counts.skipped[static_cast<std::size_t>(Skip::nil)];
+}
+
+Importer::Added Importer::add_report(std::string_view station, const TimedReport& report,
+                                     const std::optional<Position>& position) {
+    if (station_.empty() && !options_.every_station) station_ = std::string(station);
+    StationSeen* seen = see(station, report.utc_minutes);
+    if (seen == nullptr || !imports(station)) {
+        ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
+        return Added::other_station;
+    }
+    if (position) seen->position = position;
+    if (last_imported_ == nullptr) {
+        auto& slot = imported_[std::string(station)];
+        if (!slot) slot = std::make_unique<Imported>();
+        last_imported_ = slot.get();
+    }
+    Imported& target = *last_imported_;
+    if (!target.table) {
+        int offset = kDefaultOffsetMinutes;
+        if (options_.offset_minutes) {
+            offset = *options_.offset_minutes;
+        } else if (options_.zone != nullptr) {
+            // The zone's standard offset at the start of the period written (checked to
+            // hold over the whole of it when the import finishes).
+            const std::int64_t start =
+                options_.years ? days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay
+                               : report.utc_minutes;
+            const std::int64_t seconds =
+                options_.zone->standard_offset_at(start * kSecondsPerMinute);
+            offset = static_cast<int>(seconds / kSecondsPerMinute);
+        }
+        target.table = std::make_unique<HourTable>(offset);
+    }
+    HourTable& table = *target.table;
+    const std::int64_t hour = local_hour(report.utc_minutes, table.offset_minutes());
+    ImportCounts& counts = target.counts;
+    if (hour < kFirstHour || hour > kLastHour) {
+        ++counts.skipped[static_cast<std::size_t>(Skip::bad_time)];
+        return Added::outside_calendar;
+    }
+    if (options_.years && (hour < first_hour_of(options_.years->first) ||
+                           hour > last_hour_of(options_.years->last))) {
+        ++counts.skipped[static_cast<std::size_t>(Skip::outside_years)];
+        return Added::outside_years;
+    }
+    switch (table.add(report)) {
+        case HourTable::Outcome::took_new_hour:
+            break;
+        case HourTable::Outcome::took_the_hour:
+        case HourTable::Outcome::gave_way:
+            ++counts.skipped[static_cast<std::size_t>(Skip::not_chosen)];
+            break;
+        case HourTable::Outcome::replaced:
+        case HourTable::Outcome::dropped:
+            ++counts.skipped[static_cast<std::size_t>(Skip::same_time)];
+            break;
+    }
+    return Added::taken;
+}
+
 void Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
     std::string reason;
     while (reader.next(line)) {
-        ++counts_.read;
+        ++lines_.read;
         if (!line.ok) {
             skip(line.skip, name, line.number, line.reason, diagnostics);
             continue;
@@ -67,124 +232,282 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             skip(Skip::not_a_report, name, line.number, reason, diagnostics);
             continue;
         }
-        if (station_.empty()) station_ = report->station;
-        if (report->station != station_) {
-            ++counts_.skipped[static_cast<std::size_t>(Skip::other_station)];
-            const auto known = other_stations_.find(report->station);
-            if (known != other_stations_.end()) {
-                ++known->second;
-            } else if (other_stations_.size() < kStationNamesKept) {
-                other_stations_.emplace(report->station, 1);
+        if (report->nil) {
+            const bool ours =
+                options_.every_station || station_.empty() || report->station == station_;
+            add_nil_report(report->station, line.utc_minutes);
+            if (ours) {
+                std::string message(name);
+                message += ':';
+                append_count(message, line.number);
+                message += ": NIL\n";
+                diagnostics << message;
             }
             continue;
         }
-        station_read_ = true;
-        if (report->nil) {
-            skip(Skip::nil, name, line.number, "NIL", diagnostics);
-            continue;
+        const Added added = add_report(report->station, {line.utc_minutes, report->special,
+                                                         report->correction, report->fields});
+        if (added == Added::outside_calendar) {
+            std::string message(name);
+            message += ':';
+            append_count(message, line.number);
+            message += ": local time outside the years ";
+            append_count(message, yearly_format::kFirstYear);
+            message += "..";
+            append_count(message, yearly_format::kLastYear);
+            message += '\n';
+            diagnostics << message;
         }
-        const std::int64_t hour = local_hour(line.utc_minutes, options_.offset_minutes);
-        if (hour < kFirstHour || hour > kLastHour) {
-            std::string why = "local time outside the years ";
-            why += std::to_string(yearly_format::kFirstYear);
-            why += "..";
-            why += std::to_string(yearly_format::kLastYear);
-            skip(Skip::bad_time, name, line.number, why, diagnostics);
-            continue;
-        }
-        reports_.push_back(
-            {line.utc_minutes, sequence_++, report->special, report->correction, report->fields});
     }
 }
 
 std::string Importer::stations_found() const {
-    std::map<std::string_view, int> names;
-    if (station_read_) names.emplace(station_, 0);
-    for (const auto& [other, count] : other_stations_) names.emplace(other, 0);
     std::string list;
     std::size_t listed = 0;
-    for (const auto& entry : names) {
+    for (const auto& entry : seen_) {
         if (listed == kStationNamesListed) break;
         if (listed > 0) list += ", ";
-        list.append(entry.first);
+        list += entry.first;
         ++listed;
     }
-    if (names.size() > listed) {
+    if (seen_.size() > listed) {
         list += " and ";
-        append_count(list, static_cast<std::int64_t>(names.size() - listed));
+        append_count(list, static_cast<std::int64_t>(seen_.size() - listed));
         list += " more";
     }
     return list;
 }
 
+int Importer::offset_of(const Imported& station) const {
+    return station.table ? station.table->offset_minutes()
+                         : options_.offset_minutes.value_or(kDefaultOffsetMinutes);
+}
+
 Importer::Outcome Importer::finish(std::string& problem) {
-    if (options_.station.empty() && !other_stations_.empty()) {
+    if (!options_.every_station && options_.station.empty() && seen_.size() > 1) {
         problem = "the archives hold reports of several stations (";
         problem += stations_found();
         problem += "); choose one with --station";
         return Outcome::several_stations;
     }
-    if (reports_.empty()) {
-        if (station_.empty()) {
-            problem = "no report in the archives";
-        } else if (!station_read_) {
-            problem = "no report of station ";
-            problem += station_;
-            problem += " in the archives";
-            if (!other_stations_.empty()) {
-                problem += " (they hold ";
-                problem += stations_found();
-                problem += ')';
-            }
-        } else {
-            problem = "no report of station ";
-            problem += station_;
-            problem += " to write: every one was skipped";
+    if (seen_.empty() && station_.empty()) {
+        problem = "no report in the archives";
+        return Outcome::no_report;
+    }
+    if (!options_.every_station && seen_.find(station_) == seen_.end()) {
+        problem = "no report of station ";
+        problem += station_;
+        problem += " in the archives";
+        if (!seen_.empty()) {
+            problem += " (they hold ";
+            problem += stations_found();
+            problem += ')';
         }
         return Outcome::no_report;
     }
-
-    Choice choice = choose_hours(std::move(reports_), options_.offset_minutes);
-    reports_ = {};
-    hours_ = std::move(choice.hours);
-    counts_.skipped[static_cast<std::size_t>(Skip::same_time)] = choice.same_time;
-    counts_.skipped[static_cast<std::size_t>(Skip::not_chosen)] = choice.not_chosen;
-    counts_.used = static_cast<std::int64_t>(hours_.size());
-    counts_.hours_written = hours_.back().hour - hours_.front().hour + 1;
-    counts_.hours_without_report = counts_.hours_written - counts_.used;
+    if (imported_.empty()) {
+        problem = "no report in the archives to write: every one was skipped";
+        return Outcome::no_report;
+    }
+    for (auto& [id, station] : imported_) {
+        if (!station->table || station->table->empty()) {
+            problem = "no report of station ";
+            problem += id;
+            problem += " to write: ";
+            if (options_.years) {
+                problem += "none in the years ";
+                problem += std::to_string(options_.years->first);
+                problem += '-';
+                problem += std::to_string(options_.years->last);
+            } else {
+                problem += "every one was skipped";
+            }
+            return Outcome::no_report;
+        }
+        if (options_.zone != nullptr) {
+            // The period written: the station's reports, or the years asked for.
+            const StationSeen& seen = seen_.find(id)->second;
+            std::int64_t first_utc = seen.first_utc;
+            std::int64_t last_utc = seen.last_utc;
+            std::string period = "the reports of " + id;
+            if (options_.years) {
+                first_utc = days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay;
+                last_utc = days_from_civil({options_.years->last + 1, 1, 1}) * kMinutesPerDay - 1;
+                period = "the years asked for";
+            }
+            const auto change = options_.zone->standard_change(first_utc * kSecondsPerMinute,
+                                                               last_utc * kSecondsPerMinute);
+            const std::int64_t in_force =
+                options_.zone->standard_offset_at(first_utc * kSecondsPerMinute);
+            if (change) {
+                problem =
+                    "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
+                    offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
+                    " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
+                    period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
+                    "); give --utc-offset or fewer years";
+                return Outcome::offset_changes;
+            }
+            if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
+                problem = "--time-zone " + options_.zone->name() + ": its standard offset " +
+                          offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
+                          " UTC is not a whole quarter hour; give --utc-offset";
+                return Outcome::offset_changes;
+            }
+        }
+        const HourTable& table = *station->table;
+        ImportCounts& counts = station->counts;
+        const std::int64_t first =
+            options_.years ? first_hour_of(options_.years->first) : table.first_hour();
+        const std::int64_t last =
+            options_.years ? last_hour_of(options_.years->last) : table.last_hour();
+        counts.used = table.hours_held();
+        counts.hours_written = last - first + 1;
+        counts.hours_without_report = counts.hours_written - counts.used;
+    }
     return Outcome::ready;
 }
 
-void Importer::write(std::ostream& out) const {
-    out << heading_line(station_, options_.offset_minutes);
-    write_records(out, hours_);
+std::vector<std::string> Importer::stations() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, station] : imported_) {
+        if (station->table && !station->table->empty()) ids.push_back(id);
+    }
+    return ids;
 }
 
-std::string Importer::summary() const {
-    std::string text = "obs2met-import: station ";
-    text += station_;
-    text += ", ";
-    text += utc_offset_text(options_.offset_minutes);
-    text += ": ";
-    append_count(text, counts_.read);
-    text += counts_.read == 1 ? " report read, " : " reports read, ";
-    append_count(text, counts_.used);
-    text += " used; ";
-    append_count(text, counts_.hours_written);
-    text += counts_.hours_written == 1 ? " hour written, " : " hours written, ";
-    append_count(text, counts_.hours_without_report);
-    text += " without a report; skipped: ";
+void Importer::write(std::ostream& out, std::string_view station) const {
+    const Imported* target = imported(station);
+    if (target == nullptr || !target->table) return;
+    const HourTable& table = *target->table;
+    HeadingSite site;
+    site.station = station;
+    site.offset_minutes = table.offset_minutes();
+    if (options_.zone != nullptr && !options_.offset_minutes) site.zone = options_.zone->name();
+    const auto seen = seen_.find(station);
+    const std::optional<Position> position =
+        seen != seen_.end() ? seen->second.position : std::nullopt;
+    site.xlat = options_.xlat;
+    site.xlon = options_.xlon;
+    if (position) {
+        if (!site.xlat) site.xlat = position->xlat;
+        if (!site.xlon) site.xlon = position->xlon;
+    }
+    out << heading_line(site);
+    const std::int64_t first =
+        options_.years ? first_hour_of(options_.years->first) : table.first_hour();
+    const std::int64_t last =
+        options_.years ? last_hour_of(options_.years->last) : table.last_hour();
+    write_records(out, table, first, last);
+}
+
+const HourTable* Importer::table(std::string_view station) const {
+    const Imported* target = imported(station);
+    return target != nullptr ? target->table.get() : nullptr;
+}
+
+ImportCounts Importer::counts() const {
+    ImportCounts total = lines_;
+    if (const Imported* target = imported(station_)) {
+        for (std::size_t i = 0; i < kSkipReasons; ++i)
+            total.skipped[i] += target->counts.skipped[i];
+        total.used = target->counts.used;
+        total.hours_written = target->counts.hours_written;
+        total.hours_without_report = target->counts.hours_without_report;
+    }
+    return total;
+}
+
+ImportCounts Importer::counts(std::string_view station) const {
+    const Imported* target = imported(station);
+    return target != nullptr ? target->counts : ImportCounts{};
+}
+
+namespace {
+
+void append_skipped(std::string& text, const ImportCounts& counts) {
+    text += "skipped: ";
     bool any = false;
     for (std::size_t i = 0; i < kSkipReasons; ++i) {
-        if (counts_.skipped[i] == 0) continue;
+        if (counts.skipped[i] == 0) continue;
         if (any) text += ", ";
-        append_count(text, counts_.skipped[i]);
+        append_count(text, counts.skipped[i]);
         text += ' ';
         text += skip_label(static_cast<Skip>(i));
         any = true;
     }
     if (!any) text += "none";
+}
+
+}  // namespace
+
+std::string Importer::summary(std::string_view station) const {
+    const Imported* target = imported(station);
+    ImportCounts counts;
+    std::int64_t read = 0;
+    if (options_.every_station) {
+        if (target != nullptr) counts = target->counts;
+        const auto seen = seen_.find(station);
+        read = seen != seen_.end() ? seen->second.reports : 0;
+    } else {
+        counts = this->counts();
+        read = counts.read;
+    }
+    std::string text = "obs2met-import: station ";
+    text.append(station);
+    text += ", ";
+    text += utc_offset_text(target != nullptr ? offset_of(*target) : kDefaultOffsetMinutes);
+    text += ": ";
+    append_count(text, read);
+    text += read == 1 ? " report read, " : " reports read, ";
+    append_count(text, counts.used);
+    text += " used; ";
+    append_count(text, counts.hours_written);
+    text += counts.hours_written == 1 ? " hour written, " : " hours written, ";
+    append_count(text, counts.hours_without_report);
+    text += " without a report; ";
+    append_skipped(text, counts);
     text += '\n';
+    return text;
+}
+
+std::string Importer::lines_summary() const {
+    std::string text = "obs2met-import: ";
+    append_count(text, lines_.read);
+    text += lines_.read == 1 ? " line read, " : " lines read, ";
+    append_count(text, static_cast<std::int64_t>(seen_.size()));
+    text += seen_.size() == 1 ? " station; " : " stations; ";
+    ImportCounts lines = lines_;
+    lines.skipped[static_cast<std::size_t>(Skip::other_station)] = 0;
+    append_skipped(text, lines);
+    text += '\n';
+    return text;
+}
+
+std::string Importer::station_list() const {
+    std::string text;
+    for (const auto& [id, seen] : seen_) {
+        text += id;
+        text += ' ';
+        append_count(text, seen.reports);
+        text += seen.reports == 1 ? " report " : " reports ";
+        text += utc_text(seen.first_utc);
+        text += " to ";
+        text += utc_text(seen.last_utc);
+        text += " UTC";
+        if (seen.position) {
+            text += ' ';
+            text += latitude_text(seen.position->xlat);
+            text += ' ';
+            text += longitude_text(seen.position->xlon);
+        }
+        text += '\n';
+    }
+    if (stations_not_kept_ > 0) {
+        text += "(";
+        append_count(text, stations_not_kept_);
+        text += " reports of further stations not listed)\n";
+    }
     return text;
 }
 

@@ -1,13 +1,20 @@
-// One import: the reports of the archives, read in turn, of one station; then one report
-// per local hour, and the observation file with a record for every hour from the first to
-// the last. Diagnostics name the archive and the line ("NAME:LINE: reason"); a summary
-// counts what was read, used, written and skipped.
+// One import: the reports of the archives, read in turn; for each station imported the
+// report that wins each local hour (a reduction: memory follows the hours, not the
+// reports); then its observation file with a record for every hour from the first to the
+// last (or of the whole years asked for). Diagnostics name the archive and the line
+// ("NAME:LINE: reason"); a summary counts what was read, used, written and skipped.
+//
+// Every archive form feeds the import through add_report(): a decoded report with its
+// station, its UTC time, its priority class (routine or SPECI, COR) and its fields, and
+// the station's position when the archive gives it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,12 +23,24 @@
 #include "common/utc_offset.hpp"
 #include "import/archive.hpp"
 #include "import/hours.hpp"
+#include "import/time_zone.hpp"
 
 namespace obs2met::import {
 
+// Whole local years FROM..TO.
+struct YearRange {
+    int first = 0;
+    int last = 0;
+};
+
 struct ImportOptions {
-    std::string station;  // empty: the only station of the archives
-    int offset_minutes = kDefaultOffsetMinutes;
+    std::string station;                // empty: the only station of the archives
+    std::optional<int> offset_minutes;  // --utc-offset
+    const TimeZone* zone = nullptr;     // --time-zone: its standard offset
+    std::optional<float> xlat;          // --latitude, degrees north
+    std::optional<float> xlon;          // --longitude, degrees WEST
+    std::optional<YearRange> years;     // --years
+    bool every_station = false;         // -o with %s: each station its own file
 };
 
 struct ImportCounts {
@@ -34,44 +53,99 @@ struct ImportCounts {
     std::int64_t skipped_total() const;
 };
 
+// A station's position as an archive gives it.
+struct Position {
+    float xlat = 0.0f;  // degrees north
+    float xlon = 0.0f;  // degrees WEST
+};
+
+// What the archives hold of one station.
+struct StationSeen {
+    std::string id;
+    std::int64_t reports = 0;  // decoded reports of it, NIL ones too
+    std::int64_t first_utc = 0;
+    std::int64_t last_utc = 0;  // minutes since 1970, UTC, of those reports
+    std::optional<Position> position;
+};
+
 class Importer {
   public:
-    enum class Outcome { ready, several_stations, no_report };
+    enum class Outcome { ready, several_stations, no_report, offset_changes };
 
     explicit Importer(ImportOptions options);
+    ~Importer();
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
 
     // Reads one archive; each line skipped is reported on `diagnostics` as
-    // "NAME:LINE: reason". Reports of stations not chosen are only counted.
+    // "NAME:LINE: reason". Reports of stations not imported are only counted.
     void read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics);
 
-    // After the last archive: the station and the hours. Gives several_stations when no
-    // station was chosen and the archives hold more than one, no_report when there is no
-    // report of the station to write; `problem` then says so, naming the stations found.
+    // One decoded report of `station` (not NIL), from any archive form: reduced into the
+    // report that wins its local hour. `position` is the station's as the archive gives
+    // it (the heading's latitude and longitude unless options give them).
+    enum class Added {
+        taken,             // reduced into its hour (it may have given way)
+        other_station,     // of a station not imported
+        outside_calendar,  // a local time outside the years a record can hold
+        outside_years,     // outside --years
+    };
+    Added add_report(std::string_view station, const TimedReport& report,
+                     const std::optional<Position>& position = std::nullopt);
+    // A NIL report of `station`: counted, and the station seen.
+    void add_nil_report(std::string_view station, std::int64_t utc_minutes);
+
+    // After the last archive: the stations and their hours. Gives several_stations when
+    // no station was chosen, one file is written and the archives hold more than one,
+    // no_report when there is no report to write, offset_changes when the time zone's
+    // standard offset changes within a station's period; `problem` then says so.
     Outcome finish(std::string& problem);
 
-    // The heading and the records (after finish gave ready).
-    void write(std::ostream& out) const;
-
+    // The stations to write (after finish gave ready), in the order of their ids.
+    std::vector<std::string> stations() const;
+    // The heading and the records of one of them.
+    void write(std::ostream& out, std::string_view station) const;
     // "obs2met-import: station KATL, UTC-8: 8790 reports read, 8760 used; ..."
-    std::string summary() const;
+    std::string summary(std::string_view station) const;
+    // With several stations: the lines of the archives and those skipped.
+    std::string lines_summary() const;
 
+    // Every station found, one line each: id, reports, first and last UTC time, and the
+    // position when known.
+    std::string station_list() const;
+
+    // The winning reports of a station imported (null for another).
+    const HourTable* table(std::string_view station) const;
+
+    // The station of a one-station import (after finish gave ready).
     const std::string& station() const { return station_; }
-    const ImportCounts& counts() const { return counts_; }
-    const std::vector<HourRecord>& hours() const { return hours_; }
+    // The counts of a one-station import (the lines' and the station's).
+    ImportCounts counts() const;
+    ImportCounts counts(std::string_view station) const;
 
   private:
+    struct Imported;
+
     void skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
               std::ostream& diagnostics);
+    void count(Skip reason, std::string_view station);
+    StationSeen* see(std::string_view station, std::int64_t utc_minutes);
+    bool imports(std::string_view station) const;
+    Imported* imported(std::string_view station);
+    const Imported* imported(std::string_view station) const;
     std::string stations_found() const;
+    int offset_of(const Imported& station) const;
 
     ImportOptions options_;
-    std::string station_;        // chosen, or the first one read
-    bool station_read_ = false;  // a report of station_ was read (a skipped one too)
-    std::map<std::string, std::int64_t, std::less<>> other_stations_;  // reports by station
-    std::uint64_t sequence_ = 0;
-    std::vector<TimedReport> reports_;
-    std::vector<HourRecord> hours_;
-    ImportCounts counts_;
+    std::string station_;  // chosen, or the first one read
+    std::map<std::string, StationSeen, std::less<>> seen_;
+    std::int64_t stations_not_kept_ = 0;  // reports of stations beyond the ones kept
+    std::map<std::string, std::unique_ptr<Imported>, std::less<>> imported_;
+    ImportCounts lines_;  // the archives' lines and those skipped before a station is known
+    // The station of the last report and what is kept of it (map nodes do not move).
+    std::string last_id_;
+    StationSeen* last_seen_ = nullptr;
+    Imported* last_imported_ = nullptr;
 };
 
 }  // namespace obs2met::import

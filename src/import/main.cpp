@@ -1,11 +1,13 @@
-// obs2met-import: archives of METAR reports of one station -> the observation file that
-// obs2met reads. This file knows the command line, the files and the exit statuses;
-// everything else is the library.
+// obs2met-import: archives of METAR reports -> the observation file that obs2met reads.
+// This file knows the command line, the files and the exit statuses; everything else is
+// the library.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +15,11 @@
 
 #include "common/files.hpp"
 #include "common/options.hpp"
+#include "import/archive_input.hpp"
 #include "import/arguments.hpp"
 #include "import/importer.hpp"
+#include "import/output.hpp"
+#include "import/time_zone.hpp"
 
 namespace {
 
@@ -28,9 +33,19 @@ int file_error(std::string_view what, std::string_view file, std::string_view re
     return kExitFile;
 }
 
-}  // namespace
+// Starts one output; false after the error line.
+bool start_output(obs2met::import::ImportOutput& output, const std::string& name) {
+    std::vector<std::string> removed;
+    const bool started = output.start(name, removed);
+    for (const std::string& leftover : removed) {
+        std::cerr << kProgram << ": removed " << leftover
+                  << ": the temporary file of an import that was stopped\n";
+    }
+    if (!started) file_error("cannot create", name, output.error());
+    return started;
+}
 
-int main(int argc, char** argv) {
+int import(int argc, char** argv) {
     using namespace obs2met;
     using namespace obs2met::import;
 
@@ -43,29 +58,36 @@ int main(int argc, char** argv) {
     if (!take_arguments(*command_line, arguments, problem)) return usage_error(kProgram, problem);
     std::ios::sync_with_stdio(false);
 
-    // The output file is started first, so that one that cannot be created stops the run
+    std::optional<TimeZone> zone;
+    if (!arguments.time_zone.empty()) {
+        std::string reason;
+        zone = TimeZone::load(arguments.time_zone, kTimeZoneDatabase, reason);
+        if (!zone)
+            return usage_error(kProgram, "--time-zone: '" + arguments.time_zone + "' " + reason);
+        arguments.options.zone = &*zone;
+    }
+
+    // One output file is started first, so that one that cannot be created stops the run
     // before the archives are read. It is written under a temporary name and takes its
     // own name only once complete.
-    std::optional<OutputSet> outputs;
-    OutputFile* output = nullptr;
-    if (!arguments.output.empty()) {
-        const std::filesystem::path path(arguments.output);
-        const std::filesystem::path directory =
-            path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-        outputs.emplace(directory);
-        std::string error;
-        output = outputs->create(path.filename().string(), error);
-        if (output == nullptr) return file_error("cannot create", arguments.output, error);
+    const bool per_station = arguments.options.every_station;
+    std::unique_ptr<ImportOutput> single;
+    if (!arguments.list_stations && !arguments.output.empty() && !per_station) {
+        const std::string name = arguments.options.station.empty()
+                                     ? arguments.output
+                                     : output_name(arguments.output, arguments.options.station);
+        single = std::make_unique<ImportOutput>();
+        if (!start_output(*single, name)) return kExitFile;
     }
 
     Importer importer(arguments.options);
     for (const std::string& archive : arguments.archives) {
-        InputFile input;
+        ArchiveInput input;
         std::string_view name = archive;
         if (archive == "-") {
             input.use_standard_input();
             name = kStandardInputName;
-        } else if (!input.open(archive, InputFile::Accept::regular_file_or_stream)) {
+        } else if (!input.open(archive)) {
             return file_error("cannot open", archive, input.error());
         }
         std::istream in(&input);
@@ -73,31 +95,74 @@ int main(int argc, char** argv) {
         if (!input.close()) return file_error("cannot read", name, input.error());
     }
 
+    if (arguments.list_stations) {
+        std::cout << importer.station_list();
+        if (!std::cout.flush())
+            return file_error("cannot write to", "standard output", std::strerror(errno));
+        return kExitDone;
+    }
+
     switch (importer.finish(problem)) {
         case Importer::Outcome::several_stations:
         case Importer::Outcome::no_report:
+        case Importer::Outcome::offset_changes:
             return usage_error(kProgram, problem);
         case Importer::Outcome::ready:
             break;
     }
+    if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
+        std::cerr << kProgram
+                  << ": no --utc-offset or --time-zone given: local standard time is taken as "
+                     "UTC-8\n";
+    }
 
-    if (output != nullptr) {
-        std::ostream out(output);
-        importer.write(out);
-        std::string error;
-        if (!out.flush() || !output->close()) {
-            return file_error("cannot write", arguments.output, output->error());
+    if (per_station) {
+        // Every file is written before any is renamed, so that a failure leaves none.
+        std::vector<std::unique_ptr<ImportOutput>> outputs;
+        for (const std::string& station : importer.stations()) {
+            const std::string name = output_name(arguments.output, station);
+            auto output = std::make_unique<ImportOutput>();
+            if (!start_output(*output, name)) return kExitFile;
+            std::ostream out(output->buffer());
+            importer.write(out, station);
+            if (!out.flush()) return file_error("cannot write", name, output->error());
+            outputs.push_back(std::move(output));
         }
-        if (!outputs->commit(error)) {
-            std::cerr << kProgram << ": " << error << '\n';
-            return kExitFile;
+        const std::vector<std::string> stations = importer.stations();
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (!outputs[i]->commit())
+                return file_error("cannot write", output_name(arguments.output, stations[i]),
+                                  outputs[i]->error());
         }
+        for (const std::string& station : stations) std::cerr << importer.summary(station);
+        std::cerr << importer.lines_summary();
+        return kExitDone;
+    }
+
+    if (single) {
+        std::ostream out(single->buffer());
+        importer.write(out, importer.station());
+        if (!out.flush() || !single->commit())
+            return file_error("cannot write", arguments.output, single->error());
     } else {
-        importer.write(std::cout);
+        importer.write(std::cout, importer.station());
         if (!std::cout.flush()) {
             return file_error("cannot write to", "standard output", std::strerror(errno));
         }
     }
-    std::cerr << importer.summary();
+    std::cerr << importer.summary(importer.station());
     return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory runs out only in the reduction's blocks or the buffers: one line, exit 1, and
+    // the temporary file removed as the outputs unwind.
+    try {
+        return import(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kProgram << ": out of memory\n";
+        return kExitFile;
+    }
 }

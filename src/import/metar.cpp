@@ -179,7 +179,7 @@ class Sky {
             }
         } else if (read_layer(group, amount, height)) {
             if (kind_ == Kind::none) kind_ = Kind::layers;
-            if (kind_ == Kind::layers && count_ < format::kMaxLayers) {
+            if (kind_ == Kind::layers && count_ < kLayersRead) {
                 amounts_[count_] = amount;
                 heights_[count_] = height;
                 ++count_;
@@ -213,18 +213,21 @@ class Sky {
                 const auto unobserved = [&](std::size_t i) {
                     return amounts_[i] == kSlashes3 || heights_[i] == kSlashes3;
                 };
+                const std::array<std::size_t, format::kMaxLayers> kept = kept_layers();
+                const std::size_t written = std::min(count_, format::kMaxLayers);
                 bool missing = false;
-                for (std::size_t i = 0; i < count_; ++i) missing = missing || unobserved(i);
+                for (std::size_t i = 0; i < written; ++i)
+                    missing = missing || unobserved(i) || unobserved(kept[i]);
                 if (missing) {
                     put(format::kMissingSky);
                     break;
                 }
-                for (std::size_t i = 0; i < count_; ++i) {
+                for (std::size_t i = 0; i < written; ++i) {
                     if (i > 0) put(" ");
-                    put(amounts_[i]);
-                    put(heights_[i]);
+                    put(amounts_[kept[i]]);
+                    put(heights_[kept[i]]);
                 }
-                fields.layers = static_cast<std::uint8_t>(count_);
+                fields.layers = static_cast<std::uint8_t>(written);
                 break;
             }
         }
@@ -232,11 +235,53 @@ class Sky {
     }
 
   private:
+    // Layers read of one report; more are ignored.
+    static constexpr std::size_t kLayersRead = 16;
+
+    // The rank of a layer's amount: FEW 1 .. OVC 4; 0 when its amount or its height is
+    // not observed, so that such a layer is kept only when nothing better is left.
+    int amount_rank(std::size_t layer) const {
+        if (heights_[layer] == kSlashes3) return 0;
+        for (std::size_t i = 0; i < format::kLayerAmounts.size(); ++i) {
+            if (format::kLayerAmounts[i] == amounts_[layer]) return static_cast<int>(i) + 1;
+        }
+        return 0;
+    }
+
+    // The layers written, in report order: all of up to three; of more, the first and
+    // then the two of greatest amount among the rest, the lower one on a tie, the earlier
+    // on a full tie.
+    std::array<std::size_t, format::kMaxLayers> kept_layers() const {
+        std::array<std::size_t, format::kMaxLayers> kept{0, 1, 2};
+        if (count_ <= format::kMaxLayers) return kept;
+        const auto height = [&](std::size_t i) {
+            return heights_[i] == kSlashes3 ? 0 : digits_value(heights_[i]);
+        };
+        const auto better = [&](std::size_t a, std::size_t b) {
+            const int rank_a = amount_rank(a);
+            const int rank_b = amount_rank(b);
+            if (rank_a != rank_b) return rank_a > rank_b;
+            if (height(a) != height(b)) return height(a) < height(b);
+            return a < b;
+        };
+        std::size_t best = 1;
+        for (std::size_t i = 2; i < count_; ++i) {
+            if (better(i, best)) best = i;
+        }
+        std::size_t second = best == 1 ? 2 : 1;
+        for (std::size_t i = 1; i < count_; ++i) {
+            if (i != best && better(i, second)) second = i;
+        }
+        kept[1] = std::min(best, second);
+        kept[2] = std::max(best, second);
+        return kept;
+    }
+
     enum class Kind { none, clear, vertical, layers };
     Kind kind_ = Kind::none;
     std::string_view vertical_height_;
-    std::array<std::string_view, format::kMaxLayers> amounts_{};
-    std::array<std::string_view, format::kMaxLayers> heights_{};
+    std::array<std::string_view, kLayersRead> amounts_{};
+    std::array<std::string_view, kLayersRead> heights_{};
     std::size_t count_ = 0;
 };
 

@@ -5,9 +5,10 @@
 // letters or digits); the day-time group ddhhmmZ; optional COR and AUTO; then the groups,
 // separated by blanks. A trailing "=" is dropped. From RMK on only the temperature group
 // TsnnnSnnn is read; the groups after a trend word (NOSIG, BECMG, TEMPO) up to RMK are
-// ignored. The first wind group, the first temperature group and the first three cloud
-// layers count; a later group of the same kind is ignored, as is any group of another kind
-// (visibility, weather, pressure, ...).
+// ignored. The first wind group and the first temperature group count; of the cloud
+// layers up to three are written: all of up to three, or the first and then the two of
+// greatest amount among the rest (the lower on a tie), in report order. A later group of
+// the same kind is ignored, as is any group of another kind (visibility, weather, ...).
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/observation_format.hpp"
+#include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 
 namespace obs2met::import {
@@ -107,12 +108,23 @@ void build_record(Line& line, const RecordTime& time, const Fields* fields) {
 
 }  // namespace
 
-std::string heading_line(std::string_view station, int offset_minutes) {
+std::string heading_line(const HeadingSite& site) {
     std::string line = "Station ";
-    line.append(station);
+    line.append(site.station);
     line += ", local standard time ";
-    line += utc_offset_text(offset_minutes);
-    line += ": year month day hour(1-24) sky temp_C ws_m/s wd\n";
+    line += utc_offset_text(site.offset_minutes);
+    if (!site.zone.empty()) {
+        line += " (";
+        line.append(site.zone);
+        line += ')';
+    }
+    line += ": year month day hour(1-24) sky temp_C ws_m/s wd";
+    line += kSettingsLabel;
+    append_setting(line, kStationKey, site.station);
+    if (site.xlat) append_setting(line, kLatitudeKey, latitude_text(*site.xlat));
+    if (site.xlon) append_setting(line, kLongitudeKey, longitude_text(*site.xlon));
+    append_setting(line, kUtcOffsetKey, utc_offset_setting_text(site.offset_minutes));
+    line += '\n';
     return line;
 }
 
@@ -122,8 +134,9 @@ std::string record_line(const RecordTime& time, const Fields* fields) {
     return std::string(line.text());
 }
 
-std::int64_t write_records(std::ostream& out, const std::vector<HourRecord>& hours) {
-    if (hours.empty()) return 0;
+std::int64_t write_records(std::ostream& out, const HourTable& table, std::int64_t first,
+                           std::int64_t last) {
+    if (last < first) return 0;
     std::streambuf& buffer = *out.rdbuf();
     std::string block;
     constexpr std::size_t kFlushAt = 1 << 16;
@@ -136,10 +149,9 @@ std::int64_t write_records(std::ostream& out, const std::vector<HourRecord>& hou
     };
 
     std::int64_t written = 0;
-    auto next = hours.begin();
-    RecordTime time = record_time(hours.front().hour);
-    for (std::int64_t hour = hours.front().hour; hour <= hours.back().hour; ++hour, ++written) {
-        if (hour != hours.front().hour) {
+    RecordTime time = record_time(first);
+    for (std::int64_t hour = first; hour <= last; ++hour, ++written) {
+        if (hour != first) {
             // The next hour: hour 24 is followed by hour 1 of the next day.
             if (time.hour == observation_format::kLastHour) {
                 time = {next_day(time.date), observation_format::kFirstHour};
@@ -147,13 +159,9 @@ std::int64_t write_records(std::ostream& out, const std::vector<HourRecord>& hou
                 ++time.hour;
             }
         }
-        const Fields* fields = nullptr;
-        if (next != hours.end() && next->hour == hour) {
-            fields = &next->fields;
-            ++next;
-        }
+        const HeldReport* held = table.find(hour);
         Line line;
-        build_record(line, time, fields);
+        build_record(line, time, held != nullptr ? &held->fields : nullptr);
         block.append(line.text());
         if (block.size() >= kFlushAt) flush();
     }

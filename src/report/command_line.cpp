@@ -58,6 +58,8 @@ const std::string_view kUsage =
     "  --mixing-heights R,U     rural and urban mixing heights, m (obs2met: 300,300); every\n"
     "                           yearly record must carry them\n"
     "  --check-year YEAR        the year of the check file (obs2met: 2000)\n"
+    "A value given that differs from the log's is marked in the caption. The station the\n"
+    "log records (from the observation file's heading) names the page.\n"
     "\n"
     "Exit status: 0 page and tables written, 1 fatal error (a directory in use by a run of\n"
     "obs2met, no yearly file, a file that cannot be read or does not parse, an output that\n"

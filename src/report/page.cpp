@@ -76,12 +76,22 @@ void write_caption(std::ostream& html, const Report& report) {
     const SettingShown* lon = shown_setting(report, kLongitudeKey);
     const SettingShown* offset = shown_setting(report, kUtcOffsetKey);
     html << "<p class=\"caption\">";
+    if (!report.settings.station.empty())
+        html << "Station " << html_escape(report.settings.station) << ". ";
+    // A value given to the report that differs from the log's is marked where it shows.
+    const auto site_value = [](const SettingShown* shown, std::string_view unknown) {
+        if (shown == nullptr) return std::string(unknown);
+        std::string text = html_escape(shown->value);
+        if (!shown->recorded.empty())
+            text += " <mark>(given; the log records " + html_escape(shown->recorded) + ")</mark>";
+        return text;
+    };
     if (lat == nullptr && lon == nullptr && offset == nullptr) {
         html << "Site not known: no settings line in a log, none given.";
     } else {
-        html << "Site: " << (lat ? html_escape(lat->value) : "latitude not known") << ", "
-             << (lon ? html_escape(lon->value) : "longitude not known") << ", "
-             << (offset ? html_escape(offset->value) : "UTC offset not known") << ".";
+        html << "Site: " << site_value(lat, "latitude not known") << ", "
+             << site_value(lon, "longitude not known") << ", "
+             << site_value(offset, "UTC offset not known") << ".";
     }
     const std::pair<std::string_view, std::string_view> others[] = {
         {kMixingHeightsKey, "mixing heights "},
@@ -103,7 +113,9 @@ void write_caption(std::ostream& html, const Report& report) {
 }
 
 void write_header(std::ostream& html, const Report& report) {
-    html << "<header>\n<h1>Data completeness of the yearly meteorological files</h1>\n";
+    html << "<header>\n<h1>Data completeness of the yearly meteorological files";
+    if (!report.settings.station.empty()) html << " of " << html_escape(report.settings.station);
+    html << "</h1>\n";
     write_caption(html, report);
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
@@ -691,7 +703,9 @@ void write_page(std::ostream& html, const Report& report) {
         last = std::to_string(*section.stats.year);
     }
     html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<title>obs2met report: data completeness";
+         << "<title>obs2met report: ";
+    if (!report.settings.station.empty()) html << html_escape(report.settings.station) << ", ";
+    html << "data completeness";
     if (!first.empty()) html << ", " << first;
     if (last != first) html << " to " << last;
     html << "</title>\n";

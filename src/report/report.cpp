@@ -172,11 +172,10 @@ bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& 
     return true;
 }
 
+// The directory as the user gave it: a page that is shared must not disclose a path the
+// report worked out (the absolute path of the current directory).
 std::string shown_directory(const fs::path& directory) {
-    std::error_code no_absolute;
-    fs::path shown = fs::absolute(directory, no_absolute);
-    if (no_absolute) shown = directory;
-    std::string text = shown.lexically_normal().string();
+    std::string text = directory.string();
     if (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }

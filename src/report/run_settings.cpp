@@ -1,5 +1,7 @@
 #include "report/run_settings.hpp"
 
+#include "common/heading_settings.hpp"
+#include "common/messages.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 
@@ -56,7 +58,12 @@ std::optional<std::string> set_setting(RecordedSettings& settings, std::string_v
                                        std::string_view value, bool keep_unknown) {
     std::string reason;
     bool read = false;
-    if (key == kLatitudeKey) {
+    if (key == kStationKey && keep_unknown) {
+        // Only a log records the station: the observation file's heading named it.
+        if (is_station_id(value)) settings.station = std::string(value);
+        read = settings.station.has_value();
+        if (!read) reason = about(value, "is not a station id (letters, digits and '-')");
+    } else if (key == kLatitudeKey) {
         settings.xlat = parse_latitude(value, reason);
         read = settings.xlat.has_value();
     } else if (key == kLongitudeKey) {
@@ -118,6 +125,7 @@ SettingsInEffect settings_in_effect(const RecordedSettings& given,
         for (const auto& [key, value] : log->unknown)
             effect.shown.push_back({key, value, SettingSource::log, {}});
     }
+    if (log && log->station) effect.station = *log->station;
     effect.mixing_heights = given.mixing_heights;
     if (!effect.mixing_heights && recorded) effect.mixing_heights = recorded->mixing_heights;
     const auto in_effect = [&](const auto member) {

@@ -16,8 +16,9 @@ namespace obs2met::report {
 
 // Each setting as it was given; empty when not given.
 struct RecordedSettings {
-    std::optional<float> xlat;  // degrees, positive north
-    std::optional<float> xlon;  // degrees, positive WEST
+    std::optional<std::string> station;  // the station the observation file named
+    std::optional<float> xlat;           // degrees, positive north
+    std::optional<float> xlon;           // degrees, positive WEST
     std::optional<int> utc_offset_minutes;
     std::optional<MixingHeights> mixing_heights;  // rural, urban, metres
     std::optional<int> check_year;
@@ -54,6 +55,7 @@ struct SettingsInEffect {
                                       // check-year, yearly-names, then unknown keys
     std::optional<MixingHeights> mixing_heights;  // that the records must carry
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
+    std::string station;       // the log's station, empty when it names none
     std::optional<Site> site;  // when latitude, longitude and UTC offset are all known
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
 #include "input/reader.hpp"
@@ -34,7 +35,7 @@ struct RunState {
           notes(run_notes),
           outputs(directory) {}
 
-    const Settings& settings;
+    Settings settings;  // the command line's, with the heading's site where none was given
     const std::filesystem::path& directory;
     const std::string observation_name;  // as given, for the messages
     std::ostream& console;
@@ -44,7 +45,8 @@ struct RunState {
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
     int imiss = 0;
-    int ifile = 0;  // yearly files opened so far
+    int ifile = 0;                    // yearly files opened so far
+    bool check_year_reached = false;  // a record of the check year was read
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
 
@@ -127,6 +129,7 @@ bool finish_year(RunState& state, int lyr) {
     std::ostream yearly{yearly_file};
     Grid& grid = *state.grid;
 
+    const int days_left_out_before = state.imiss;
     set_calendar_year(grid, lyr);
     substitute_year(grid, lyr, state.substitutions, state.log, state.console);
     derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
@@ -139,6 +142,12 @@ bool finish_year(RunState& state, int lyr) {
         return false;
     }
     if (!outputs_healthy(state)) return false;
+    // Every day left out: the file holds no hour, which would pass for a year of data.
+    if (state.imiss - days_left_out_before == days_in_year(lyr)) {
+        state.notes.push_back(name + ": no hour of " + std::to_string(lyr) +
+                              " was written: no day of the year is complete");
+    }
+    if (lyr == settings.check_year) state.check_year_reached = true;
     write_console_line(state.console, {"Finished with ", lyr});
     // A console that cannot be written ends the run now.
     if (!state.console) {
@@ -260,8 +269,18 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     return true;
 }
 
-// Start-up: the observation file and its heading, the log and its heading, the check
-// file, the grid.
+// The site's settings that the heading carries, where the command line gave none.
+bool read_heading_settings(RunState& state, std::string_view heading) {
+    const HeadingReading reading = apply_heading_settings(heading, state.settings);
+    for (const std::string& note : reading.notes)
+        state.notes.push_back(state.observation_name + ":1: " + note);
+    if (reading.ok) return true;
+    fail(state, state.observation_name + ":1: " + reading.error);
+    return false;
+}
+
+// Start-up: the observation file and its heading (and the settings it carries), the log
+// and its heading, the check file, the grid.
 RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
     const Settings& settings = state.settings;
     const std::string& observation_name = state.observation_name;
@@ -271,7 +290,8 @@ RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& obs
     }
     state.input_file = state.observation_file.identity();
     state.input_entry = entry_identity(input_path);
-    const HeadingStatus heading = skip_heading(reader, observations);
+    std::string heading_text;
+    const HeadingStatus heading = skip_heading(reader, observations, &heading_text);
     if (heading == HeadingStatus::missing) {
         if (!state.observation_file.error().empty()) {
             return fatal(state, "cannot read", observation_name, state.observation_file.error());
@@ -283,6 +303,7 @@ RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& obs
                               ":1: warning: the heading line reads as an observation record; it "
                               "is skipped as the heading (line 1 is always the heading)");
     }
+    if (!read_heading_settings(state, heading_text)) return RunStatus::fatal_error;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return RunStatus::fatal_error;
     state.log.rdbuf(state.log_file);
@@ -338,6 +359,10 @@ std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNo
         status = read_records(state, reader, observations);
         if (status != RunStatus::fatal_error && close_and_commit(state) != RunStatus::finished)
             status = RunStatus::fatal_error;
+    }
+    if (status != RunStatus::fatal_error && !state.check_year_reached) {
+        notes.push_back("no record of the check year " + std::to_string(state.settings.check_year) +
+                        " (--check-year): " + std::string(kCheckFile) + " holds no hour");
     }
     switch (status) {
         case RunStatus::finished:

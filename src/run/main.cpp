@@ -47,6 +47,9 @@ constexpr std::string_view kUsage =
     "      1999  3 25 17 'SCT028 BKN120 OVC160'  15.5   5.7  140\n"
     "    year month day hour(1-24) sky temperature(C) speed(m/s) direction (000 calm,\n"
     "    VRB variable); missing values are dashes (-- temperature, - the others).\n"
+    "    A heading ending in \" Settings: station=ID latitude=.. longitude=..\n"
+    "    utc-offset=..\" (as obs2met-import writes it) sets the site; an option given\n"
+    "    wins, and one that differs is said on standard error.\n"
     "  REZ99.dat .. REZ03.dat  written: the n-th year of the input in the n-th file, one\n"
     "    48-column record per hour of every complete day (4I2,2F9.4,F6.1,I2,2F7.1):\n"
     "      99070114 138.0000   7.2000 307.4 3  300.0  300.0\n"
@@ -115,18 +118,21 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
         case latitude:
             if (const auto value = parse_latitude(given.value, reason)) {
                 settings.site.xlat = *value;
+                settings.given.latitude = true;
                 return true;
             }
             return false;
         case longitude:
             if (const auto value = parse_longitude(given.value, reason)) {
                 settings.site.xlon = *value;
+                settings.given.longitude = true;
                 return true;
             }
             return false;
         case utc_offset:
             if (const auto value = parse_utc_offset(given.value, reason)) {
                 settings.site.utc_offset_minutes = *value;
+                settings.given.utc_offset = true;
                 return true;
             }
             return false;

@@ -31,12 +31,14 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with(
-        "usage: obs2met-import [--station ICAO] [--utc-offset H[:MM]] [-o FILE] ARCHIVE...\n"));
-    for (const char* option : {"  ARCHIVE ", "  --station ICAO ", "  --utc-offset H[:MM] ",
-                               "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
+        "usage: obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]\n"));
+    for (const char* option :
+         {"  ARCHIVE ", "  --station ID ", "  --utc-offset H[:MM] ", "  --time-zone ZONE ",
+          "  --latitude DEG[N|S] ", "  --longitude DEG[E|W] ", "  --years FROM-TO ",
+          "  --list-stations ", "  -o, --output FILE ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
-    for (const char* fallback : {"(default: the one station", "(default -8)",
+    for (const char* fallback : {"(default: the one station", "(default -8, said on",
                                  "(default: standard\n                       output)"}) {
         EXPECT_NE(result.out.find(fallback), std::string::npos) << fallback;
     }
@@ -66,13 +68,31 @@ TEST(ImportCli, UsageErrorsNameTheProblem) {
         {"--station KATL", "no archive given"},
         {"--frobnicate katl.txt", "unknown option '--frobnicate'"},
         {"-x katl.txt", "unknown option '-x'"},
-        {"--station=KATL=1 katl.txt", "--station: 'KATL=1' is not a station (4 letters or digits)"},
+        {"--station=KATL=1 katl.txt",
+         "--station: 'KATL=1' is not a station (letters, digits and '-')"},
         {"katl.txt --station", "--station needs a value"},
         {"katl.txt -o", "-o needs a value"},
         {"-o '' katl.txt", "-o: names no file"},
         {"--output= katl.txt", "--output: names no file"},
         {"-o a.out --output=b.out katl.txt", "--output is given twice"},
-        {"--station KATLX katl.txt", "--station: 'KATLX' is not a station (4 letters or digits)"},
+        {"--station K@TL katl.txt", "--station: 'K@TL' is not a station (letters, digits and '-')"},
+        {"--station KATLX katl.txt", "no report of station KATLX in the archives (they hold KATL)"},
+        {"--utc-offset 0 --time-zone UTC katl.txt",
+         "--utc-offset and --time-zone are both given: give one"},
+        {"--time-zone Nowhere/City katl.txt",
+         "--time-zone: 'Nowhere/City' is not a zone of the time-zone database "
+         "/usr/share/zoneinfo"},
+        {"--time-zone ../etc/passwd katl.txt",
+         "--time-zone: '../etc/passwd' is not a time-zone name (for example Europe/Berlin)"},
+        {"--years 2020-2019 katl.txt", "--years: '2020-2019' ends before it starts"},
+        {"--years 1800-2000 katl.txt",
+         "--years: '1800-2000' lies outside 1900..2099, the years a yearly file can hold"},
+        {"--years 20x0 katl.txt",
+         "--years: '20x0' is not FROM-TO or one year (for example 2015-2021)"},
+        {"--years 2019 katl.txt",
+         "no report of station KATL to write: none in the years 2019-2019"},
+        {"--latitude 91N katl.txt", "--latitude: '91N' lies beyond 90 degrees"},
+        {"--list-stations=yes katl.txt", "--list-stations takes no value"},
         {"--utc-offset 15 katl.txt", "--utc-offset: '15' lies beyond 14 hours from UTC"},
         {"--utc-offset=x katl.txt",
          "--utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
@@ -123,7 +143,9 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
                                 "' katl.txt >/dev/full 2>'" + (dir / "err").string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_TRUE(dir.read("err").starts_with("obs2met-import: cannot write to standard output: "))
+    EXPECT_TRUE(dir.read("err").starts_with(
+        "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+        "UTC-8\nobs2met-import: cannot write to standard output: "))
         << dir.read("err");
 }
 
@@ -154,7 +176,7 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(dir.read("obs.out"),
               "Station KATL, local standard time UTC+0: year month day hour(1-24) sky temp_C "
-              "ws_m/s wd\n"
+              "ws_m/s wd Settings: station=KATL utc-offset=+0\n"
               "2024  7 19 12 CLR                     27.0   3.6  190\n"
               "2024  7 19 13 FEW030                  28.0   3.6  190\n");
     EXPECT_EQ(result.err,
@@ -178,7 +200,8 @@ TEST(ImportCli, StationInEitherCase) {
     const Case cases[] = {
         {"--station nzaa", "NZAA"}, {"--station NzAa", "NZAA"}, {"--station z09a", "Z09A"}};
     for (const Case& c : cases) {
-        const auto result = run_command(dir.path(), kExe, std::string(c.option) + " in.txt");
+        const auto result =
+            run_command(dir.path(), kExe, std::string(c.option) + " --utc-offset -8 in.txt");
         EXPECT_EQ(result.exit_status, 0) << c.option << ": " << result.err;
         EXPECT_TRUE(result.err.starts_with("obs2met-import: station " + std::string(c.station) +
                                            ", UTC-8: 4 reports read, 1 used"))
@@ -197,7 +220,7 @@ TEST(ImportCli, StandardInputAndDiagnostics) {
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0],
               "Station KATL, local standard time UTC+9: year month day hour(1-24) sky temp_C "
-              "ws_m/s wd");
+              "ws_m/s wd Settings: station=KATL utc-offset=+9");
     EXPECT_EQ(records[1], "2024  7 19 21 CLR                     27.0   3.6  190");
     EXPECT_EQ(records[3], "2024  7 19 23 -                         --     -    -");
     EXPECT_EQ(records[4], "2024  7 19 24 CLR                     29.0   3.6  190");

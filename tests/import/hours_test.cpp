@@ -115,19 +115,44 @@ struct Out {
     int tag;
 };
 
-std::vector<TimedReport> reports_of(const std::vector<In>& ins) {
-    std::vector<TimedReport> reports;
-    std::uint64_t sequence = 0;
+// What the reduction of the reports, in the order read, leaves.
+struct HourRecord {
+    std::int64_t hour = 0;
+    Fields fields;
+};
+struct Choice {
+    std::vector<HourRecord> hours;  // the hours holding a report, in time order
+    std::int64_t same_time = 0;
+    std::int64_t not_chosen = 0;
+};
+
+Choice choose_hours(const std::vector<In>& ins, int offset) {
+    HourTable table(offset);
+    Choice choice;
     for (const In& in : ins) {
         TimedReport report;
         report.utc_minutes = utc(in.utc);
-        report.sequence = sequence++;
         report.special = in.kind == "SPECI";
         report.correction = in.kind == "COR";
         report.fields.temperature = static_cast<std::int16_t>(in.tag);
-        reports.push_back(report);
+        switch (table.add(report)) {
+            case HourTable::Outcome::took_new_hour:
+                break;
+            case HourTable::Outcome::took_the_hour:
+            case HourTable::Outcome::gave_way:
+                ++choice.not_chosen;
+                break;
+            case HourTable::Outcome::replaced:
+            case HourTable::Outcome::dropped:
+                ++choice.same_time;
+                break;
+        }
     }
-    return reports;
+    if (table.empty()) return choice;
+    for (std::int64_t hour = table.first_hour(); hour <= table.last_hour(); ++hour) {
+        if (const HeldReport* held = table.find(hour)) choice.hours.push_back({hour, held->fields});
+    }
+    return choice;
 }
 
 TEST(HourChoice, OneReportPerHour) {
@@ -189,7 +214,7 @@ TEST(HourChoice, OneReportPerHour) {
          {{"2001 12 31 10", 1}, {"2001 12 31 15", 2}, {"2001 12 31 24", 3}}},
     };
     for (const Case& c : cases) {
-        const Choice choice = choose_hours(reports_of(c.reports), c.offset);
+        const Choice choice = choose_hours(c.reports, c.offset);
         std::vector<std::string> got;
         std::vector<std::string> want;
         for (const HourRecord& hour : choice.hours) {
@@ -207,11 +232,11 @@ TEST(HourChoice, OneReportPerHour) {
 }
 
 TEST(HourChoice, CountsWhyReportsGaveWay) {
-    const Choice choice = choose_hours(reports_of({{"200107041353", "", 1},
-                                                   {"200107041353", "COR", 2},
-                                                   {"200107041353", "", 3},
-                                                   {"200107041410", "SPECI", 4},
-                                                   {"200107041520", "", 5}}),
+    const Choice choice = choose_hours({{"200107041353", "", 1},
+                                        {"200107041353", "COR", 2},
+                                        {"200107041353", "", 3},
+                                        {"200107041410", "SPECI", 4},
+                                        {"200107041520", "", 5}},
                                        0);
     EXPECT_EQ(choice.same_time, 2);
     EXPECT_EQ(choice.not_chosen, 1);

@@ -27,6 +27,14 @@ struct ImportResult {
     ImportCounts counts;
 };
 
+// The options of an import of `station` (empty: the only one) at `offset_minutes`.
+inline ImportOptions options_for(std::string station, int offset_minutes) {
+    ImportOptions options;
+    options.station = std::move(station);
+    options.offset_minutes = offset_minutes;
+    return options;
+}
+
 // Imports the archives (name, content) in turn, as the program does.
 inline ImportResult import_archives(
     const std::vector<std::pair<std::string, std::string>>& archives,
@@ -41,9 +49,9 @@ inline ImportResult import_archives(
     result.outcome = importer.finish(result.problem);
     if (result.outcome == Importer::Outcome::ready) {
         std::ostringstream out;
-        importer.write(out);
+        importer.write(out, importer.station());
         result.output = out.str();
-        result.summary = importer.summary();
+        result.summary = importer.summary(importer.station());
     }
     result.diagnostics = diagnostics.str();
     result.counts = importer.counts();

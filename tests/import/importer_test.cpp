@@ -22,6 +22,7 @@ namespace {
 using testing::import_archive;
 using testing::import_archives;
 using testing::lines_of;
+using testing::options_for;
 
 // Six hours of KBFL at -8 (16:00 to 21:00 local on 31 December 2000), reports at 23:53 to
 // 04:53 UTC: a SPECI that gives way, a NIL, a COR, an hour without a report.
@@ -39,7 +40,7 @@ TEST(Importer, WritesEveryHourFromFirstToLast) {
     ASSERT_EQ(result.outcome, Importer::Outcome::ready) << result.problem;
     EXPECT_EQ(result.output,
               "Station KBFL, local standard time UTC-8: year month day hour(1-24) sky temp_C "
-              "ws_m/s wd\n"
+              "ws_m/s wd Settings: station=KBFL utc-offset=-8\n"
               "2000 12 31 16 'FEW040 SCT100'         11.0   0.0  000\n"
               "2000 12 31 17 -                         --     -    -\n"
               "2000 12 31 18 'BKN008 OVC015 OVC030'   7.0   1.5  VRB\n"
@@ -130,7 +131,7 @@ TEST(Importer, TheHeadingIsNeverARecord) {
         for (const int offset : {-8 * 60, 0, 5 * 60 + 30}) {
             const auto result = import_archive(
                 "200101010453 " + station + " 010453Z 32012KT 10SM CLR M01/M06 A3012\n",
-                {station, offset});
+                options_for(station, offset));
             ASSERT_EQ(result.outcome, Importer::Outcome::ready);
             EXPECT_NE(lines_of(result.output)[0].find(station), std::string::npos);
             std::istringstream in(result.output);
@@ -178,18 +179,18 @@ TEST(Importer, StationChoice) {
               "the archives hold reports of several stations (KBFL, KFAT, KVIS); choose one "
               "with --station");
 
-    result = import_archive(two_stations, {"KFAT", 0});
+    result = import_archive(two_stations, options_for("KFAT", 0));
     ASSERT_EQ(result.outcome, Importer::Outcome::ready);
     EXPECT_EQ(lines_of(result.output).size(), 3u);
     EXPECT_EQ(result.diagnostics, "") << "reports of other stations are only counted";
     EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::other_station)], 3);
 
-    result = import_archive(two_stations, {"KSFO", 0});
+    result = import_archive(two_stations, options_for("KSFO", 0));
     EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
     EXPECT_EQ(result.problem,
               "no report of station KSFO in the archives (they hold KBFL, KFAT, KVIS)");
 
-    result = import_archive(two_stations, {"KVIS", 0});
+    result = import_archive(two_stations, options_for("KVIS", 0));
     EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
     EXPECT_EQ(result.problem, "no report of station KVIS to write: every one was skipped");
 

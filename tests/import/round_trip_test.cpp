@@ -149,7 +149,7 @@ TEST(RoundTrip, ArchiveToImportToConverterToReport) {
     EXPECT_NE(imported.err.find(" 8760 hours written, "), std::string::npos) << imported.err;
 
     // obs2met
-    const auto converted = run_command(dir.path(), OBS2MET_EXE, "");
+    const auto converted = run_command(dir.path(), OBS2MET_EXE, "--check-year 2001");
     ASSERT_EQ(converted.exit_status, 0) << converted.out << converted.err;
     EXPECT_EQ(converted.out.find("Unreadable record"), std::string::npos) << converted.out;
     EXPECT_EQ(converted.out.find("Unknown cloud type"), std::string::npos) << converted.out;

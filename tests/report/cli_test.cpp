@@ -410,7 +410,17 @@ TEST(ReportCli, WorksInTheDirectoryOfMinusC) {
 
     const auto result = run_report_program(elsewhere.path(), "-C '" + dir.path().string() + "'");
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.read(kOutputs[i]), in_place[i]) << kOutputs[i];
+    // The same page but for the directory, shown as given: never an absolute path the
+    // report worked out.
+    const std::string here = "<p>Directory: <code>.</code>";
+    const std::string given = "<p>Directory: <code>" + dir.path().string() + "</code>";
+    ASSERT_NE(in_place[0].find(here), std::string::npos);
+    EXPECT_EQ(in_place[0].find(dir.path().string()), std::string::npos);
+    std::string page = dir.read(kOutputs[0]);
+    ASSERT_NE(page.find(given), std::string::npos);
+    page.replace(page.find(given), given.size(), here);
+    EXPECT_EQ(page, in_place[0]);
+    for (int i = 1; i < 3; ++i) EXPECT_EQ(dir.read(kOutputs[i]), in_place[i]) << kOutputs[i];
     EXPECT_EQ(files_in(elsewhere), 0u);
 
     // Messages name the file with its directory.

@@ -404,6 +404,28 @@ TEST(Page, TheClassChartsScaleWhenEveryHourHasOneClass) {
     }
 }
 
+TEST(Page, TheStationOfTheLogNamesThePage) {
+    const std::vector<YearlyFile> files{
+        {"REZ99.dat", stats_of(rec("99070112", "90.0000", "4.0000", "288.0", "4"))}};
+    const std::string log =
+        " Missing Data Substitutions by EPA methods,\n"
+        " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
+        "mixing-heights=300,300 check-year=2000\n\n";
+    const std::string html = page_of(files, log);
+    EXPECT_NE(html.find("<title>obs2met report: EDDF, data completeness"), std::string::npos)
+        << between(html, "<title>", "</title>");
+    EXPECT_NE(html.find("<h1>Data completeness of the yearly meteorological files of EDDF</h1>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<p class=\"caption\">Station EDDF. Site: 50.033N, 8.571E, UTC+1."),
+              std::string::npos)
+        << between(html, "<p class=\"caption\">", "</p>");
+    EXPECT_EQ(html.find(">station<"), std::string::npos) << "not an unknown setting";
+    // Without a station the page reads as it always did.
+    const std::string plain = page_of(files, kLogHeading);
+    EXPECT_NE(plain.find("<title>obs2met report: data completeness"), std::string::npos);
+    EXPECT_EQ(plain.find("Station "), std::string::npos);
+}
+
 TEST(Page, TheCaptionNamesTheSiteAndSettings) {
     const std::vector<YearlyFile> files{
         {"REZ99.dat", stats_of(rec("99070112", "90.0000", "4.0000", "288.0", "4"))}};
@@ -435,7 +457,8 @@ TEST(Page, TheCaptionNamesTheSiteAndSettings) {
          "REZ99.dat .. REZ03.dat by position.",
          "<td class=\"l\">utc-offset</td><td class=\"l\">UTC+0</td><td class=\"l\">the log's "
          "settings line</td>"},
-        {"given over the log", settings_log, given, "Site: 12.5S, 0.45W, UTC+0.",
+        {"given over the log", settings_log, given,
+         "Site: 12.5S <mark>(given; the log records 51.48N)</mark>, 0.45W, UTC+0.",
          "<td class=\"l\">12.5S</td><td class=\"l\">given to obs2met-report; <strong>the log "
          "records 51.48N</strong></td>"},
         {"no log",

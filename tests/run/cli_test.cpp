@@ -33,7 +33,9 @@ TEST(Cli, HeadingOnlyFilePrintsTheSummaryAndExitsZero) {
     dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
     const auto result = run_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(
+        result.err,
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
     EXPECT_EQ(result.out,
               " icalm =  0\n imiss =  0\n wd comp  0\n cover comp  0\n height comp  0\n"
               " ws comp  0\n");

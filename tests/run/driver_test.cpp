@@ -73,7 +73,10 @@ TEST(Driver, HeadingOnlyFileFinishesNoYear) {
     dir.write("Dovudivadav_QUIL_9903.out", "year month day hour sky temp ws wd\r\n");
     const Outcome outcome = run_in(dir);
     EXPECT_EQ(outcome.status, RunStatus::finished);
-    EXPECT_EQ(outcome.errors, "");
+    // No record reaches the check year: said, the run still finishes.
+    EXPECT_EQ(
+        outcome.errors,
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
     EXPECT_EQ(outcome.console, kSummaryOfZeros);
     EXPECT_EQ(dir.read("Dovudivadav_subs.out"),
               " Missing Data Substitutions by EPA methods,\n\n\n");

@@ -154,7 +154,8 @@ TEST(Settings, OnlyNamesOfYearsAYearlyFileCanHoldAreRemovedAsStale) {
     TempDir dir;
     dir.write(kObservations, days({{1999, 1, 1}}));
     for (const char* name : {"met1998.dat", "met0000.dat", "met2100.dat"}) dir.write(name, "x\n");
-    const ProgramResult result = run_program(dir.path(), "--yearly-names met%Y.dat");
+    const ProgramResult result =
+        run_program(dir.path(), "--yearly-names met%Y.dat --check-year 1999");
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.err,
               "obs2met: removed met1998.dat: yearly files of an earlier run that this run did "

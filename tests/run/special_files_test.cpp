@@ -93,7 +93,9 @@ TEST(SpecialFiles, ObservationFileIsNeverAnOutputNorStale) {
         EXPECT_EQ(result.exit_status, 0) << result.err;
         EXPECT_EQ(result.err,
                   "obs2met: removed met2007.dat: yearly files of an earlier run that this run did "
-                  "not write\n");
+                  "not write\n"
+                  "obs2met: no record of the check year 2000 (--check-year): checkfile.out "
+                  "holds no hour\n");
         EXPECT_EQ(dir.read("met2005.dat"), one_day(1999));
         EXPECT_EQ(std::filesystem::is_symlink(dir / "met2005.dat"), through_link);
         EXPECT_TRUE(dir.exists("met1999.dat"));
@@ -112,7 +114,9 @@ TEST(SpecialFiles, StaleLinkToADirectoryAndStaleFifoAreRemovedNotFollowed) {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.err,
               "obs2met: removed REZ02.dat REZ03.dat: yearly files of an earlier run that this "
-              "run did not write\n");
+              "run did not write\n"
+              "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no "
+              "hour\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "REZ02.dat")));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "REZ03.dat")));
     EXPECT_EQ(dir.read("keep/inside"), "untouched\n");

@@ -331,7 +331,9 @@ TEST(WholeRun, EdgesOfTheYearlyFilesCalendar) {
     dir.write("Dovudivadav_QUIL_9903.out", file);
     const auto result = run_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(
+        result.err,
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
     const auto has = [&](const std::string& text) {
         return result.out.find(text) != std::string::npos;
     };
@@ -359,15 +361,21 @@ TEST(WholeRun, HeadingThatReadsAsARecordIsWarnedAbout) {
     dir.write("Dovudivadav_QUIL_9903.out", file);
     const auto result = run_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err,
-              "obs2met: Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
-              "observation record; it is skipped as the heading (line 1 is always the "
-              "heading)\n");
+    EXPECT_EQ(
+        result.err,
+        "obs2met: Dovudivadav_QUIL_9903.out:1: warning: the heading line reads as an "
+        "observation record; it is skipped as the heading (line 1 is always the "
+        "heading)\n"
+        "obs2met: REZ99.dat: no hour of 1999 was written: no day of the year is "
+        "complete\n"
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
     // Hour 1 is missing: the day is left out.
     EXPECT_EQ(dir.read("REZ99.dat"), "");
-    // An ordinary heading gives no warning.
+    // An ordinary heading gives no warning; the check year is still not reached.
     dir.write("Dovudivadav_QUIL_9903.out", std::string(testing::kHeading) + "\n" + file);
-    EXPECT_EQ(run_program(dir.path()).err, "");
+    EXPECT_EQ(
+        run_program(dir.path()).err,
+        "obs2met: no record of the check year 2000 (--check-year): checkfile.out holds no hour\n");
 }
 
 }  // namespace

@@ -75,6 +75,18 @@ void expect_yearly_files(const TempDir& dir, std::size_t count) {
     }
 }
 
+// The lines of a run whose years FIRST..LAST each wrote no hour.
+std::string empty_years_errors(int first, int last) {
+    std::string lines;
+    for (int year = first; year <= last; ++year) {
+        lines +=
+            "obs2met: " + std::string(kFixedYearlyNames[static_cast<std::size_t>(year - first)]) +
+            ": no hour of " + std::to_string(year) +
+            " was written: no day of the year is complete\n";
+    }
+    return lines;
+}
+
 std::string record(int year, int month, int day, int hour, std::string_view sky = "CLR",
                    std::string_view wd = "270") {
     return std::to_string(year) + " " + std::to_string(month) + " " + std::to_string(day) + " " +
@@ -90,7 +102,7 @@ TEST(YearCycle, FiveYearsInOrder) {
     }
     const Outcome outcome = run_on(dir, file);
     EXPECT_EQ(outcome.status, RunStatus::finished);
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, empty_years_errors(1999, 2003));
     const std::vector<std::string> expected{" Finished with  1999", " Finished with  2000",
                                             " Finished with  2001", " Finished with  2002",
                                             " Finished with  2003"};
@@ -187,7 +199,7 @@ TEST(YearCycle, SixthYearStopsTheRun) {
     file += "2004 1 1 3 CLR M 2 270\r\n";
     const Outcome outcome = run_on(dir, file);
     EXPECT_EQ(outcome.status, RunStatus::sixth_year);
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, empty_years_errors(1999, 2003));
     const std::vector<std::string> expected{
         " Finished with  1999",
         " Finished with  2000",

@@ -1,0 +1,123 @@
+#include "common/heading_settings.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/messages.hpp"
+#include "common/utc_offset.hpp"
+
+namespace obs2met {
+
+namespace {
+
+std::string differs(std::string_view key, std::string_view option, std::string_view heading) {
+    std::string note = "--";
+    note.append(key);
+    note += ' ';
+    note.append(option);
+    note += " differs from the heading's ";
+    note.append(key);
+    note += '=';
+    note.append(heading);
+    note += "; the option is used";
+    return note;
+}
+
+std::string bad_value(std::string_view key, std::string_view value, std::string_view reason) {
+    std::string error = "heading setting ";
+    error.append(key);
+    error += ": ";
+    if (reason.empty()) {
+        error += about(printable(value), "is not a value of it");
+    } else {
+        error.append(reason);
+    }
+    return error;
+}
+
+}  // namespace
+
+bool is_station_id(std::string_view id) {
+    return !id.empty() && id.size() <= kLongestStation &&
+           std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-';
+           });
+}
+
+HeadingReading apply_heading_settings(std::string_view heading, Settings& settings) {
+    HeadingReading reading;
+    const std::size_t label = heading.find(kSettingsLabel);
+    if (label == std::string_view::npos) return reading;
+    settings.heading_settings = true;
+    // Blanks or a CR after the last item are not part of it.
+    std::string_view items = heading.substr(label);
+    while (!items.empty() && (items.back() == ' ' || items.back() == '\t')) items.remove_suffix(1);
+    const auto read = read_settings_line(items);
+    if (!read) {
+        if (items.size() == kSettingsLabel.size()) return reading;  // no item
+        reading.ok = false;
+        reading.error = "the heading's settings are not key=value items separated by one blank: " +
+                        printable(items.substr(kSettingsLabel.size() + 1));
+        return reading;
+    }
+    for (const auto& [key, value] : *read) {
+        std::string reason;
+        if (key == kStationKey) {
+            if (!is_station_id(value)) {
+                reading.ok = false;
+                reading.error = bad_value(
+                    key, value,
+                    about(printable(value), "is not a station id (letters, digits and '-')"));
+                return reading;
+            }
+            settings.station = value;
+        } else if (key == kLatitudeKey) {
+            const std::optional<float> xlat = parse_latitude(value, reason);
+            if (!xlat) {
+                reading.ok = false;
+                reading.error = bad_value(key, value, printable(reason));
+                return reading;
+            }
+            if (!settings.given.latitude) {
+                settings.site.xlat = *xlat;
+            } else if (*xlat != settings.site.xlat) {
+                reading.notes.push_back(
+                    differs(key, latitude_text(settings.site.xlat), latitude_text(*xlat)));
+            }
+        } else if (key == kLongitudeKey) {
+            const std::optional<float> xlon = parse_longitude(value, reason);
+            if (!xlon) {
+                reading.ok = false;
+                reading.error = bad_value(key, value, printable(reason));
+                return reading;
+            }
+            if (!settings.given.longitude) {
+                settings.site.xlon = *xlon;
+            } else if (*xlon != settings.site.xlon) {
+                reading.notes.push_back(
+                    differs(key, longitude_text(settings.site.xlon), longitude_text(*xlon)));
+            }
+        } else if (key == kUtcOffsetKey) {
+            const std::optional<int> offset = parse_utc_offset(value, reason);
+            if (!offset) {
+                reading.ok = false;
+                reading.error = bad_value(key, value, printable(reason));
+                return reading;
+            }
+            if (!settings.given.utc_offset) {
+                settings.site.utc_offset_minutes = *offset;
+            } else if (*offset != settings.site.utc_offset_minutes) {
+                reading.notes.push_back(
+                    differs(key, utc_offset_setting_text(settings.site.utc_offset_minutes),
+                            utc_offset_setting_text(*offset)));
+            }
+        } else {
+            reading.notes.push_back("unknown heading setting '" + printable(key) + '=' +
+                                    printable(value) + "' is ignored");
+        }
+    }
+    return reading;
+}
+
+}  // namespace obs2met

@@ -1,0 +1,137 @@
+#include "import/archive_input.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace obs2met::import {
+
+namespace {
+
+constexpr unsigned char kGzipFirst = 0x1F;
+constexpr unsigned char kGzipSecond = 0x8B;
+constexpr int kGzipWindowBits = 15 + 16;  // the largest window, gzip header and trailer
+
+}  // namespace
+
+ArchiveInput::ArchiveInput() {
+    setg(out_.data(), out_.data(), out_.data());
+}
+
+ArchiveInput::~ArchiveInput() {
+    close();
+}
+
+bool ArchiveInput::open(const std::filesystem::path& path) {
+    open_ = file_.open(path, InputFile::Accept::regular_file_or_stream);
+    if (!open_) error_ = file_.error();
+    return open_;
+}
+
+void ArchiveInput::use_standard_input() {
+    file_.use_standard_input();
+    open_ = true;
+}
+
+bool ArchiveInput::close() {
+    if (stream_started_) {
+        ::inflateEnd(&stream_);
+        stream_started_ = false;
+    }
+    if (open_ && !file_.close() && error_.empty()) error_ = file_.error();
+    open_ = false;
+    return error_.empty();
+}
+
+bool ArchiveInput::read_raw() {
+    raw_begin_ = 0;
+    raw_end_at_ = 0;
+    if (raw_end_ || !open_ || !error_.empty()) return false;
+    // What the file holds now, at least one byte: a pipe is read as it comes.
+    if (traits_type::eq_int_type(file_.sgetc(), traits_type::eof())) {
+        raw_end_ = true;
+        if (!file_.error().empty()) error_ = file_.error();
+        return false;
+    }
+    const std::streamsize held =
+        std::clamp<std::streamsize>(file_.in_avail(), 1, static_cast<std::streamsize>(raw_.size()));
+    raw_end_at_ = static_cast<std::size_t>(file_.sgetn(raw_.data(), held));
+    return raw_end_at_ > 0;
+}
+
+// The first two bytes tell a gzip archive from a plain one.
+bool ArchiveInput::decide() {
+    if (!read_raw()) return false;
+    if (raw_end_at_ == 1 && static_cast<unsigned char>(raw_[0]) == kGzipFirst &&
+        !traits_type::eq_int_type(file_.sgetc(), traits_type::eof())) {
+        // One byte so far: a pipe may give the second later.
+        raw_end_at_ += static_cast<std::size_t>(file_.sgetn(raw_.data() + 1, 1));
+    }
+    const bool gzip = raw_end_at_ >= 2 && static_cast<unsigned char>(raw_[0]) == kGzipFirst &&
+                      static_cast<unsigned char>(raw_[1]) == kGzipSecond;
+    mode_ = gzip ? Mode::gzip : Mode::plain;
+    if (gzip) {
+        if (::inflateInit2(&stream_, kGzipWindowBits) != Z_OK) {
+            error_ = "cannot start the gzip decoder";
+            return false;
+        }
+        stream_started_ = true;
+    }
+    return true;
+}
+
+bool ArchiveInput::inflate_more() {
+    for (;;) {
+        if (raw_begin_ == raw_end_at_) {
+            if (!read_raw()) {
+                if (error_.empty() && !member_ended_) error_ = "the gzip data is cut short";
+                return false;
+            }
+        }
+        if (member_ended_) {
+            // Another member follows the last one's trailer.
+            if (::inflateReset(&stream_) != Z_OK) {
+                error_ = "cannot restart the gzip decoder";
+                return false;
+            }
+            member_ended_ = false;
+        }
+        stream_.next_in = reinterpret_cast<Bytef*>(raw_.data() + raw_begin_);
+        stream_.avail_in = static_cast<uInt>(raw_end_at_ - raw_begin_);
+        stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+        stream_.avail_out = static_cast<uInt>(out_.size());
+        const int result = ::inflate(&stream_, Z_NO_FLUSH);
+        raw_begin_ = raw_end_at_ - stream_.avail_in;
+        const std::size_t produced = out_.size() - stream_.avail_out;
+        if (result == Z_STREAM_END) {
+            member_ended_ = true;
+        } else if (result != Z_OK && result != Z_BUF_ERROR) {
+            error_ = "the gzip data is damaged";
+            if (stream_.msg != nullptr) {
+                error_ += " (";
+                error_ += stream_.msg;
+                error_ += ')';
+            }
+            return false;
+        }
+        if (produced > 0) {
+            setg(out_.data(), out_.data(), out_.data() + produced);
+            return true;
+        }
+    }
+}
+
+ArchiveInput::int_type ArchiveInput::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (mode_ == Mode::undecided && !decide()) return traits_type::eof();
+    if (mode_ == Mode::gzip) {
+        if (!inflate_more()) return traits_type::eof();
+    } else {
+        if (raw_begin_ == raw_end_at_ && !read_raw()) return traits_type::eof();
+        std::memcpy(out_.data(), raw_.data() + raw_begin_, raw_end_at_ - raw_begin_);
+        setg(out_.data(), out_.data(), out_.data() + (raw_end_at_ - raw_begin_));
+        raw_begin_ = raw_end_at_;
+    }
+    return traits_type::to_int_type(*gptr());
+}
+
+}  // namespace obs2met::import

@@ -1,0 +1,61 @@
+// The bytes of one archive: a file or standard input, plain or gzip-compressed (told by
+// its first two bytes, whatever its name; the members of a multi-member file are read in
+// turn). The file is the shared layer's input file: a named archive must be a regular
+// file or a stream (a FIFO is waited on), anything else is refused at once.
+#pragma once
+
+#include <zlib.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <streambuf>
+#include <string>
+
+#include "common/files.hpp"
+
+namespace obs2met::import {
+
+class ArchiveInput final : public std::streambuf {
+  public:
+    ArchiveInput();
+    ArchiveInput(const ArchiveInput&) = delete;
+    ArchiveInput& operator=(const ArchiveInput&) = delete;
+    ~ArchiveInput() override;
+
+    // Opens a named archive; false with error() set.
+    bool open(const std::filesystem::path& path);
+    // Reads standard input (not closed).
+    void use_standard_input();
+    // Closes the archive; false when reading failed earlier or the close failed.
+    bool close();
+    // The reason of the first failure, empty while there was none.
+    const std::string& error() const { return error_; }
+    bool compressed() const { return mode_ == Mode::gzip; }
+
+  protected:
+    int_type underflow() override;
+
+  private:
+    enum class Mode { undecided, plain, gzip };
+
+    // Raw bytes into raw_; false at the end of the file or on an error.
+    bool read_raw();
+    bool decide();
+    bool inflate_more();
+
+    InputFile file_;
+    bool open_ = false;
+    Mode mode_ = Mode::undecided;
+    bool raw_end_ = false;
+    bool stream_started_ = false;
+    bool member_ended_ = false;
+    z_stream stream_{};
+    std::string error_;
+    std::array<char, 1 << 16> raw_{};
+    std::size_t raw_begin_ = 0;
+    std::size_t raw_end_at_ = 0;
+    std::array<char, 1 << 16> out_{};
+};
+
+}  // namespace obs2met::import

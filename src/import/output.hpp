@@ -1,0 +1,87 @@
+// Where an import writes its observation file.
+//
+// A regular file (or a symbolic link, which is replaced, its target left alone), or a
+// name that does not exist yet, is written under a temporary name in the same directory
+// and renamed onto the name once complete. The temporary is
+//   .obs2met-import-HHHHHHHH-XXXXXX
+// HHHHHHHH a hash of the final file name, XXXXXX unique; the import holds an exclusive
+// lock (flock) on it while it runs. An import removes the temporaries of its name that
+// no running import holds: those of an import that was killed.
+//
+// Any other file (a FIFO, a character device, standard output as /dev/stdout) is written
+// in place, streamed, as sort -o and cp do.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace obs2met::import {
+
+// A stream buffer writing to a file descriptor, remembering the first error.
+class FdOutput final : public std::streambuf {
+  public:
+    FdOutput();
+    FdOutput(const FdOutput&) = delete;
+    FdOutput& operator=(const FdOutput&) = delete;
+    ~FdOutput() override;
+
+    void attach(int fd, bool owned);
+    int fd() const { return fd_; }
+    // Writes out what is buffered and closes an owned descriptor; false when a write or
+    // the close failed, now or earlier.
+    bool close();
+    const std::string& error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+  private:
+    bool flush_buffer();
+    bool write_all(const char* data, std::size_t size);
+
+    int fd_ = -1;
+    bool owned_ = false;
+    std::string error_;
+    std::array<char, 1 << 16> buffer_{};
+};
+
+class ImportOutput {
+  public:
+    ImportOutput() = default;
+    ImportOutput(const ImportOutput&) = delete;
+    ImportOutput& operator=(const ImportOutput&) = delete;
+    // Removes the temporary when not committed.
+    ~ImportOutput();
+
+    // Starts the output `path`; false with error() set. `removed` gets the temporaries of
+    // killed imports of that name that were removed.
+    bool start(const std::filesystem::path& path, std::vector<std::string>& removed);
+    // The stream to write to (after start).
+    std::streambuf* buffer() { return &file_; }
+    // Closes the file and, for a replaced file, renames it onto its name; false with
+    // error() set.
+    bool commit();
+    bool in_place() const { return in_place_; }
+    const std::string& error() const { return error_; }
+
+    // The prefix of the temporaries of a final file name: ".obs2met-import-HHHHHHHH-".
+    static std::string temporary_prefix(std::string_view file_name);
+
+  private:
+    bool open_in_place(const std::filesystem::path& path);
+    bool create_temporary(std::vector<std::string>& removed);
+
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    FdOutput file_;
+    bool in_place_ = false;
+    bool committed_ = false;
+    std::string error_;
+};
+
+}  // namespace obs2met::import

@@ -1,0 +1,474 @@
+// From archive to converter without carrying facts by hand: the heading's settings as the
+// importer writes them and the converter reads them; the importer's time zones, years,
+// station list, one file per station, gzip archives; its outputs on special files; the
+// temporaries of killed imports; its memory on many reports.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/time_zone.hpp"
+#include "import_support.hpp"
+#include "support/temp_dir.hpp"
+
+namespace obs2met::import {
+namespace {
+
+using obs2met::testing::TempDir;
+using testing::lines_of;
+using testing::run_command;
+
+const std::string kImport = OBS2MET_IMPORT_EXE;
+const std::string kConvert = OBS2MET_EXE;
+
+std::string digits(int n, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, n);
+    return text;
+}
+std::string two(int n) {
+    return digits(n, 2);
+}
+
+// Hourly reports of `station` at minute 50 of every UTC hour of the days given.
+std::string hourly_reports(const std::string& station, int year, int month, int first_day,
+                           int last_day) {
+    std::string text;
+    for (int day = first_day; day <= last_day; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const int temperature = 5 + (hour * 7 + day) % 15;
+            const int direction = 10 * (1 + (hour * 5 + day * 3) % 36);
+            text += std::to_string(year) + two(month) + two(day) + two(hour) + "50 " + station +
+                    " " + two(day) + two(hour) + "50Z " + digits(direction, 3) + two(3 + hour % 9) +
+                    "KT 9999 " + (hour % 3 == 0 ? "FEW020 SCT040" : "BKN012") + " " +
+                    two(temperature) + "/02 Q1015\n";
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- The heading's settings, written and read ----
+
+TEST(HeadingSettingsAcross, ARunFromTheHeadingEqualsOneWithTheOptionsSpelledOut) {
+    const TempDir dir;
+    dir.write("eddf.txt",
+              hourly_reports("EDDF", 2000, 1, 1, 6) + hourly_reports("EDDF", 2000, 7, 1, 6));
+    const auto imported =
+        run_command(dir.path(), kImport,
+                    "--utc-offset +1 --latitude 50.033N --longitude 8.571E -o eddf.obs eddf.txt");
+    ASSERT_EQ(imported.exit_status, 0) << imported.err;
+    const std::vector<std::string> observations = lines_of(dir.read("eddf.obs"));
+    ASSERT_FALSE(observations.empty());
+    EXPECT_EQ(observations[0],
+              "Station EDDF, local standard time UTC+1: year month day hour(1-24) sky temp_C "
+              "ws_m/s wd Settings: station=EDDF latitude=50.033N longitude=8.571E "
+              "utc-offset=+1");
+
+    // The same records once with the heading, once with free text and the options.
+    std::filesystem::create_directory(dir / "heading");
+    std::filesystem::create_directory(dir / "options");
+    std::string legacy = "Station EDDF: year month day hour sky temp ws wd\n";
+    for (std::size_t i = 1; i < observations.size(); ++i) legacy += observations[i] + "\n";
+    dir.write("heading/Dovudivadav_QUIL_9903.out", dir.read("eddf.obs"));
+    dir.write("options/Dovudivadav_QUIL_9903.out", legacy);
+    const auto from_heading = run_command(dir / "heading", kConvert, "");
+    const auto from_options = run_command(dir / "options", kConvert,
+                                          "--latitude 50.033N --longitude 8.571E --utc-offset +1");
+    ASSERT_EQ(from_heading.exit_status, 0) << from_heading.err;
+    ASSERT_EQ(from_options.exit_status, 0) << from_options.err;
+    EXPECT_EQ(from_heading.out, from_options.out);
+    EXPECT_EQ(from_heading.err, from_options.err);
+    const std::vector<std::string> names = files_in(dir / "heading");
+    EXPECT_EQ(names, files_in(dir / "options"));
+    for (const std::string& name : names) {
+        const std::string a = testing::run_command(dir.path(), "cat", "heading/" + name).out;
+        const std::string b = testing::run_command(dir.path(), "cat", "options/" + name).out;
+        if (name == "Dovudivadav_QUIL_9903.out") continue;
+        if (name == "Dovudivadav_subs.out") {
+            // Only the log's station item differs.
+            std::vector<std::string> la = lines_of(a);
+            std::vector<std::string> lb = lines_of(b);
+            ASSERT_GE(la.size(), 2u);
+            ASSERT_GE(lb.size(), 2u);
+            EXPECT_EQ(la[1],
+                      " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
+                      "mixing-heights=300,300 check-year=2000");
+            EXPECT_EQ(lb[1],
+                      " Settings: latitude=50.033N longitude=8.571E utc-offset=+1 "
+                      "mixing-heights=300,300 check-year=2000");
+            la.erase(la.begin() + 1);
+            lb.erase(lb.begin() + 1);
+            EXPECT_EQ(la, lb);
+        } else {
+            EXPECT_EQ(a, b) << name;
+            EXPECT_FALSE(a.empty()) << name;
+        }
+    }
+
+    // An option that differs wins, with one line naming both values.
+    const auto differing = run_command(dir / "heading", kConvert, "--utc-offset 0");
+    ASSERT_FALSE(dir.read("heading/REZ99.dat").empty());
+    EXPECT_EQ(differing.exit_status, 0);
+    EXPECT_EQ(differing.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: --utc-offset +0 differs from the heading's "
+              "utc-offset=+1; the option is used\n");
+    EXPECT_NE(dir.read("heading/REZ99.dat"), dir.read("options/REZ99.dat"))
+        << "the sun follows the option's offset";
+
+    // A bad value: exit 1 naming the key, nothing written.
+    std::filesystem::create_directory(dir / "bad");
+    std::string bad = dir.read("eddf.obs");
+    bad.replace(bad.find("latitude=50.033N"), 16, "latitude=95N");
+    dir.write("bad/Dovudivadav_QUIL_9903.out", bad);
+    const auto refused = run_command(dir / "bad", kConvert, "");
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting latitude: '95N' lies beyond "
+              "90 degrees\n");
+    EXPECT_EQ(files_in(dir / "bad"), std::vector<std::string>{"Dovudivadav_QUIL_9903.out"});
+}
+
+// ---- Time zones ----
+
+TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
+    if (!std::filesystem::is_directory(kTimeZoneDatabase))
+        GTEST_SKIP() << "no time-zone database at " << kTimeZoneDatabase << " (Debian: tzdata)";
+    struct Case {
+        std::string zone;
+        std::string first;  // two reports: YYYYMMDDHHMM, UTC
+        std::string last;
+        std::string offset;      // the heading's utc-offset=, or empty for an error
+        std::string first_hour;  // the first record's date and hour, or the error
+    };
+    const Case cases[] = {
+        // east with daylight saving: summer is still +1
+        {"Europe/Berlin", "201901011150", "201907011150", "+1", "2019  1  1 13"},
+        // west with daylight saving, west without, east without
+        {"America/New_York", "201907011150", "201912011150", "-5", "2019  7  1  7"},
+        {"America/Phoenix", "201907011150", "201912011150", "-7", "2019  7  1  5"},
+        {"Asia/Tokyo", "201907011150", "201912011150", "+9", "2019  7  1 21"},
+        // :30 and :45, with and without daylight saving
+        {"Asia/Kolkata", "201907011150", "201912011150", "+5:30", "2019  7  1 17"},
+        {"Australia/Adelaide", "201901011150", "201907011150", "+9:30", "2019  1  1 21"},
+        {"Asia/Kathmandu", "201907011150", "201912011150", "+5:45", "2019  7  1 18"},
+        // daylight saving recorded as negative (winter the daylight type): still UTC+0
+        {"Europe/Dublin", "201901011150", "201907011150", "+0", "2019  1  1 12"},
+        // the standard offset changed within the period: a usage error naming the date
+        {"Asia/Kathmandu", "198507011150", "198607011150", "",
+         "--time-zone Asia/Kathmandu: the standard offset changes from UTC+5:30 to UTC+5:45 "
+         "on 1985-12-31 18:30 UTC"},
+        // an archive across the change, of which only the years after it are asked for
+        {"Asia/Kathmandu --years 1987", "198507011150", "198707011150", "+5:45", "1987  1  1  1 -"},
+        {"Europe/Moscow", "201407011150", "201507011150", "",
+         "--time-zone Europe/Moscow: the standard offset changes from UTC+4 to UTC+3 on "
+         "2014-10-25 22:00 UTC"},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        const auto line = [](const std::string& t) {
+            return t + " ABCD " + t.substr(6, 6) + "Z 27005KT 9999 FEW020 10/05 Q1015\n";
+        };
+        dir.write("a.txt", line(c.first) + line(c.last));
+        const auto result = run_command(dir.path(), kImport, "--time-zone " + c.zone + " a.txt");
+        if (c.offset.empty()) {
+            EXPECT_EQ(result.exit_status, 2) << c.zone;
+            EXPECT_NE(result.err.find(c.first_hour), std::string::npos) << result.err;
+            EXPECT_EQ(result.out, "") << c.zone;
+            continue;
+        }
+        EXPECT_EQ(result.exit_status, 0) << c.zone << result.err;
+        const std::vector<std::string> lines = lines_of(result.out);
+        ASSERT_GE(lines.size(), 2u) << c.zone;
+        EXPECT_TRUE(lines[0].ends_with(" utc-offset=" + c.offset)) << lines[0];
+        const std::string zone = c.zone.substr(0, c.zone.find(' '));
+        EXPECT_NE(lines[0].find("(" + zone + ")"), std::string::npos) << lines[0];
+        EXPECT_TRUE(lines[1].starts_with(c.first_hour)) << c.zone << ": " << lines[1];
+        EXPECT_EQ(result.err.find("no --utc-offset"), std::string::npos) << result.err;
+    }
+}
+
+TEST(ImportTimeZone, WithoutAnOffsetMinusEightIsSaid) {
+    const TempDir dir;
+    dir.write("a.txt", "201907011150 EDDF 011150Z 27005KT 9999 FEW020 10/05 Q1015\n");
+    const auto result = run_command(dir.path(), kImport, "a.txt");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(result.err.starts_with(
+        "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+        "UTC-8\n"))
+        << result.err;
+    EXPECT_TRUE(lines_of(result.out)[0].ends_with(" utc-offset=-8"));
+}
+
+// ---- --years, --list-stations, one file per station, gzip ----
+
+TEST(ImportYears, TheFileCoversTheYearsWhole) {
+    const TempDir dir;
+    dir.write("a.txt", hourly_reports("EDDF", 2018, 12, 31, 31) +
+                           hourly_reports("EDDF", 2019, 7, 1, 1) +
+                           hourly_reports("EDDF", 2020, 1, 1, 1));
+    const auto result = run_command(dir.path(), kImport, "--utc-offset +1 --years 2019 a.txt");
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 1u + 8760u);
+    // 2018-12-31 23:50 UTC is hour 1 of 2019 at +1; 2020-01-01 from 00:50 UTC on are past
+    // the end; the hours between are written with every field missing.
+    EXPECT_TRUE(lines[1].starts_with("2019  1  1  1 BKN012 ")) << lines[1];
+    EXPECT_EQ(lines[2], "2019  1  1  2 -                         --     -    -");
+    EXPECT_EQ(lines[1 + 4344], "2019  7  1  1 -                         --     -    -");
+    EXPECT_TRUE(lines[1 + 4345].starts_with("2019  7  1  2 'FEW020 SCT040' ")) << lines[1 + 4345];
+    EXPECT_EQ(lines.back(), "2019 12 31 24 -                         --     -    -");
+    EXPECT_NE(result.err.find("8760 hours written, "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("47 outside --years"), std::string::npos) << result.err;
+
+    const auto two_years =
+        run_command(dir.path(), kImport, "--utc-offset +1 --years 2018-2020 a.txt");
+    ASSERT_EQ(two_years.exit_status, 0) << two_years.err;
+    EXPECT_EQ(lines_of(two_years.out).size(), 1u + 365u * 24u + 8760u + 366u * 24u);
+}
+
+TEST(ImportStations, ListAndOneFilePerStation) {
+    const TempDir dir;
+    dir.write("a.txt",
+              hourly_reports("KATL", 2024, 7, 19, 19) + hourly_reports("KBFL", 2024, 7, 20, 21));
+    const auto listed = run_command(dir.path(), kImport, "--list-stations -o x.obs a.txt");
+    EXPECT_EQ(listed.exit_status, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "KATL 24 reports 2024-07-19 00:50 to 2024-07-19 23:50 UTC\n"
+              "KBFL 48 reports 2024-07-20 00:50 to 2024-07-21 23:50 UTC\n");
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"a.txt"}) << "nothing written";
+
+    const auto split = run_command(dir.path(), kImport, "--utc-offset 0 -o 'obs-%s.txt' a.txt");
+    ASSERT_EQ(split.exit_status, 0) << split.err;
+    EXPECT_EQ(files_in(dir.path()),
+              (std::vector<std::string>{"a.txt", "obs-KATL.txt", "obs-KBFL.txt"}));
+    const std::vector<std::string> atl = lines_of(dir.read("obs-KATL.txt"));
+    const std::vector<std::string> bfl = lines_of(dir.read("obs-KBFL.txt"));
+    EXPECT_EQ(atl.size(), 1u + 24u);
+    EXPECT_EQ(bfl.size(), 1u + 48u);
+    EXPECT_TRUE(atl[0].ends_with("Settings: station=KATL utc-offset=+0")) << atl[0];
+    EXPECT_TRUE(bfl[0].ends_with("Settings: station=KBFL utc-offset=+0")) << bfl[0];
+    // Each file holds what an import of its station alone writes.
+    const auto alone = run_command(dir.path(), kImport, "--utc-offset 0 --station KBFL a.txt");
+    EXPECT_EQ(alone.out, dir.read("obs-KBFL.txt"));
+    EXPECT_NE(split.err.find("station KATL, UTC+0: 24 reports read, 24 used"), std::string::npos)
+        << split.err;
+}
+
+void write_gzip(const std::filesystem::path& path, const std::vector<std::string>& members) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    for (const std::string& member : members) {
+        // One gzip member each, as `cat a.gz b.gz` gives.
+        z_stream stream{};
+        ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string out(member.size() + 1024, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+        stream.avail_in = static_cast<uInt>(member.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+        std::fwrite(out.data(), 1, out.size() - stream.avail_out, file);
+        deflateEnd(&stream);
+    }
+    std::fclose(file);
+}
+
+TEST(ImportGzip, TheSameRecordsAsThePlainArchive) {
+    const TempDir dir;
+    const std::string first =
+        "valid,metar\n2024-07-19 11:52,KATL 191152Z 19007KT 10SM CLR 27/22 A3000\n";
+    const std::string rest = hourly_reports("KATL", 2024, 7, 20, 22);
+    dir.write("plain.csv", first);
+    dir.write("plain.txt", rest);
+    write_gzip(dir / "archive.csv.gz", {first});
+    write_gzip(dir / "two-members.dat", {rest.substr(0, 1000), rest.substr(1000)});
+    const auto plain = run_command(dir.path(), kImport, "--utc-offset 0 plain.csv plain.txt");
+    ASSERT_EQ(plain.exit_status, 0) << plain.err;
+    const auto packed =
+        run_command(dir.path(), kImport, "--utc-offset 0 archive.csv.gz two-members.dat");
+    EXPECT_EQ(packed.exit_status, 0) << packed.err;
+    EXPECT_EQ(packed.out, plain.out);
+    EXPECT_EQ(packed.err, plain.err);
+    // From standard input too.
+    const auto piped =
+        run_command(dir.path(), kImport, "--utc-offset 0 -", dir / "two-members.dat");
+    EXPECT_EQ(piped.out, run_command(dir.path(), kImport, "--utc-offset 0 plain.txt").out);
+
+    // Cut short: a file error naming the archive.
+    const std::string whole = dir.read("two-members.dat");
+    dir.write("cut.gz", whole.substr(0, whole.size() - 30));
+    const auto cut = run_command(dir.path(), kImport, "--utc-offset 0 -o out.obs cut.gz");
+    EXPECT_EQ(cut.exit_status, 1);
+    EXPECT_TRUE(
+        cut.err.ends_with("obs2met-import: cannot read cut.gz: the gzip data is cut "
+                          "short\n"))
+        << cut.err;
+    EXPECT_FALSE(dir.exists("out.obs"));
+}
+
+// ---- Outputs on special files; leftovers of killed imports; memory ----
+
+TEST(ImportOutputs, SpecialFilesAreWrittenInPlace) {
+    const TempDir dir;
+    dir.write("a.txt", hourly_reports("KATL", 2024, 7, 19, 20));
+    const std::string expected = run_command(dir.path(), kImport, "--utc-offset 0 a.txt").out;
+    ASSERT_FALSE(expected.empty());
+
+    // A FIFO with a reader: streamed to it, and still a FIFO.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const auto fifo = run_command(dir.path(), "sh",
+                                  "-c \"timeout 20 cat fifo >got & timeout 20 '" + kImport +
+                                      "' --utc-offset 0 -o fifo a.txt; s=\\$?; wait; exit \\$s\"");
+    EXPECT_EQ(fifo.exit_status, 0) << fifo.err;
+    EXPECT_EQ(dir.read("got"), expected);
+    struct stat status {};
+    ASSERT_EQ(::lstat((dir / "fifo").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    // A FIFO as the archive, its writer coming after the import has started.
+    ASSERT_EQ(::mkfifo((dir / "in").c_str(), 0600), 0);
+    const auto from_fifo = run_command(
+        dir.path(), "sh",
+        "-c \"(sleep 1; cat a.txt >in) & timeout 20 '" + kImport + "' --utc-offset 0 in\"");
+    EXPECT_EQ(from_fifo.exit_status, 0) << from_fifo.err;
+    EXPECT_EQ(from_fifo.out, expected);
+    // ... and one whose writer has put everything in and left before the import reads.
+    const auto left = run_command(dir.path(), "sh",
+                                  "-c \"exec 3<>in; cat a.txt >&3; timeout 20 '" + kImport +
+                                      "' --utc-offset 0 in 3>&- & sleep 1; exec 3>&-; wait\"");
+    EXPECT_EQ(left.exit_status, 0) << left.err;
+    EXPECT_EQ(left.out, expected);
+    std::filesystem::remove(dir / "in");
+
+    // /dev/stdout: standard output, whatever it is.
+    const auto to_stdout = run_command(dir.path(), kImport, "--utc-offset 0 -o /dev/stdout a.txt");
+    EXPECT_EQ(to_stdout.exit_status, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, expected);
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got"}));
+
+    // A symbolic link is replaced by the file, its target left alone.
+    dir.write("target.txt", "earlier\n");
+    std::filesystem::create_symlink("target.txt", dir / "link.obs");
+    const auto through_link = run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
+    EXPECT_EQ(through_link.exit_status, 0) << through_link.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs"));
+    EXPECT_EQ(dir.read("link.obs"), expected);
+    EXPECT_EQ(dir.read("target.txt"), "earlier\n");
+    std::filesystem::remove(dir / "link.obs");
+    std::filesystem::remove(dir / "target.txt");
+
+    // A character device (made as root only).
+    if (::geteuid() != 0) GTEST_SKIP() << "making a character device needs root";
+    ASSERT_EQ(::mknod((dir / "nul").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const auto device = run_command(dir.path(), kImport, "--utc-offset 0 -o nul a.txt");
+    EXPECT_EQ(device.exit_status, 0) << device.err;
+    ASSERT_EQ(::lstat((dir / "nul").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is not replaced by a file";
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got", "nul"}));
+}
+
+TEST(ImportOutputs, AKilledImportLeavesNothingAfterTheNext) {
+    const TempDir dir;
+    dir.write("a.txt", hourly_reports("KATL", 2024, 7, 19, 20));
+    ASSERT_EQ(::mkfifo((dir / "slow").c_str(), 0600), 0);
+    // The first import reads a pipe that stays open: it holds its temporary. A second
+    // import of the same name meanwhile leaves that temporary alone; then the first is
+    // killed, and a third removes what it left.
+    const std::string script =
+        "(cat a.txt; sleep 30) >slow & feeder=$!; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt slow 2>/dev/null & first=$!; "
+        "i=0; while [ $i -lt 200 ] && ! ls -a | grep -q '^\\.obs2met-import-'; do "
+        "sleep 0.05; i=$((i + 1)); done; "
+        "ls -a | grep -c '^\\.obs2met-import-' >held-before; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt a.txt 2>second-err; "
+        "ls -a | grep -c '^\\.obs2met-import-' >held-during; "
+        "kill -9 $first; wait $first; kill $feeder; wait $feeder; "
+        "ls -a | grep -c '^\\.obs2met-import-' >left-after-kill; "
+        "'" +
+        kImport +
+        "' --utc-offset 0 -o obs.txt a.txt 2>third-err; "
+        "ls -a | grep -c '^\\.obs2met-import-' >left-at-end; true";
+    std::string quoted;
+    for (const char c : script) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    run_command(dir.path(), "timeout", "60 sh -c '" + quoted + "'");
+    EXPECT_EQ(dir.read("held-before"), "1\n");
+    EXPECT_EQ(dir.read("held-during"), "1\n") << "a running import's temporary is kept";
+    EXPECT_EQ(dir.read("second-err").find("removed"), std::string::npos) << dir.read("second-err");
+    EXPECT_EQ(dir.read("left-after-kill"), "1\n");
+    EXPECT_EQ(dir.read("left-at-end"), "0\n");
+    EXPECT_NE(dir.read("third-err").find("the temporary file of an import that was stopped"),
+              std::string::npos)
+        << dir.read("third-err");
+    EXPECT_EQ(dir.read("obs.txt"), run_command(dir.path(), kImport, "--utc-offset 0 a.txt").out);
+}
+
+// 2,000,000 reports of 30 years (1991-2020, one every 7.9 minutes, every 8th a SPECI) on
+// standard input, made by awk.
+const std::string kTwoMillionReports =
+    "awk 'function date(n,  y, yd, m) { y = 1991; "
+    "while (1) { yd = (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365; "
+    "if (n < yd) break; n -= yd; y++ } "
+    "split(\"31 28 31 30 31 30 31 31 30 31 30 31\", ml, \" \"); if (yd == 366) ml[2] = 29; "
+    "for (m = 1; n >= ml[m]; m++) n -= ml[m]; Y = y; M = m; D = n + 1 } "
+    "BEGIN { last = -1; for (i = 0; i < 2000000; i++) { s = int(i * 7.884); d = int(s / 1440); "
+    "r = s % 1440; if (d != last) { date(d); last = d } h = int(r / 60); mi = r % 60; "
+    "printf \"%04d%02d%02d%02d%02d %sKBFL %02d%02d%02dZ 32005KT 10SM FEW040 25/10 A2998\\n\", "
+    "Y, M, D, h, mi, (i % 8 == 7 ? \"SPECI \" : \"\"), D, h, mi } }'";
+
+TEST(ImportMemory, TwoMillionReportsWithin64MiB) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#else
+    const TempDir dir;
+    const std::string script = kTwoMillionReports + " | (ulimit -v 65536 && '" + kImport +
+                               "' --utc-offset -8 -o obs.txt -)";
+    dir.write("run.sh", script + "\n");
+    const auto run = run_command(dir.path(), "sh", "run.sh");
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.err.find("2000000 reports read, 262801 used; 262801 hours written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(lines_of(dir.read("obs.txt")).size(), 1u + 262801u);
+
+    // Far less memory: either it still fits, or one line and exit 1, never an abort and
+    // never a temporary left.
+    dir.write("small.sh", kTwoMillionReports + " | (ulimit -v 12000 && '" + kImport +
+                              "' --utc-offset -8 -o small.txt -)\n");
+    const auto small = run_command(dir.path(), "sh", "small.sh");
+    if (small.exit_status != 0) {
+        EXPECT_EQ(small.exit_status, 1);
+        EXPECT_EQ(small.err, "obs2met-import: out of memory\n");
+        EXPECT_FALSE(dir.exists("small.txt"));
+    }
+    EXPECT_EQ(files_in(dir.path()).size(), small.exit_status == 0 ? 4u : 3u);
+#endif
+}
+
+}  // namespace
+}  // namespace obs2met::import

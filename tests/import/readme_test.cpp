@@ -1,0 +1,137 @@
+// The README's walkthroughs, run as written: the commands are read from the README itself
+// (the indented block after each "run as written" note) and run by the shell in a
+// scratch directory, with the three programs of this build on the PATH.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/calendar.hpp"
+#include "import_support.hpp"
+#include "support/temp_dir.hpp"
+
+namespace obs2met::import {
+namespace {
+
+using obs2met::testing::TempDir;
+using testing::lines_of;
+using testing::run_command;
+
+constexpr std::string_view kNote =
+    "<!-- The commands below are run as written by "
+    "tests/import/readme_test.cpp. -->";
+
+// The command blocks that follow the note, in the README's order.
+std::vector<std::string> walkthroughs() {
+    std::ifstream in(std::string(OBS2MET_SOURCE_DIR) + "/README.md");
+    std::vector<std::string> blocks;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line != kNote) continue;
+        std::string block;
+        // The block's own mark and the blank line come between.
+        while (std::getline(in, line) && !line.starts_with("    ")) {
+        }
+        do {
+            if (!line.starts_with("    ")) break;
+            block += line.substr(4) + "\n";
+        } while (std::getline(in, line));
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+std::string two(int n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+// Hourly reports of `station` at minute 50 of every UTC hour from `first` to `last`, as a
+// CSV archive.
+std::string hourly_csv(const std::string& station, int first, int last) {
+    std::string csv = "station,valid,metar\n";
+    for (long long day = days_from_civil({first, 1, 1}); day < days_from_civil({last + 1, 1, 1});
+         ++day) {
+        const Date date = civil_from_days(day);
+        for (int hour = 0; hour < 24; ++hour) {
+            csv += station.substr(1) + "," + std::to_string(date.year) + "-" + two(date.month) +
+                   "-" + two(date.day) + " " + two(hour) + ":50," + station + " " + two(date.day) +
+                   two(hour) + "50Z " + two(18 + hour % 18) + "0" +
+                   two(2 + (hour + date.day) % 12) + "KT 9999 " +
+                   (hour % 4 == 0 ? "FEW030 BKN080" : "SCT045") + " " +
+                   two(3 + (hour * 3 + date.month) % 20) + "/02 Q1013\n";
+        }
+    }
+    return csv;
+}
+
+std::string on_path() {
+    return "PATH='" + std::filesystem::path(OBS2MET_EXE).parent_path().string() + ":" +
+           std::filesystem::path(OBS2MET_IMPORT_EXE).parent_path().string() + ":" +
+           std::filesystem::path(OBS2MET_REPORT_EXE).parent_path().string() + ":'\"$PATH\"";
+}
+
+TEST(Readme, FromADownloadedArchiveToThePage) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 2u) << "the README's two walkthroughs";
+    ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
+    const TempDir dir;
+    // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
+    dir.write("eddf.csv",
+              hourly_csv("EDDF", 2019, 2019) +
+                  "DDF,2018-12-31 23:50,EDDF 312350Z 24005KT 9999 FEW030 04/02 Q1013\n");
+    dir.write("walkthrough.sh", "set -e\n" + on_path() + "\n" + blocks[0]);
+    const auto result = run_command(dir.path(), "sh", "walkthrough.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[0] << result.err;
+
+    EXPECT_TRUE(lines_of(dir.read("eddf.obs"))[0].ends_with(
+        " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1"));
+    EXPECT_EQ(lines_of(dir.read("eddf2019.dat")).size(), 8760u);
+    EXPECT_FALSE(dir.exists("eddf2018.dat"));
+    EXPECT_FALSE(dir.exists("eddf2020.dat"));
+    EXPECT_EQ(lines_of(dir.read("Dovudivadav_subs.out"))[1],
+              " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
+              "mixing-heights=300,300 check-year=2000 yearly-names=eddf%Y.dat");
+    const std::string page = dir.read("obs2met-report.html");
+    EXPECT_NE(page.find("<title>obs2met report: EDDF, data completeness, 2019</title>"),
+              std::string::npos);
+    EXPECT_NE(page.find("Station EDDF. Site: 50.033N, 8.571E, UTC+1."), std::string::npos);
+    EXPECT_EQ(page.find(dir.path().string()), std::string::npos) << "no absolute path";
+    // Only the line the README announces.
+    EXPECT_NE(result.err.find("obs2met: no record of the check year 2000 (--check-year)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("differs"), std::string::npos) << result.err;
+}
+
+TEST(Readme, TheHeathrowWalkthrough) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_TRUE(blocks[1].starts_with("mkdir -p ~/heathrow/run")) << blocks[1];
+    const TempDir home;
+    std::filesystem::create_directory(home / "heathrow");
+    home.write("egll.csv", hourly_csv("EGLL", 2015, 2021));
+    const auto imported = run_command(home.path(), OBS2MET_IMPORT_EXE,
+                                      "--utc-offset 0 --years 2015-2021 -o "
+                                      "heathrow/obs-2015-2021.txt egll.csv");
+    ASSERT_EQ(imported.exit_status, 0) << imported.err;
+    home.write("walkthrough.sh",
+               "set -e\nHOME='" + home.path().string() + "'\n" + on_path() + "\n" + blocks[1]);
+    const auto result = run_command(home.path(), "sh", "walkthrough.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[1] << result.err;
+    for (int year = 2015; year <= 2021; ++year) {
+        EXPECT_FALSE(home.read("heathrow/run/heathrow" + std::to_string(year) + ".dat").empty())
+            << year;
+    }
+    EXPECT_FALSE(home.read("heathrow/run/checkfile.out").empty());
+    EXPECT_TRUE(home.exists("heathrow/run/obs2met-report.html"));
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace obs2met::import
