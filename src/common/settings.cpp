@@ -84,22 +84,6 @@ std::string shortest(float value) {
     return std::string(text, result.ptr);
 }
 
-}  // namespace
-
-std::string utc_offset_setting_text(int minutes) {
-    const int magnitude = std::abs(minutes);
-    std::string text(1, minutes < 0 ? '-' : '+');
-    text += std::to_string(magnitude / 60);
-    if (magnitude % 60 != 0) {
-        text += ':';
-        text += static_cast<char>('0' + magnitude % 60 / 10);
-        text += static_cast<char>('0' + magnitude % 10);
-    }
-    return text;
-}
-
-namespace {
-
 bool same_bits(float a, float b) {
     return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
 }

@@ -73,8 +73,6 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
-// The offset as the option takes it and the settings line writes it: "-8", "+5:30", "+0".
-std::string utc_offset_setting_text(int minutes);
 
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default or the observation file's heading gave settings (a run
