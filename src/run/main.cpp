@@ -110,60 +110,22 @@ constexpr std::array<obs2met::OptionForm, 8> kOptions{{
     {"input"},
 }};
 
-// Reads one option's value into the settings; false with `reason` set.
+// Reads one option's value into the settings; false with `reason` set. The settings'
+// options are read as the table of settings reads them, and marked as given.
 bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
                  std::string& reason) {
     using namespace obs2met;
-    switch (given.form) {
-        case latitude:
-            if (const auto value = parse_latitude(given.value, reason)) {
-                settings.site.xlat = *value;
-                settings.given.latitude = true;
-                return true;
-            }
-            return false;
-        case longitude:
-            if (const auto value = parse_longitude(given.value, reason)) {
-                settings.site.xlon = *value;
-                settings.given.longitude = true;
-                return true;
-            }
-            return false;
-        case utc_offset:
-            if (const auto value = parse_utc_offset(given.value, reason)) {
-                settings.site.utc_offset_minutes = *value;
-                settings.given.utc_offset = true;
-                return true;
-            }
-            return false;
-        case mixing_heights:
-            if (const auto value = parse_mixing_heights(given.value, reason)) {
-                settings.mixing_heights = *value;
-                return true;
-            }
-            return false;
-        case yearly_names:
-            if (auto value = YearlyNames::from_pattern(given.value, reason)) {
-                settings.yearly_names = std::move(*value);
-                return true;
-            }
-            return false;
-        case check_year:
-            if (const auto value = parse_year(given.value, reason)) {
-                settings.check_year = *value;
-                return true;
-            }
-            return false;
-        case directory:
-        case input:
-            if (given.value.empty()) {
-                reason = "names no file";
-                return false;
-            }
-            (given.form == directory ? settings.directory : settings.input) = given.value;
-            return true;
+    if (const SettingEntry* setting = find_setting(kOptions[given.form].long_name)) {
+        if (!setting->read(given.value, settings, reason)) return false;
+        if (setting->given != nullptr) settings.given.*(setting->given) = true;
+        return true;
     }
-    return false;
+    if (given.value.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    (given.form == directory ? settings.directory : settings.input) = given.value;
+    return true;
 }
 
 // One line of standard error: the program's name, then `line` as text (a control byte of a
