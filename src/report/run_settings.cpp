@@ -65,20 +65,22 @@ void keep(std::string_view key, const Settings& read, RecordedSettings& settings
 
 }  // namespace
 
-std::optional<std::string> set_setting(RecordedSettings& settings, std::string_view key,
-                                       std::string_view value, bool keep_unknown) {
+bool set_setting(RecordedSettings& settings, std::string_view key, std::string_view value,
+                 bool keep_unknown, std::string& reason) {
     // Only a log records the station: the observation file's heading named it.
     const SettingEntry* setting = key == kStationKey && !keep_unknown ? nullptr : find_setting(key);
     if (setting == nullptr) {
-        if (!keep_unknown) return "is not a setting";
+        if (!keep_unknown) {
+            reason = "is not a setting";
+            return false;
+        }
         settings.unknown.emplace_back(std::string(key), std::string(value));
-        return std::nullopt;
+        return true;
     }
     Settings read;
-    std::string reason;
-    if (!setting->read(value, read, reason)) return reason;
+    if (!setting->read(value, read, reason)) return false;
     keep(setting->key, read, settings);
-    return std::nullopt;
+    return true;
 }
 
 SettingsInEffect settings_in_effect(const RecordedSettings& given,
