@@ -90,8 +90,9 @@ void check_fields(const Fields& fields) {
     check(fields.direction != 0 || fields.speed == 0);
 }
 
-// The diagnostics: one "NAME:LINE: reason" per line, LINE a positive number.
-void check_diagnostics(const std::string& text, std::int64_t expected_lines) {
+// The diagnostics: one "NAME:LINE: reason" per line, LINE a positive number; as many as
+// `expected_lines`, and up to `more` beside them.
+void check_diagnostics(const std::string& text, std::int64_t expected_lines, std::int64_t more) {
     std::int64_t lines = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -106,7 +107,7 @@ void check_diagnostics(const std::string& text, std::int64_t expected_lines) {
         start = end + 1;
         ++lines;
     }
-    check(lines == expected_lines);
+    check(lines >= expected_lines && lines <= expected_lines + more);
 }
 
 // One record line as written: the raw sky field shows its quotes.
@@ -210,9 +211,13 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     const auto count = [&](Skip reason) {
         return counts.skipped[static_cast<std::size_t>(reason)];
     };
-    check_diagnostics(diagnostics.str(), counts.skipped_total() - count(Skip::other_station) -
-                                             count(Skip::same_time) - count(Skip::not_chosen) -
-                                             count(Skip::outside_years));
+    // (none for ISD records of report types not used; one for the first ISD record of an
+    // archive read in part)
+    check_diagnostics(diagnostics.str(),
+                      counts.skipped_total() - count(Skip::other_station) - count(Skip::same_time) -
+                          count(Skip::not_chosen) - count(Skip::outside_years) -
+                          count(Skip::report_type),
+                      counts.read_in_part > 0 ? static_cast<std::int64_t>(archives.size()) : 0);
     check(counts.read == counts.used + counts.skipped_total());
 
     const obs2met::import::HourTable* table = importer.table(importer.station());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "import/hours.hpp"
+#include "import/isd.hpp"
 #include "import/text.hpp"
 
 namespace obs2met::import {
@@ -25,6 +26,7 @@ constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "replaced by a report of the same time",
     "not chosen for their hour",
     "outside --years",
+    "of report types not used",
 };
 
 std::string_view without_cr(std::string_view text) {
@@ -38,9 +40,39 @@ bool starts_text_line(std::string_view text) {
            is_blank(text[kTextTimeDigits]);
 }
 
-// Splits a CSV line into its fields as written (blanks and quotes kept); false with
-// `reason` when a quoted field is not closed or text follows its closing quote. Blanks
-// before an opening quote and after a closing one are allowed.
+std::string_view digits_at(std::string_view text, std::size_t at, std::size_t count) {
+    return text.substr(at, count);
+}
+
+// YYYYMMDDHHMM
+std::optional<std::int64_t> text_time(std::string_view t) {
+    return minutes_since_epoch(digits_value(digits_at(t, 0, 4)), digits_value(digits_at(t, 4, 2)),
+                               digits_value(digits_at(t, 6, 2)), digits_value(digits_at(t, 8, 2)),
+                               digits_value(digits_at(t, 10, 2)));
+}
+
+// YYYY-MM-DD HH:MM
+std::optional<std::int64_t> csv_time(std::string_view t) {
+    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
+        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
+        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
+        !is_digits(t.substr(14, 2), 2))
+        return std::nullopt;
+    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
+                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
+                               digits_value(t.substr(14, 2)));
+}
+
+void skip_line(ArchiveLine& line, Skip skip, std::string reason) {
+    line.ok = false;
+    line.skip = skip;
+    line.reason = std::move(reason);
+}
+
+}  // namespace
+
+// ---- CSV ----
+
 bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std::string& reason) {
     fields.clear();
     std::size_t i = 0;
@@ -82,8 +114,6 @@ bool split_csv(std::string_view line, std::vector<std::string_view>& fields, std
     }
 }
 
-// A field's value: without the blanks around it and its quotes, a doubled quote read as
-// one (copied into `storage` only then).
 std::string_view unquote(std::string_view field, std::string& storage) {
     field = trim_blanks(field);
     if (field.size() < 2 || field.front() != '"') return field;
@@ -103,37 +133,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
                return lower(x) == lower(y);
            });
 }
-
-std::string_view digits_at(std::string_view text, std::size_t at, std::size_t count) {
-    return text.substr(at, count);
-}
-
-// YYYYMMDDHHMM
-std::optional<std::int64_t> text_time(std::string_view t) {
-    return minutes_since_epoch(digits_value(digits_at(t, 0, 4)), digits_value(digits_at(t, 4, 2)),
-                               digits_value(digits_at(t, 6, 2)), digits_value(digits_at(t, 8, 2)),
-                               digits_value(digits_at(t, 10, 2)));
-}
-
-// YYYY-MM-DD HH:MM
-std::optional<std::int64_t> csv_time(std::string_view t) {
-    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
-        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
-        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
-        !is_digits(t.substr(14, 2), 2))
-        return std::nullopt;
-    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
-                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
-                               digits_value(t.substr(14, 2)));
-}
-
-void skip_line(ArchiveLine& line, Skip skip, std::string reason) {
-    line.ok = false;
-    line.skip = skip;
-    line.reason = std::move(reason);
-}
-
-}  // namespace
 
 std::string_view skip_label(Skip reason) {
     return kSkipLabels[static_cast<std::size_t>(reason)];
@@ -218,13 +217,33 @@ bool ArchiveReader::next(ArchiveLine& line) {
                     read_text_line(text, line);
                     return true;
                 }
+                if (looks_like_isd_record(text)) {
+                    form_ = Form::isd;
+                    give_line(text, line);
+                    return true;
+                }
+                if (looks_like_isd_lite(text)) {
+                    form_ = Form::isd_lite;
+                    give_line(text, line);
+                    return true;
+                }
                 if (read_header(text)) {
                     form_ = Form::csv;
                     continue;
                 }
+                if (isd_csv_.read_header(text)) {
+                    form_ = Form::isd_csv;
+                    continue;
+                }
                 skip_line(line, Skip::unreadable,
                           "neither a CSV header with the columns valid and metar nor a "
-                          "12-digit UTC time and a report");
+                          "12-digit UTC time and a report (nor an ISD record or "
+                          "global-hourly CSV header)");
+                return true;
+            case Form::isd:
+            case Form::isd_csv:
+            case Form::isd_lite:
+                give_line(text, line);
                 return true;
             case Form::text:
                 read_text_line(text, line);
@@ -253,6 +272,12 @@ bool ArchiveReader::read_header(std::string_view text) {
     }
     columns_ = fields_.size();
     return valid && metar;
+}
+
+void ArchiveReader::give_line(std::string_view text, ArchiveLine& line) {
+    line.ok = true;
+    line.utc_minutes = 0;
+    line.report = text;
 }
 
 void ArchiveReader::read_text_line(std::string_view text, ArchiveLine& line) {

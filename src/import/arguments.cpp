@@ -15,10 +15,11 @@ namespace {
 constexpr std::string_view kText =
     "usage: obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]\n"
     "                      [--latitude DEG[N|S] --longitude DEG[E|W]] [--years FROM-TO]\n"
-    "                      [--list-stations] [-o FILE] ARCHIVE...\n"
+    "                      [--list-stations] [--drop-suspect] [-o FILE] ARCHIVE...\n"
     "\n"
-    "Turns archives of METAR reports of one station into the observation file that obs2met\n"
-    "reads: a heading line that carries the site (station, offset, and latitude and\n"
+    "Turns archives of METAR reports or NOAA Integrated Surface Data (ISD) records of one\n"
+    "station into the observation file that obs2met reads: a heading line that carries the site "
+    "(station, offset, and latitude and\n"
     "longitude when given), then one record per hour of local standard time from the first\n"
     "hour with a report to the last,\n"
     "  2019  7  1 12 'FEW040 SCT100'         31.1   4.1  310\n"
@@ -28,9 +29,12 @@ constexpr std::string_view kText =
     "  ARCHIVE              a file, or - for standard input, plain or gzip-compressed; each\n"
     "                       is either CSV with a header row naming the columns valid (UTC,\n"
     "                       YYYY-MM-DD HH:MM) and metar, or lines of a 12-digit UTC time\n"
-    "                       YYYYMMDDHHMM and a report\n"
+    "                       YYYYMMDDHHMM and a report, or ISD: the full format or\n"
+    "                       global-hourly CSV (not ISD-Lite)\n"
     "  --station ID         use the reports of this station (default: the one station of\n"
-    "                       the archives; several stations are an error)\n"
+    "                       the archives; several stations are an error): ICAO; for ISD\n"
+    "                       also USAF-WBAN, its 11 characters run together, or the call\n"
+    "                       letters\n"
     "  --utc-offset H[:MM]  local standard time = UTC + offset (default -8, said on\n"
     "                       standard error)\n"
     "  --time-zone ZONE     the standard-time offset of ZONE (e.g. Europe/Berlin) from the\n"
@@ -40,8 +44,10 @@ constexpr std::string_view kText =
     "  --longitude DEG[E|W] the site's longitude, likewise (a bare number counts east)\n"
     "  --years FROM-TO      only the local years FROM to TO (or one year), written whole:\n"
     "                       hour 1 of 1 January FROM to hour 24 of 31 December TO\n"
-    "  --list-stations      print each station of the archives (id, reports, first and\n"
-    "                       last UTC time) and write nothing else\n"
+    "  --list-stations      print each station of the archives (id, call letters, reports,\n"
+    "                       first and last UTC time, position) and write nothing else\n"
+    "  --drop-suspect       ISD: values whose quality code says suspect are missing too\n"
+    "                       (erroneous values always are)\n"
     "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
     "                       output); %s in FILE: one file per station, %s its id; a FIFO\n"
     "                       or a device is written in place\n"
@@ -52,7 +58,9 @@ constexpr std::string_view kText =
     "A report belongs to the nearest full hour of local standard time (minute 30 rounds up;\n"
     "00:00 is hour 24 of the day before). Of several in one hour: a routine report before a\n"
     "SPECI, then the one nearest to the hour, then the later one; a COR replaces the report\n"
-    "of the same time. Hours without a report have every field missing.\n"
+    "of the same time. Of ISD records: routine airways and METAR reports, then SYNOP, then\n"
+    "specials, then the nearest to the hour, then the later; summaries and other report\n"
+    "types are skipped. Hours without a report have every field missing.\n"
     "\n"
     "Standard error: FILE:LINE: reason for every line skipped, then a summary.\n"
     "Exit status: 0 done, 1 a file cannot be read or written, 2 bad usage (also several\n"
@@ -67,9 +75,10 @@ enum Option : std::size_t {
     longitude,
     years,
     list_stations,
+    drop_suspect,
     output
 };
-constexpr std::array<OptionForm, 8> kOptions{{
+constexpr std::array<OptionForm, 9> kOptions{{
     {"station"},
     {kUtcOffsetKey},
     {"time-zone"},
@@ -77,6 +86,7 @@ constexpr std::array<OptionForm, 8> kOptions{{
     {kLongitudeKey},
     {"years"},
     {"list-stations", '\0', false},
+    {"drop-suspect", '\0', false},
     {"output", 'o'},
 }};
 
@@ -160,6 +170,9 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
                 return true;
             }
             return false;
+        case drop_suspect:
+            arguments.options.drop_suspect = true;
+            return true;
         case list_stations:
             arguments.list_stations = true;
             return true;

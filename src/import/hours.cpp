@@ -29,6 +29,7 @@ std::int64_t distance_to_hour(std::int64_t utc_minutes, std::int64_t hour, int o
 bool takes_the_hour(const TimedReport& candidate, const HeldReport& held, std::int64_t hour,
                     int offset_minutes) {
     if (candidate.special != held.special) return !candidate.special;
+    if (candidate.rank != held.rank) return candidate.rank < held.rank;
     const std::int64_t a = distance_to_hour(candidate.utc_minutes, hour, offset_minutes);
     const std::int64_t b = distance_to_hour(held.utc_minutes, hour, offset_minutes);
     if (a != b) return a < b;
@@ -41,6 +42,10 @@ void hold(HeldReport& slot, const TimedReport& report) {
     slot.correction = report.correction;
     slot.present = true;
     slot.fields = report.fields;
+    slot.rank = report.rank;
+    slot.has_position = report.has_position;
+    slot.position = report.position;
+    slot.quality = report.quality;
 }
 
 }  // namespace
@@ -94,6 +99,11 @@ HourTable::Outcome HourTable::add(const TimedReport& report) {
         return Outcome::took_new_hour;
     }
     if (held.utc_minutes == report.utc_minutes) {
+        if (report.rank != held.rank) {
+            if (report.rank > held.rank) return Outcome::dropped;
+            hold(held, report);
+            return Outcome::replaced;
+        }
         if (!report.correction && held.correction) return Outcome::dropped;
         hold(held, report);
         return Outcome::replaced;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "common/calendar.hpp"
+#include "import/isd.hpp"
 #include "import/metar.hpp"
 
 namespace obs2met::import {
@@ -46,6 +47,14 @@ struct TimedReport {
     bool special = false;          // SPECI: gives way to a routine report of its hour
     bool correction = false;       // COR: replaces the held report of the same time
     Fields fields;
+    // ISD: the report class (IsdClass: routine 0, SYNOP 1, special 2, with `special` set
+    // for the last); a lower one wins, also at the same time. 0 for METAR.
+    std::uint8_t rank = 0;
+    // ISD: the record's position, and the values its quality codes made missing or kept
+    // suspect, for the heading and the summary of the records used.
+    bool has_position = false;
+    IsdPosition position;
+    IsdQualityCounts quality;
 };
 
 // The report holding one hour.
@@ -55,15 +64,20 @@ struct HeldReport {
     bool correction = false;
     bool present = false;  // false: the hour has no report
     Fields fields;
+    std::uint8_t rank = 0;  // see TimedReport
+    bool has_position = false;
+    IsdPosition position;
+    IsdQualityCounts quality;
 };
 
 // The winning report of every local hour, as a reduction over the reports in the order
-// read. A report of the same archive time as the held one replaces it when it is a
-// correction or the held one is not (of two, the one read later counts; a report that is
+// read. A report of the same archive time as the held one replaces it when it is of a
+// lower rank (ISD's report classes); of the same rank when it is a correction or the held
+// one is not (of two, the one read later counts; a report that is
 // not a correction does not replace a correction). A report of another time takes the
-// hour when it is routine and the held one a SPECI, or, of the same class, when it is
-// nearer to the full hour, or as near and later. The hours are kept in blocks of
-// consecutive hours, allocated as reports reach them (std::bad_alloc when memory runs
+// hour when it is routine and the held one a SPECI, or of a lower rank, or, of the same
+// class and rank, when it is nearer to the full hour, or as near and later. The hours are kept in
+// blocks of consecutive hours, allocated as reports reach them (std::bad_alloc when memory runs
 // out).
 class HourTable {
   public:

@@ -1,5 +1,6 @@
 #include "import/importer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -71,6 +72,7 @@ std::int64_t last_hour_of(int year) {
 struct Importer::Imported {
     std::unique_ptr<HourTable> table;  // made at its first report, when its offset is known
     ImportCounts counts;               // of its reports
+    std::optional<IsdSite> site;       // ISD: the position of its records used
 };
 
 std::int64_t ImportCounts::skipped_total() const {
@@ -80,7 +82,13 @@ std::int64_t ImportCounts::skipped_total() const {
 }
 
 Importer::Importer(ImportOptions options)
-    : options_(std::move(options)), station_(options_.station) {}
+    : options_(std::move(options)),
+      station_(options_.station),
+      isd_option_(isd_station_option(options_.station)),
+      by_call_letters_(!isd_option_.empty() && isd_option_.size() != kIsdStationLength) {
+    // An ISD station asked for by its 11 characters is known by USAF-WBAN.
+    if (isd_option_.size() == kIsdStationLength) station_ = isd_option_;
+}
 
 Importer::~Importer() = default;
 
@@ -134,6 +142,8 @@ StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
 
 bool Importer::imports(std::string_view station) const {
     if (options_.every_station) return true;
+    // Call letters: every ISD station, until the archives are read.
+    if (by_call_letters_ && station.size() == kIsdStationLength) return true;
     return station == station_;
 }
 
@@ -217,16 +227,34 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
     return Added::taken;
 }
 
-void Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
+bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
     std::string reason;
+    bool reported_in_part = false;
     while (reader.next(line)) {
+        if (reader.form() == ArchiveReader::Form::isd_lite) {
+            refusal_ = name;
+            refusal_ += ':';
+            append_count(refusal_, line.number);
+            refusal_ +=
+                ": an archive of ISD-Lite, which gives the total sky cover only, without cloud "
+                "heights, so no ceiling; obs2met needs them: use the full ISD format (the "
+                "USAF-WBAN-YEAR.gz files) or its global-hourly CSV";
+            return false;
+        }
         ++lines_.read;
         if (!line.ok) {
             skip(line.skip, name, line.number, line.reason, diagnostics);
             continue;
         }
+        if (reader.form() == ArchiveReader::Form::isd ||
+            reader.form() == ArchiveReader::Form::isd_csv) {
+            isd_read_ = true;
+            read_isd_line(reader, line, name, diagnostics, reported_in_part);
+            continue;
+        }
+        metar_read_ = true;
         const std::optional<Report> report = decode_report(line.report, reason);
         if (!report) {
             skip(Skip::not_a_report, name, line.number, reason, diagnostics);
@@ -245,8 +273,12 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             }
             continue;
         }
-        const Added added = add_report(report->station, {line.utc_minutes, report->special,
-                                                         report->correction, report->fields});
+        TimedReport timed;
+        timed.utc_minutes = line.utc_minutes;
+        timed.special = report->special;
+        timed.correction = report->correction;
+        timed.fields = report->fields;
+        const Added added = add_report(report->station, timed);
         if (added == Added::outside_calendar) {
             std::string message(name);
             message += ':';
@@ -259,6 +291,94 @@ void Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             diagnostics << message;
         }
     }
+    return true;
+}
+
+void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
+                             std::ostream& diagnostics, bool& reported_in_part) {
+    IsdRecord record;
+    std::string reason;
+    const IsdDecoded decoded =
+        reader.form() == ArchiveReader::Form::isd
+            ? decode_isd_record(line.report, options_.drop_suspect, record, reason)
+            : reader.isd_csv().decode(line.report, options_.drop_suspect, record, reason);
+    if (decoded == IsdDecoded::bad_record) {
+        skip(Skip::unreadable, name, line.number, reason, diagnostics);
+        return;
+    }
+    const auto diagnose = [&](std::string_view why) {
+        std::string message(name);
+        message += ':';
+        append_count(message, line.number);
+        message += ": ";
+        message.append(why);
+        message += '\n';
+        diagnostics << message;
+    };
+    if (decoded == IsdDecoded::partial) {
+        ++lines_.read_in_part;
+        // One line per archive: a file of a newer edition of the format may hold a group
+        // in every record.
+        if (!reported_in_part) {
+            diagnose(reason + " (later records of this archive read in part are only counted)");
+            reported_in_part = true;
+        }
+    }
+    const std::string_view id = record.station_id();
+    const std::string_view call = record.call_letters();
+    std::optional<Position> position;
+    if (record.has_position) {
+        // Thousandths of a degree, east positive, to degrees with west positive.
+        constexpr float kThousandths = 1000.0f;
+        position = Position{static_cast<float>(record.position.latitude) / kThousandths,
+                            -static_cast<float>(record.position.longitude) / kThousandths};
+    }
+    // The station's call letters and, for the list of stations, its latest position (the
+    // heading takes the one most records used carry).
+    const auto note_call_letters = [&] {
+        const auto seen = seen_.find(id);
+        if (seen == seen_.end()) return;
+        if (position) seen->second.position = position;
+        if (call.empty()) return;
+        std::vector<std::string>& calls = seen->second.calls;
+        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
+    };
+    if (record.report_class == IsdClass::other) {
+        if (station_.empty() && !options_.every_station) station_ = std::string(id);
+        const bool seen = see(id, record.utc_minutes) != nullptr;
+        note_call_letters();
+        if (!seen || !imports(id)) {
+            ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
+            return;
+        }
+        auto& slot = imported_[std::string(id)];
+        if (!slot) slot = std::make_unique<Imported>();
+        last_imported_ = slot.get();
+        ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
+        const std::string_view type = record.report_type();
+        auto counted = slot->counts.skipped_types.find(type);
+        if (counted == slot->counts.skipped_types.end())
+            counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
+        ++counted->second;
+        return;
+    }
+    TimedReport report;
+    report.utc_minutes = record.utc_minutes;
+    report.special = record.report_class == IsdClass::special;
+    report.fields = record.fields;
+    report.rank = static_cast<std::uint8_t>(record.report_class);
+    report.has_position = record.has_position;
+    report.position = record.position;
+    report.quality = record.quality;
+    const Added added = add_report(id, report);
+    note_call_letters();
+    if (added == Added::outside_calendar) {
+        std::string why = "local time outside the years ";
+        append_count(why, yearly_format::kFirstYear);
+        why += "..";
+        append_count(why, yearly_format::kLastYear);
+        diagnose(why);
+    }
 }
 
 std::string Importer::stations_found() const {
@@ -268,6 +388,14 @@ std::string Importer::stations_found() const {
         if (listed == kStationNamesListed) break;
         if (listed > 0) list += ", ";
         list += entry.first;
+        if (!entry.second.calls.empty()) {
+            list += " (";
+            for (std::size_t i = 0; i < entry.second.calls.size(); ++i) {
+                if (i > 0) list += ' ';
+                list += entry.second.calls[i];
+            }
+            list += ')';
+        }
         ++listed;
     }
     if (seen_.size() > listed) {
@@ -283,7 +411,104 @@ int Importer::offset_of(const Imported& station) const {
                          : options_.offset_minutes.value_or(kDefaultOffsetMinutes);
 }
 
+Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
+    // The stations whose records carry the call letters, joined under the one of most
+    // records; the others only counted.
+    std::string chosen;
+    std::int64_t most = -1;
+    for (const auto& [id, seen] : seen_) {
+        if (std::find(seen.calls.begin(), seen.calls.end(), isd_option_) == seen.calls.end())
+            continue;
+        if (seen.reports > most) {
+            most = seen.reports;
+            chosen = id;
+        }
+    }
+    if (chosen.empty()) {
+        problem = "no report of station ";
+        problem += isd_option_;
+        problem += " in the archives";
+        if (!seen_.empty()) {
+            problem += " (they hold ";
+            problem += stations_found();
+            problem += ')';
+        }
+        return Outcome::no_report;
+    }
+    Imported& target = *imported_[chosen];
+    for (auto it = imported_.begin(); it != imported_.end();) {
+        if (it->first == chosen) {
+            ++it;
+            continue;
+        }
+        const StationSeen& seen = seen_.find(it->first)->second;
+        Imported& other = *it->second;
+        if (std::find(seen.calls.begin(), seen.calls.end(), isd_option_) == seen.calls.end()) {
+            lines_.skipped[static_cast<std::size_t>(Skip::other_station)] += seen.reports;
+        } else {
+            for (std::size_t i = 0; i < kSkipReasons; ++i)
+                target.counts.skipped[i] += other.counts.skipped[i];
+            for (const auto& [type, count] : other.counts.skipped_types)
+                target.counts.skipped_types[type] += count;
+            if (other.table && !other.table->empty()) {
+                if (!target.table)
+                    target.table = std::make_unique<HourTable>(other.table->offset_minutes());
+                const std::int64_t last = other.table->last_hour();
+                for (std::int64_t hour = other.table->first_hour(); hour <= last; ++hour) {
+                    const HeldReport* held = other.table->find(hour);
+                    if (held == nullptr) continue;
+                    TimedReport report;
+                    report.utc_minutes = held->utc_minutes;
+                    report.special = held->special;
+                    report.correction = held->correction;
+                    report.fields = held->fields;
+                    report.rank = held->rank;
+                    report.has_position = held->has_position;
+                    report.position = held->position;
+                    report.quality = held->quality;
+                    if (target.table->add(report) != HourTable::Outcome::took_new_hour)
+                        ++target.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)];
+                }
+            }
+        }
+        it = imported_.erase(it);
+    }
+    last_imported_ = nullptr;
+    station_ = chosen;
+    return Outcome::ready;
+}
+
+void Importer::take_isd_site(std::string_view id, Imported& station) {
+    const HourTable& table = *station.table;
+    IsdPositions positions;
+    const std::int64_t last = table.last_hour();
+    for (std::int64_t hour = table.first_hour(); hour <= last; ++hour) {
+        const HeldReport* held = table.find(hour);
+        if (held == nullptr) continue;
+        station.counts.erroneous += held->quality.erroneous;
+        station.counts.suspect_dropped += held->quality.suspect_dropped;
+        station.counts.suspect_kept += held->quality.suspect_kept;
+        if (held->has_position) positions.add(held->position, held->utc_minutes);
+    }
+    station.site = positions.site();
+    const auto seen = seen_.find(id);
+    if (station.site && seen != seen_.end()) {
+        constexpr float kThousandths = 1000.0f;
+        seen->second.position =
+            Position{static_cast<float>(station.site->position.latitude) / kThousandths,
+                     -static_cast<float>(station.site->position.longitude) / kThousandths};
+    }
+}
+
 Importer::Outcome Importer::finish(std::string& problem) {
+    if (isd_read_ && metar_read_) {
+        problem = "the archives mix METAR reports and ISD records; import them separately";
+        return Outcome::several_stations;
+    }
+    if (by_call_letters_ && isd_read_ && !options_.every_station) {
+        const Outcome chosen = choose_by_call_letters(problem);
+        if (chosen != Outcome::ready) return chosen;
+    }
     if (!options_.every_station && options_.station.empty() && seen_.size() > 1) {
         problem = "the archives hold reports of several stations (";
         problem += stations_found();
@@ -364,6 +589,7 @@ Importer::Outcome Importer::finish(std::string& problem) {
         counts.used = table.hours_held();
         counts.hours_written = last - first + 1;
         counts.hours_without_report = counts.hours_written - counts.used;
+        if (isd_read_) take_isd_site(id, *station);
     }
     return Outcome::ready;
 }
@@ -414,6 +640,10 @@ ImportCounts Importer::counts() const {
         total.used = target->counts.used;
         total.hours_written = target->counts.hours_written;
         total.hours_without_report = target->counts.hours_without_report;
+        total.skipped_types = target->counts.skipped_types;
+        total.erroneous = target->counts.erroneous;
+        total.suspect_dropped = target->counts.suspect_dropped;
+        total.suspect_kept = target->counts.suspect_kept;
     }
     return total;
 }
@@ -434,9 +664,60 @@ void append_skipped(std::string& text, const ImportCounts& counts) {
         append_count(text, counts.skipped[i]);
         text += ' ';
         text += skip_label(static_cast<Skip>(i));
+        if (static_cast<Skip>(i) == Skip::report_type) {
+            text += " (";
+            bool first = true;
+            for (const auto& [type, count] : counts.skipped_types) {
+                if (!first) text += ", ";
+                append_count(text, count);
+                text += ' ';
+                text += type.empty() ? std::string_view("without a type") : type;
+                first = false;
+            }
+            text += ')';
+        }
         any = true;
     }
     if (!any) text += "none";
+}
+
+// ISD: the values the quality codes made missing, the suspect values kept, the records
+// read in part.
+void append_quality(std::string& text, const ImportCounts& counts, bool drop_suspect,
+                    std::int64_t read_in_part) {
+    text += "; values made missing by their quality code: ";
+    append_count(text, counts.erroneous);
+    text += " erroneous";
+    if (drop_suspect) {
+        text += ", ";
+        append_count(text, counts.suspect_dropped);
+        text += " suspect";
+    } else {
+        text += "; suspect values kept: ";
+        append_count(text, counts.suspect_kept);
+    }
+    if (read_in_part > 0) {
+        text += "; ";
+        append_count(text, read_in_part);
+        text += read_in_part == 1 ? " record read in part" : " records read in part";
+    }
+}
+
+// "0.150" of thousandths of a degree, 0 or more.
+std::string degrees_text(std::int32_t thousandths) {
+    std::string text = std::to_string(thousandths / 1000);
+    text += '.';
+    text += static_cast<char>('0' + thousandths / 100 % 10);
+    text += static_cast<char>('0' + thousandths / 10 % 10);
+    text += static_cast<char>('0' + thousandths % 10);
+    return text;
+}
+
+// "25.788N 80.317W" of thousandths of a degree, east positive.
+std::string position_text(const IsdPosition& position) {
+    constexpr float kThousandths = 1000.0f;
+    return latitude_text(static_cast<float>(position.latitude) / kThousandths) + ' ' +
+           longitude_text(-static_cast<float>(position.longitude) / kThousandths);
 }
 
 }  // namespace
@@ -453,20 +734,46 @@ std::string Importer::summary(std::string_view station) const {
         counts = this->counts();
         read = counts.read;
     }
-    std::string text = "obs2met-import: station ";
+    std::string text;
+    const auto seen = seen_.find(station);
+    if (target != nullptr && target->site && target->site->farthest > kIsdPositionTolerance) {
+        const IsdSite& site = *target->site;
+        text = "obs2met-import: station ";
+        text.append(station);
+        text += ": ";
+        append_count(text, site.elsewhere);
+        text += site.elsewhere == 1 ? " record used lies" : " records used lie";
+        text += " more than 0.01 degree from the position most of them carry, ";
+        text += position_text(site.position);
+        text += " (the farthest ";
+        text += degrees_text(site.farthest);
+        text += " degree away), as when a neighbouring site's reports are merged in\n";
+    }
+    text += "obs2met-import: station ";
     text.append(station);
+    if (seen != seen_.end() && !seen->second.calls.empty()) {
+        text += " (";
+        text += seen->second.calls.front();
+        text += ')';
+    }
     text += ", ";
     text += utc_offset_text(target != nullptr ? offset_of(*target) : kDefaultOffsetMinutes);
     text += ": ";
+    const std::string_view report = isd_read_ ? "record" : "report";
     append_count(text, read);
-    text += read == 1 ? " report read, " : " reports read, ";
+    text += ' ';
+    text += report;
+    text += read == 1 ? " read, " : "s read, ";
     append_count(text, counts.used);
     text += " used; ";
     append_count(text, counts.hours_written);
     text += counts.hours_written == 1 ? " hour written, " : " hours written, ";
     append_count(text, counts.hours_without_report);
-    text += " without a report; ";
+    text += " without a ";
+    text += report;
+    text += "; ";
     append_skipped(text, counts);
+    if (isd_read_) append_quality(text, counts, options_.drop_suspect, lines_.read_in_part);
     text += '\n';
     return text;
 }
@@ -489,6 +796,10 @@ std::string Importer::station_list() const {
     for (const auto& [id, seen] : seen_) {
         text += id;
         text += ' ';
+        for (const std::string& call : seen.calls) {
+            text += call;
+            text += ' ';
+        }
         append_count(text, seen.reports);
         text += seen.reports == 1 ? " report " : " reports ";
         text += utc_text(seen.first_utc);

@@ -34,13 +34,16 @@ struct YearRange {
 };
 
 struct ImportOptions {
-    std::string station;                // empty: the only station of the archives
+    std::string station;                // empty: the only station of the archives; for
+                                        // ISD also USAF-WBAN or call letters (see
+                                        // isd_station_option)
     std::optional<int> offset_minutes;  // --utc-offset
     const TimeZone* zone = nullptr;     // --time-zone: its standard offset
     std::optional<float> xlat;          // --latitude, degrees north
     std::optional<float> xlon;          // --longitude, degrees WEST
     std::optional<YearRange> years;     // --years
     bool every_station = false;         // -o with %s: each station its own file
+    bool drop_suspect = false;          // ISD: suspect values missing too
 };
 
 struct ImportCounts {
@@ -49,6 +52,13 @@ struct ImportCounts {
     std::int64_t used = 0;                             // reports written, one per hour
     std::int64_t hours_written = 0;
     std::int64_t hours_without_report = 0;
+    // ISD: records skipped by report type; values of the records used that their quality
+    // codes made missing or that were suspect and kept; records read in part.
+    std::map<std::string, std::int64_t, std::less<>> skipped_types;
+    std::int64_t erroneous = 0;
+    std::int64_t suspect_dropped = 0;
+    std::int64_t suspect_kept = 0;
+    std::int64_t read_in_part = 0;
 
     std::int64_t skipped_total() const;
 };
@@ -66,6 +76,7 @@ struct StationSeen {
     std::int64_t first_utc = 0;
     std::int64_t last_utc = 0;  // minutes since 1970, UTC, of those reports
     std::optional<Position> position;
+    std::vector<std::string> calls;  // ISD: the call letters its records carry
 };
 
 class Importer {
@@ -77,9 +88,11 @@ class Importer {
     Importer(const Importer&) = delete;
     Importer& operator=(const Importer&) = delete;
 
-    // Reads one archive; each line skipped is reported on `diagnostics` as
-    // "NAME:LINE: reason". Reports of stations not imported are only counted.
-    void read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics);
+    // Reads one archive, of a METAR or an ISD form; each line skipped is reported on
+    // `diagnostics` as "NAME:LINE: reason". Reports of stations not imported are only
+    // counted. False for an archive that cannot be used (ISD-Lite); `refusal` says why.
+    bool read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics);
+    const std::string& refusal() const { return refusal_; }
 
     // One decoded report of `station` (not NIL), from any archive form: reduced into the
     // report that wins its local hour. `position` is the station's as the archive gives
@@ -105,7 +118,8 @@ class Importer {
     std::vector<std::string> stations() const;
     // The heading and the records of one of them.
     void write(std::ostream& out, std::string_view station) const;
-    // "obs2met-import: station KATL, UTC-8: 8790 reports read, 8760 used; ..."
+    // "obs2met-import: station KATL, UTC-8: 8790 reports read, 8760 used; ..." (for ISD
+    // after a line saying when the records used lie apart from the station's position)
     std::string summary(std::string_view station) const;
     // With several stations: the lines of the archives and those skipped.
     std::string lines_summary() const;
@@ -135,6 +149,10 @@ class Importer {
     const Imported* imported(std::string_view station) const;
     std::string stations_found() const;
     int offset_of(const Imported& station) const;
+    void read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
+                       std::ostream& diagnostics, bool& reported_in_part);
+    Outcome choose_by_call_letters(std::string& problem);
+    void take_isd_site(std::string_view id, Imported& station);
 
     ImportOptions options_;
     std::string station_;  // chosen, or the first one read
@@ -146,6 +164,14 @@ class Importer {
     std::string last_id_;
     StationSeen* last_seen_ = nullptr;
     Imported* last_imported_ = nullptr;
+    std::string refusal_;
+
+    bool metar_read_ = false;  // an archive of a METAR form was read
+    bool isd_read_ = false;    // an archive of an ISD form was read
+    std::string isd_option_;   // --station as isd_station_option gives it
+    // --station names call letters: every ISD station is read, and those whose records
+    // carry them are joined when the archives are read
+    bool by_call_letters_ = false;
 };
 
 }  // namespace obs2met::import

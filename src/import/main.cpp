@@ -1,6 +1,6 @@
-// obs2met-import: archives of METAR reports -> the observation file that obs2met reads.
-// This file knows the command line, the files and the exit statuses; everything else is
-// the library.
+// obs2met-import: archives of METAR reports or ISD records -> the observation file that
+// obs2met reads. This file knows the command line, the files and the exit statuses;
+// everything else is the library.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,7 +91,10 @@ int import(int argc, char** argv) {
             return file_error("cannot open", archive, input.error());
         }
         std::istream in(&input);
-        importer.read_archive(in, name, std::cerr);
+        if (!importer.read_archive(in, name, std::cerr)) {
+            std::cerr << kProgram << ": " << importer.refusal() << '\n';
+            return kExitFile;
+        }
         if (!input.close()) return file_error("cannot read", name, input.error());
     }
 

@@ -155,9 +155,9 @@ TEST(ArchiveReader, SkippedLinesNameFileAndLine) {
          "ATL,2024-07-19 11:52," +
              kReport + "\n",
          "a.txt:1: neither a CSV header with the columns valid and metar nor a 12-digit UTC "
-         "time and a report\n"
+         "time and a report (nor an ISD record or global-hourly CSV header)\n"
          "a.txt:2: neither a CSV header with the columns valid and metar nor a 12-digit UTC "
-         "time and a report\n"},
+         "time and a report (nor an ISD record or global-hourly CSV header)\n"},
     };
     for (const Case& c : cases) {
         const auto result = import_archives({{"a.txt", c.content}});

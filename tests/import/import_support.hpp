@@ -25,6 +25,7 @@ struct ImportResult {
     std::string diagnostics;
     std::string summary;  // when ready
     ImportCounts counts;
+    std::string refusal;  // of an archive that cannot be used, which ends the import
 };
 
 // The options of an import of `station` (empty: the only one) at `offset_minutes`.
@@ -41,11 +42,14 @@ inline ImportResult import_archives(
     const ImportOptions& options = {}) {
     Importer importer(options);
     std::ostringstream diagnostics;
+    ImportResult result;
     for (const auto& [name, content] : archives) {
         std::istringstream in(content);
-        importer.read_archive(in, name, diagnostics);
+        if (!importer.read_archive(in, name, diagnostics)) {
+            result.refusal = importer.refusal();
+            return result;
+        }
     }
-    ImportResult result;
     result.outcome = importer.finish(result.problem);
     if (result.outcome == Importer::Outcome::ready) {
         std::ostringstream out;
@@ -60,6 +64,11 @@ inline ImportResult import_archives(
 
 inline ImportResult import_archive(const std::string& content, const ImportOptions& options = {}) {
     return import_archives({{"archive", content}}, options);
+}
+
+// A file of the importer's test data (tests/import/) whole.
+inline std::string read_test_file(const std::string& name) {
+    return obs2met::testing::slurp(std::filesystem::path(OBS2MET_IMPORT_TEST_DATA) / name);
 }
 
 // The lines of a text, without their LF.
