@@ -230,7 +230,6 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
-    std::string reason;
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (reader.form() == ArchiveReader::Form::isd_lite) {
@@ -255,43 +254,49 @@ bool Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             continue;
         }
         metar_read_ = true;
-        const std::optional<Report> report = decode_report(line.report, reason);
-        if (!report) {
-            skip(Skip::not_a_report, name, line.number, reason, diagnostics);
-            continue;
-        }
-        if (report->nil) {
-            const bool ours =
-                options_.every_station || station_.empty() || report->station == station_;
-            add_nil_report(report->station, line.utc_minutes);
-            if (ours) {
-                std::string message(name);
-                message += ':';
-                append_count(message, line.number);
-                message += ": NIL\n";
-                diagnostics << message;
-            }
-            continue;
-        }
-        TimedReport timed;
-        timed.utc_minutes = line.utc_minutes;
-        timed.special = report->special;
-        timed.correction = report->correction;
-        timed.fields = report->fields;
-        const Added added = add_report(report->station, timed);
-        if (added == Added::outside_calendar) {
+        read_metar_line(line, name, diagnostics);
+    }
+    return true;
+}
+
+// One line of a METAR archive: its report decoded and added, or the line reported.
+void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
+                               std::ostream& diagnostics) {
+    std::string reason;
+    const std::optional<Report> report = decode_report(line.report, reason);
+    if (!report) {
+        skip(Skip::not_a_report, name, line.number, reason, diagnostics);
+        return;
+    }
+    if (report->nil) {
+        const bool ours = options_.every_station || station_.empty() || report->station == station_;
+        add_nil_report(report->station, line.utc_minutes);
+        if (ours) {
             std::string message(name);
             message += ':';
             append_count(message, line.number);
-            message += ": local time outside the years ";
-            append_count(message, yearly_format::kFirstYear);
-            message += "..";
-            append_count(message, yearly_format::kLastYear);
-            message += '\n';
+            message += ": NIL\n";
             diagnostics << message;
         }
+        return;
     }
-    return true;
+    TimedReport timed;
+    timed.utc_minutes = line.utc_minutes;
+    timed.special = report->special;
+    timed.correction = report->correction;
+    timed.fields = report->fields;
+    const Added added = add_report(report->station, timed);
+    if (added == Added::outside_calendar) {
+        std::string message(name);
+        message += ':';
+        append_count(message, line.number);
+        message += ": local time outside the years ";
+        append_count(message, yearly_format::kFirstYear);
+        message += "..";
+        append_count(message, yearly_format::kLastYear);
+        message += '\n';
+        diagnostics << message;
+    }
 }
 
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
@@ -333,33 +338,8 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
         position = Position{static_cast<float>(record.position.latitude) / kThousandths,
                             -static_cast<float>(record.position.longitude) / kThousandths};
     }
-    // The station's call letters and, for the list of stations, its latest position (the
-    // heading takes the one most records used carry).
-    const auto note_call_letters = [&] {
-        const auto seen = seen_.find(id);
-        if (seen == seen_.end()) return;
-        if (position) seen->second.position = position;
-        if (call.empty()) return;
-        std::vector<std::string>& calls = seen->second.calls;
-        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
-    };
     if (record.report_class == IsdClass::other) {
-        if (station_.empty() && !options_.every_station) station_ = std::string(id);
-        const bool seen = see(id, record.utc_minutes) != nullptr;
-        note_call_letters();
-        if (!seen || !imports(id)) {
-            ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
-            return;
-        }
-        auto& slot = imported_[std::string(id)];
-        if (!slot) slot = std::make_unique<Imported>();
-        last_imported_ = slot.get();
-        ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
-        const std::string_view type = record.report_type();
-        auto counted = slot->counts.skipped_types.find(type);
-        if (counted == slot->counts.skipped_types.end())
-            counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
-        ++counted->second;
+        count_other_type(record, position);
         return;
     }
     TimedReport report;
@@ -371,7 +351,7 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
     report.position = record.position;
     report.quality = record.quality;
     const Added added = add_report(id, report);
-    note_call_letters();
+    note_isd_station(id, call, position);
     if (added == Added::outside_calendar) {
         std::string why = "local time outside the years ";
         append_count(why, yearly_format::kFirstYear);
@@ -379,6 +359,39 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
         append_count(why, yearly_format::kLastYear);
         diagnose(why);
     }
+}
+
+// The station's call letters and, for the list of stations, its latest position (the
+// heading takes the one most records used carry).
+void Importer::note_isd_station(std::string_view id, std::string_view call,
+                                const std::optional<Position>& position) {
+    const auto seen = seen_.find(id);
+    if (seen == seen_.end()) return;
+    if (position) seen->second.position = position;
+    if (call.empty()) return;
+    std::vector<std::string>& calls = seen->second.calls;
+    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
+}
+
+// A record of a report type that is not imported: counted by its type for its station.
+void Importer::count_other_type(const IsdRecord& record, const std::optional<Position>& position) {
+    const std::string_view id = record.station_id();
+    if (station_.empty() && !options_.every_station) station_ = std::string(id);
+    const bool seen = see(id, record.utc_minutes) != nullptr;
+    note_isd_station(id, record.call_letters(), position);
+    if (!seen || !imports(id)) {
+        ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
+        return;
+    }
+    auto& slot = imported_[std::string(id)];
+    if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
+    ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
+    const std::string_view type = record.report_type();
+    auto counted = slot->counts.skipped_types.find(type);
+    if (counted == slot->counts.skipped_types.end())
+        counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
+    ++counted->second;
 }
 
 std::string Importer::stations_found() const {

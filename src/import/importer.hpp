@@ -27,6 +27,8 @@
 
 namespace obs2met::import {
 
+struct IsdRecord;
+
 // Whole local years FROM..TO.
 struct YearRange {
     int first = 0;
@@ -151,6 +153,10 @@ class Importer {
     int offset_of(const Imported& station) const;
     void read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                        std::ostream& diagnostics, bool& reported_in_part);
+    void read_metar_line(const ArchiveLine& line, std::string_view name, std::ostream& diagnostics);
+    void note_isd_station(std::string_view id, std::string_view call,
+                          const std::optional<Position>& position);
+    void count_other_type(const IsdRecord& record, const std::optional<Position>& position);
     Outcome choose_by_call_letters(std::string& problem);
     void take_isd_site(std::string_view id, Imported& station);
 
