@@ -158,6 +158,10 @@ class Importer {
                           const std::optional<Position>& position);
     void count_other_type(const IsdRecord& record, const std::optional<Position>& position);
     Outcome choose_by_call_letters(std::string& problem);
+    std::string no_report_of(std::string_view station) const;
+    bool offset_holds(const std::string& id, std::string& problem) const;
+    void count_hours(Imported& station) const;
+    static void join_station(Imported& target, const Imported& other);
     void take_isd_site(std::string_view id, Imported& station);
 
     ImportOptions options_;
