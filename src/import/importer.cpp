@@ -299,6 +299,19 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
     }
 }
 
+namespace {
+
+// The position of an ISD record, if it gives one: thousandths of a degree, east positive,
+// to degrees with west positive.
+std::optional<Position> position_of(const IsdRecord& record) {
+    if (!record.has_position) return std::nullopt;
+    constexpr float kThousandths = 1000.0f;
+    return Position{static_cast<float>(record.position.latitude) / kThousandths,
+                    -static_cast<float>(record.position.longitude) / kThousandths};
+}
+
+}  // namespace
+
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                              std::ostream& diagnostics, bool& reported_in_part) {
     IsdRecord record;
@@ -331,13 +344,7 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
     }
     const std::string_view id = record.station_id();
     const std::string_view call = record.call_letters();
-    std::optional<Position> position;
-    if (record.has_position) {
-        // Thousandths of a degree, east positive, to degrees with west positive.
-        constexpr float kThousandths = 1000.0f;
-        position = Position{static_cast<float>(record.position.latitude) / kThousandths,
-                            -static_cast<float>(record.position.longitude) / kThousandths};
-    }
+    const std::optional<Position> position = position_of(record);
     if (record.report_class == IsdClass::other) {
         count_other_type(record, position);
         return;
