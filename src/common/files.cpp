@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -448,7 +450,7 @@ bool OutputSet::write_record(std::string& error) {
     std::string text = std::string(kRecordHeading) + "\n";
     for (const auto& pending : pending_) {
         if (!is_bare_name(pending->name)) {
-            error = "cannot commit " + pending->name + ": the name holds a line break";
+            error = file_problem("cannot commit", pending->name, "the name holds a line break");
             return false;
         }
         text += "put " + pending->temporary.filename().string() + " " + pending->name + "\n";
@@ -502,7 +504,7 @@ bool OutputSet::prepare(std::string& error) {
     if (prepared_) return true;
     for (const auto& pending : pending_) {
         if (!pending->file.close()) {
-            error = "cannot write " + pending->name + ": " + pending->file.error();
+            error = file_problem("cannot write", pending->name, pending->file.error());
             return false;
         }
     }
@@ -522,7 +524,7 @@ bool OutputSet::commit(std::string& error) {
         if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
-            error = "cannot replace " + pending->name + ": " + system_reason(errno);
+            error = file_problem("cannot replace", pending->name, system_reason(errno));
             if (recorded_ && any_renamed) {
                 // Part of the set is in place: the record finishes it later.
                 for (const auto& rest : pending_) rest->kept = true;
@@ -592,8 +594,8 @@ bool finish_commit(const std::filesystem::path& directory, const std::string& re
         struct stat there {};
         if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
         if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
-            error = "cannot finish the commit recorded in " + record + ": cannot replace " + name +
-                    ": " + system_reason(errno);
+            error = file_problem("cannot finish the commit recorded in", record,
+                                 file_problem("cannot replace", name, system_reason(errno)));
             return false;
         }
         placed.push_back(name);
@@ -629,7 +631,7 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
         std::string reason;
         if (!parse_record(text, commit, reason)) {
             ::close(fd);
-            error = "cannot finish the commit recorded in " + found.name + ": " + reason;
+            error = file_problem("cannot finish the commit recorded in", found.name, reason);
             return false;
         }
         if (!finish_commit(directory, found.name, commit, done, error)) {

@@ -44,7 +44,7 @@ bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string&
         case DirectoryLock::Result::failed:
             break;
     }
-    error = "cannot read the directory " + directory.string() + ": " + lock.error();
+    error = file_problem("cannot read the directory", directory.string(), lock.error());
     return false;
 }
 
@@ -61,7 +61,7 @@ bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::
         case DirectoryLock::Result::failed:
             break;
     }
-    error = "cannot open the output directory " + directory.string() + ": " + lock.error();
+    error = file_problem("cannot open the output directory", directory.string(), lock.error());
     return false;
 }
 
@@ -72,13 +72,13 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
                std::string& error) {
     InputFile file;
     if (!file.open(directory / name)) {
-        error = "cannot open " + shown(directory, name) + ": " + file.error();
+        error = file_problem("cannot open", shown(directory, name), file.error());
         return false;
     }
     std::istream in(&file);
     reading = read(in);
     if (!file.error().empty()) {
-        error = "cannot read " + shown(directory, name) + ": " + file.error();
+        error = file_problem("cannot read", shown(directory, name), file.error());
         return false;
     }
     if (!reading.error.empty()) {
@@ -145,7 +145,7 @@ bool find_yearly_files(const fs::path& directory, const YearlyNames& names,
         found.push_back(std::move(file));
     }
     if (failure) {
-        error = "cannot read the directory " + directory.string() + ": " + failure.message();
+        error = file_problem("cannot read the directory", directory.string(), failure.message());
         return false;
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
@@ -197,14 +197,14 @@ bool write_outputs(const fs::path& directory, const Report& report, OutputSet& o
         std::string reason;
         OutputFile* file = outputs.create(name, reason);
         if (file == nullptr) {
-            error = "cannot create " + shown(directory, name) + ": " + reason;
+            error = file_problem("cannot create", shown(directory, name), reason);
             return false;
         }
         std::ostream stream(file);
         write(stream, report);
         stream.flush();
         if (!file->close()) {
-            error = "cannot write " + shown(directory, name) + ": " + file->error();
+            error = file_problem("cannot write", shown(directory, name), file->error());
             return false;
         }
     }
@@ -317,7 +317,8 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     write_summary(out, report);
     errno = 0;
     if (!out.flush()) {
-        error = "cannot write to standard output: " + system_reason(errno != 0 ? errno : EIO);
+        error = file_problem("cannot write to", "standard output",
+                             system_reason(errno != 0 ? errno : EIO));
         return false;
     }
     if (!outputs.commit(error)) return false;
