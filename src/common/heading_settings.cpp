@@ -45,35 +45,33 @@ bool is_station_id(std::string_view id) {
            });
 }
 
-HeadingReading apply_heading_settings(std::string_view heading, Settings& settings) {
-    HeadingReading reading;
+bool apply_heading_settings(std::string_view heading, Settings& settings,
+                            std::vector<std::string>& notes, std::string& error) {
     const std::size_t label = heading.find(kSettingsLabel);
-    if (label == std::string_view::npos) return reading;
+    if (label == std::string_view::npos) return true;
     settings.heading_settings = true;
     // Blanks or a CR after the last item are not part of it.
     std::string_view items = heading.substr(label);
     while (!items.empty() && (items.back() == ' ' || items.back() == '\t')) items.remove_suffix(1);
     const auto read = read_settings_line(items);
     if (!read) {
-        if (items.size() == kSettingsLabel.size()) return reading;  // no item
-        reading.ok = false;
-        reading.error = "the heading's settings are not key=value items separated by one blank: " +
-                        printable(items.substr(kSettingsLabel.size() + 1));
-        return reading;
+        if (items.size() == kSettingsLabel.size()) return true;  // no item
+        error = "the heading's settings are not key=value items separated by one blank: " +
+                printable(items.substr(kSettingsLabel.size() + 1));
+        return false;
     }
     for (const auto& [key, value] : *read) {
         const SettingEntry* setting = find_setting(key);
         if (setting == nullptr || !setting->in_heading) {
-            reading.notes.push_back("unknown heading setting '" + printable(key) + '=' +
-                                    printable(value) + "' is ignored");
+            notes.push_back("unknown heading setting '" + printable(key) + '=' + printable(value) +
+                            "' is ignored");
             continue;
         }
         Settings from_heading = settings;
         std::string reason;
         if (!setting->read(value, from_heading, reason)) {
-            reading.ok = false;
-            reading.error = bad_value(key, value, printable(reason));
-            return reading;
+            error = bad_value(key, value, printable(reason));
+            return false;
         }
         if (setting->given == nullptr || !(settings.given.*(setting->given))) {
             settings = std::move(from_heading);
@@ -81,9 +79,9 @@ HeadingReading apply_heading_settings(std::string_view heading, Settings& settin
         }
         const std::string option = setting->text(settings);
         const std::string heading_value = setting->text(from_heading);
-        if (heading_value != option) reading.notes.push_back(differs(key, option, heading_value));
+        if (heading_value != option) notes.push_back(differs(key, option, heading_value));
     }
-    return reading;
+    return true;
 }
 
 }  // namespace obs2met

@@ -271,11 +271,13 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
 
 // The site's settings that the heading carries, where the command line gave none.
 bool read_heading_settings(RunState& state, std::string_view heading) {
-    const HeadingReading reading = apply_heading_settings(heading, state.settings);
-    for (const std::string& note : reading.notes)
+    std::vector<std::string> notes;
+    std::string error;
+    const bool read = apply_heading_settings(heading, state.settings, notes, error);
+    for (const std::string& note : notes)
         state.notes.push_back(state.observation_name + ":1: " + note);
-    if (reading.ok) return true;
-    fail(state, state.observation_name + ":1: " + reading.error);
+    if (read) return true;
+    fail(state, state.observation_name + ":1: " + error);
     return false;
 }
 
