@@ -73,7 +73,7 @@ bool read_line_into(std::string_view line, CheckFileReading& reading, std::strin
 
 }  // namespace
 
-CheckFileReading read_check_file(std::istream& in) {
+std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error) {
     CheckFileReading reading;
     std::string line;
     for (std::size_t number = 1;; ++number) {
@@ -85,8 +85,8 @@ CheckFileReading read_check_file(std::istream& in) {
                      " columns of a check file line";
         }
         if (!reason.empty() || !read_line_into(line, reading, reason)) {
-            reading.error = "line " + std::to_string(number) + ": " + reason;
-            return reading;
+            error = "line " + std::to_string(number) + ": " + reason;
+            return std::nullopt;
         }
     }
     return reading;

@@ -163,16 +163,16 @@ std::string_view method_name(int method) {
     return trim_right(change_code[static_cast<std::size_t>(method)]);
 }
 
-LogReading read_log(std::istream& in) {
+std::optional<LogReading> read_log(std::istream& in, std::string& error) {
     LogReading reading;
     std::string line;
     std::size_t number = 0;
     for (LineRead read; (read = read_line(in, line, kLongestLogLine)) != LineRead::end;) {
         ++number;
         if (read == LineRead::too_long) {
-            reading.error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
-                                                   " characters: not a line of the log");
-            return reading;
+            error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
+                                           " characters: not a line of the log");
+            return std::nullopt;
         }
         std::string_view text = line;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -181,11 +181,14 @@ LogReading read_log(std::istream& in) {
             number == 1 ? text == kHeading || fail(reason, "not the heading of a substitution log")
                         : read_line_of_log(text, number, reading, reason);
         if (!read_well) {
-            reading.error = line_error(number, reason);
-            return reading;
+            error = line_error(number, reason);
+            return std::nullopt;
         }
     }
-    if (number == 0) reading.error = "empty, without the heading of a substitution log";
+    if (number == 0) {
+        error = "empty, without the heading of a substitution log";
+        return std::nullopt;
+    }
     return reading;
 }
 

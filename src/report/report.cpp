@@ -76,15 +76,17 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
         return false;
     }
     std::istream in(&file);
-    reading = read(in);
+    std::string reason;
+    std::optional<Reading> read_well = read(in, reason);
     if (!file.error().empty()) {
         error = file_problem("cannot read", shown(directory, name), file.error());
         return false;
     }
-    if (!reading.error.empty()) {
-        error = shown(directory, name) + " " + reading.error;
+    if (!read_well) {
+        error = shown(directory, name) + " " + reason;
         return false;
     }
+    reading = std::move(*read_well);
     return true;
 }
 
@@ -94,7 +96,9 @@ bool read_check(const fs::path& directory, std::optional<CheckFileReading>& chec
     if (!fs::exists(directory / kCheckFile, ignored)) return true;
     check.emplace();
     return read_file(
-        directory, kCheckFile, [](std::istream& in) { return read_check_file(in); }, *check, error);
+        directory, kCheckFile,
+        [](std::istream& in, std::string& reason) { return read_check_file(in, reason); }, *check,
+        error);
 }
 
 bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
@@ -102,7 +106,8 @@ bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, st
     if (!fs::exists(directory / kLogFile, ignored)) return true;
     log.emplace();
     return read_file(
-        directory, kLogFile, [](std::istream& in) { return read_log(in); }, *log, error);
+        directory, kLogFile,
+        [](std::istream& in, std::string& reason) { return read_log(in, reason); }, *log, error);
 }
 
 // The years from 1900 to 2099 whose yearly name is `file`.
@@ -164,10 +169,12 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
                        std::vector<YearlyFile>& files, std::string& error) {
     for (const FoundFile& file : found) {
-        YearlyReading reading;
-        const auto read = [&](std::istream& in) { return read_yearly(in, file.context); };
-        if (!read_file(directory, file.name, read, reading, error)) return false;
-        files.push_back({file.name, std::move(reading.stats)});
+        YearStats stats;
+        const auto read = [&](std::istream& in, std::string& reason) {
+            return read_yearly(in, file.context, reason);
+        };
+        if (!read_file(directory, file.name, read, stats, error)) return false;
+        files.push_back({file.name, std::move(stats)});
     }
     return true;
 }

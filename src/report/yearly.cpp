@@ -80,7 +80,7 @@ bool is_class(long long kst) {
 // The state of one file's reading.
 struct FileReader {
     const YearlyContext& context;
-    YearlyReading& reading;
+    YearStats& stats_read;
     int year_of_century = -1;
     std::size_t first_line = 0;
     std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
@@ -94,7 +94,7 @@ struct FileReader {
 };
 
 std::string FileReader::take_year(const HourRecord& record, std::size_t number) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     if (year_of_century >= 0) {
         if (record.year_of_century == year_of_century) return {};
         return "the year " + two_digit_text(record.year_of_century) + " differs from the year " +
@@ -116,7 +116,7 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -137,7 +137,7 @@ std::string FileReader::take_heights(const HourRecord& record) {
 }
 
 std::string FileReader::take_hour(const HourRecord& record, std::size_t number) {
-    const int year = *reading.stats.year;
+    const int year = *stats_read.year;
     const Date date{year, record.month, record.day};
     if (!is_date(year, record.month, record.day) || record.hour < 1 || record.hour > 24)
         return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
@@ -152,7 +152,7 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 }
 
 void FileReader::count(const HourRecord& record) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     const long long celsius = record.temp - kKelvinOffsetTenths;
     const WrittenHour hour{record.month,
                            record.day,
@@ -172,7 +172,7 @@ void FileReader::count(const HourRecord& record) {
 }
 
 void FileReader::find_days() {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     if (!stats.year) return;
     for (const Date& date : all_days(*stats.year)) {
         const int hours =
@@ -289,9 +289,10 @@ std::vector<Date> all_days(int year) {
     return days;
 }
 
-YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
-    YearlyReading reading;
-    FileReader reader{context, reading};
+std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
+                                     std::string& error) {
+    YearStats stats;
+    FileReader reader{context, stats};
     std::string line;
     for (std::size_t number = 1;; ++number) {
         const LineRead read = read_line(in, line, yearly_format::kRecordLength + 1);
@@ -308,13 +309,13 @@ YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
         if (reason.empty() && record) reason = reader.take_heights(*record);
         if (reason.empty() && record) reason = reader.take_hour(*record, number);
         if (!reason.empty()) {
-            reading.error = line_error(number, reason);
-            return reading;
+            error = line_error(number, reason);
+            return std::nullopt;
         }
         reader.count(*record);
     }
     reader.find_days();
-    return reading;
+    return stats;
 }
 
 }  // namespace obs2met::report

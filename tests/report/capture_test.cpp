@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "year_stats.hpp"
 
 namespace obs2met::report {
@@ -17,7 +18,7 @@ using testing::stats_of;
 
 LogYear log_of(const std::string& lines) {
     std::istringstream in(kLogHeading + lines);
-    LogReading reading = read_log(in);
+    auto reading = testing::log_read(in);
     EXPECT_EQ(reading.error, "");
     EXPECT_EQ(reading.years.size(), 1u);
     return reading.years.empty() ? LogYear{} : reading.years.front();

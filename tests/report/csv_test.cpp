@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/page.hpp"
 #include "year_stats.hpp"
 
@@ -40,7 +41,7 @@ Report two_years(bool with_log) {
                                 " COVER  replaced at 1999   1  2  5    0.45 DAY  \n"
                                 " WD     replaced at 1999   4  2  5   220 DAY  \n"
                                 " *** Missing data for : 1999  3  3\n");
-    const LogReading log = read_log(log_text);
+    const auto log = testing::log_read(log_text);
     EXPECT_EQ(log.error, "");
     std::string y2003 = testing::july_fourth_2003();
     y2003 += testing::rec("03070501", "999.0000", "3.0000", "280.0", "4");
@@ -221,7 +222,7 @@ TEST(Capture, TheTableOfQuarters) {
         }
     }
     std::istringstream fills_in(fills);
-    const LogReading fills_log = read_log(fills_in);
+    const auto fills_log = testing::log_read(fills_in);
     ASSERT_EQ(fills_log.error, "");
     std::ostringstream filled;
     write_capture(filled, assemble({{"REZ01.dat", stats_of(testing::whole_year(2001, "01", {}))}},

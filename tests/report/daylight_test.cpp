@@ -11,6 +11,7 @@
 
 #include "fixtures.hpp"
 #include "output/check_file.hpp"
+#include "readings.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "support/run_program.hpp"
@@ -46,7 +47,7 @@ TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
                            .sunset = 25.0f,
                            .kst = -9});
     std::istringstream in(out.str());
-    const CheckFileReading reading = read_check_file(in);
+    const auto reading = testing::check_read(in);
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.days.count(2000), 1u);
     const auto& days = reading.days.at(2000);
@@ -67,7 +68,7 @@ TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
     };
     for (const auto& [text, error] : bad) {
         std::istringstream bad_in(text);
-        EXPECT_EQ(read_check_file(bad_in).error, error);
+        EXPECT_EQ(testing::check_read(bad_in).error, error);
     }
 }
 
@@ -99,7 +100,7 @@ TEST(Daylight, ComputedForTheSiteAsTheCheckFileOfARunHasIt) {
 
     // The check file alone: the same but for the few hours at a rounded sunrise or sunset.
     std::istringstream check_text(obs2met::testing::slurp(dir / "checkfile.out"));
-    const CheckFileReading check = read_check_file(check_text);
+    const auto check = testing::check_read(check_text);
     ASSERT_EQ(check.error, "");
     const Daylight from_file = daylight_of(y2000.stats, &check, std::nullopt);
     EXPECT_EQ(from_file.known, computed.known);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/report.hpp"
 #include "report/text.hpp"
 #include "year_stats.hpp"
@@ -21,7 +22,7 @@ using testing::stats_of;
 
 LogReading log_of(const std::string& text) {
     std::istringstream in(text);
-    LogReading reading = read_log(in);
+    auto reading = testing::log_read(in);
     EXPECT_EQ(reading.error, "");
     return reading;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "readings.hpp"
 #include "report/yearly.hpp"
 
 namespace obs2met::report::testing {
@@ -14,7 +15,7 @@ namespace obs2met::report::testing {
 // The counts of a yearly file's text, which must read without an error.
 inline YearStats stats_of(const std::string& text) {
     std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
+    auto reading = testing::yearly_read(in, {});
     EXPECT_EQ(reading.error, "");
     return reading.stats;
 }
