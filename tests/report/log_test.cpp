@@ -101,8 +101,8 @@ TEST(Log, TheSettingsLineInTheSecondLine) {
     const std::string line =
         " Settings: latitude=51.48N longitude=0.45W utc-offset=+0 mixing-heights=500,250.5 "
         "check-year=2001 yearly-names=met%Y.dat\n";
-    const testing::LogRead reading = read(" Missing Data Substitutions by EPA methods,\n" + line + "\n" +
-                                    " *** Missing data for : 2001  3  3\n");
+    const testing::LogRead reading = read(" Missing Data Substitutions by EPA methods,\n" + line +
+                                          "\n" + " *** Missing data for : 2001  3  3\n");
     ASSERT_EQ(reading.error, "");
     ASSERT_TRUE(reading.settings);
     const RecordedSettings& s = *reading.settings;
