@@ -226,10 +226,11 @@ struct ObservationDirectory {
 void WholeRun(benchmark::State& state, bool gaps) {
     const ObservationDirectory directory(gaps);
     std::ofstream console("/dev/null");
-    std::ofstream errors("/dev/null");
     for (auto _ : state) {
-        const RunStatus status = run(in_directory(directory.path), console, errors);
-        if (status != RunStatus::finished) state.SkipWithError("the run did not finish");
+        RunNotes notes;
+        std::string failure;
+        if (run(in_directory(directory.path), console, notes, failure) != RunEnd::finished)
+            state.SkipWithError("the run did not finish");
     }
 }
 

@@ -135,33 +135,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(dir / obs2met::kObservationFile, std::ios::binary | std::ios::trunc);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
-    std::ostringstream console, errors;
-    const obs2met::RunStatus status = obs2met::run(obs2met::in_directory(dir), console, errors);
+    std::ostringstream console;
+    obs2met::RunNotes notes;
+    std::string failure;
+    const auto end = obs2met::run(obs2met::in_directory(dir), console, notes, failure);
     if (size == 0) return 0;  // no heading line: a fatal error, as it should be
-    // Standard error holds only the lines a run may give: the heading that reads as a
-    // record, the heading's settings (a bad one is the only fatal error here), a year that
-    // wrote no hour, a check year no record reaches.
-    const std::string heading = "obs2met: Dovudivadav_QUIL_9903.out:1: ";
+    // The notes and the failure hold only the lines a run may give: the heading that reads
+    // as a record, the heading's settings (a bad one is the only fatal error here), a year
+    // that wrote no hour, a check year no record reaches.
+    const std::string heading = "Dovudivadav_QUIL_9903.out:1: ";
     bool bad_heading = false;
-    each_line(errors.str(), [&](std::string_view line) {
+    std::vector<std::string> lines = notes;
+    if (!end) lines.push_back(failure);
+    for (const std::string& line : lines) {
         const bool known =
             line == heading +
                         "warning: the heading line reads as an observation record; it is "
                         "skipped as the heading (line 1 is always the heading)" ||
             line.starts_with(heading + "--") ||
             line.starts_with(heading + "unknown heading setting ") ||
-            (line.starts_with("obs2met: REZ") && line.find(": no hour of ") != line.npos) ||
-            line.starts_with("obs2met: no record of the check year ");
+            (line.starts_with("REZ") && line.find(": no hour of ") != line.npos) ||
+            line.starts_with("no record of the check year ");
         const bool bad = line.starts_with(heading + "heading setting ") ||
                          line.starts_with(heading + "the heading's settings ");
         bad_heading = bad_heading || bad;
         check(known || bad);
-    });
+    }
     if (bad_heading) {
-        check(status == obs2met::RunStatus::fatal_error);
+        check(!end.has_value());
         return 0;
     }
-    check(status != obs2met::RunStatus::fatal_error);
+    check(end.has_value());
 
     for (const std::string_view name : obs2met::kFixedYearlyNames) {
         each_line(slurp(dir / name), [](std::string_view line) {

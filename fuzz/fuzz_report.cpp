@@ -44,11 +44,12 @@ std::size_t lines_of(std::string_view text) {
     return count(text, "\n") + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
-void check_log(const LogReading& log) {
-    if (!log.error.empty()) {
-        check(log.error.rfind("line ", 0) == 0 || log.error.rfind("empty", 0) == 0);
+void check_log(const std::optional<LogReading>& read, const std::string& error) {
+    if (!read) {
+        check(error.rfind("line ", 0) == 0 || error.rfind("empty", 0) == 0);
         return;
     }
+    const LogReading& log = *read;
     for (std::size_t i = 0; i < log.years.size(); ++i) {
         const LogYear& year = log.years[i];
         for (std::size_t j = i + 1; j < log.years.size(); ++j)
@@ -64,12 +65,13 @@ void check_log(const LogReading& log) {
     }
 }
 
-void check_yearly(const YearlyReading& reading, std::string_view text) {
-    if (!reading.error.empty()) {
-        check(reading.error.rfind("line ", 0) == 0);
+void check_yearly(const std::optional<YearStats>& reading, const std::string& error,
+                  std::string_view text) {
+    if (!reading) {
+        check(error.rfind("line ", 0) == 0);
         return;
     }
-    const YearStats& stats = reading.stats;
+    const YearStats& stats = *reading;
     check(static_cast<std::size_t>(stats.hours_written) == lines_of(text));
     check(stats.written.size() == static_cast<std::size_t>(stats.hours_written));
     check(stats.year.has_value() == (stats.hours_written > 0));
@@ -164,9 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogReading log;
     if (with_log) {
         std::istringstream in{std::string(log_text)};
-        log = read_log(in);
-        check_log(log);
-        if (!log.error.empty()) return 0;
+        std::string error;
+        const std::optional<LogReading> read = read_log(in, error);
+        check_log(read, error);
+        if (!read) return 0;
+        log = *read;
     }
     SettingsInEffect settings =
         settings_in_effect({}, with_log ? log.settings : std::nullopt, with_log);
@@ -177,11 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((options & 1) != 0) context.heights = Heights{3000, 3000};
     if ((options & 2) != 0) context.years_of_name = {1998};
     std::istringstream in{std::string(yearly_text)};
-    YearlyReading reading = read_yearly(in, context);
-    check_yearly(reading, yearly_text);
-    if (!reading.error.empty()) return 0;
+    std::string error;
+    std::optional<YearStats> reading = read_yearly(in, context, error);
+    check_yearly(reading, error, yearly_text);
+    if (!reading) return 0;
 
-    std::vector<YearlyFile> files{{"REZ99.dat", std::move(reading.stats)}};
+    std::vector<YearlyFile> files{{"REZ99.dat", std::move(*reading)}};
     const Report report =
         assemble(std::move(files), with_log ? &log : nullptr, std::move(settings), "/fuzz");
     check_report(report);

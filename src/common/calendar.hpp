@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace obs2met {
@@ -23,7 +24,9 @@ constexpr bool is_leap_year(int year) {
 
 // Days of month 1..12 in `year`.
 constexpr int days_in_month(int year, int month) {
-    return month == 2 && is_leap_year(year) ? 29 : kCommonYearMonthLengths[month - 1];
+    return month == 2 && is_leap_year(year)
+               ? 29
+               : kCommonYearMonthLengths[static_cast<std::size_t>(month - 1)];
 }
 
 constexpr int days_in_year(int year) {

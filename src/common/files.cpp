@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/messages.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -448,7 +450,7 @@ bool OutputSet::write_record(std::string& error) {
     std::string text = std::string(kRecordHeading) + "\n";
     for (const auto& pending : pending_) {
         if (!is_bare_name(pending->name)) {
-            error = "cannot commit " + pending->name + ": the name holds a line break";
+            error = file_problem("cannot commit", pending->name, "the name holds a line break");
             return false;
         }
         text += "put " + pending->temporary.filename().string() + " " + pending->name + "\n";
@@ -502,7 +504,7 @@ bool OutputSet::prepare(std::string& error) {
     if (prepared_) return true;
     for (const auto& pending : pending_) {
         if (!pending->file.close()) {
-            error = "cannot write " + pending->name + ": " + pending->file.error();
+            error = file_problem("cannot write", pending->name, pending->file.error());
             return false;
         }
     }
@@ -522,7 +524,7 @@ bool OutputSet::commit(std::string& error) {
         if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
-            error = "cannot replace " + pending->name + ": " + system_reason(errno);
+            error = file_problem("cannot replace", pending->name, system_reason(errno));
             if (recorded_ && any_renamed) {
                 // Part of the set is in place: the record finishes it later.
                 for (const auto& rest : pending_) rest->kept = true;
@@ -552,13 +554,17 @@ std::vector<std::string> OutputSet::names() const {
     return names;
 }
 
-bool OutputSet::finish_interrupted_commits(const std::filesystem::path& directory,
-                                           std::vector<std::string>& done, std::string& error) {
-    struct Found {
-        std::string name;
-        long long modified_ns = 0;
-    };
-    std::vector<Found> records;
+namespace {
+
+// A commit record in a directory, with the time it was last written.
+struct FoundRecord {
+    std::string name;
+    long long modified_ns = 0;
+};
+
+// The commit records of `directory`, oldest first, so that a later commit's files win.
+std::vector<FoundRecord> records_oldest_first(const std::filesystem::path& directory) {
+    std::vector<FoundRecord> records;
     std::error_code ignored;
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
@@ -570,54 +576,70 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
             {std::move(entry), static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL +
                                    status.st_mtim.tv_nsec});
     }
-    // Oldest first, so that a later commit's files win.
-    std::sort(records.begin(), records.end(), [](const Found& a, const Found& b) {
+    std::sort(records.begin(), records.end(), [](const FoundRecord& a, const FoundRecord& b) {
         return a.modified_ns != b.modified_ns ? a.modified_ns < b.modified_ns : a.name < b.name;
     });
-    for (const Found& found : records) {
+    return records;
+}
+
+// The commit a record names, done: its temporaries still there renamed onto their names,
+// its names to remove removed. Adds the line saying what was done to `done`; false with
+// `error` set when a rename fails.
+bool finish_commit(const std::filesystem::path& directory, const std::string& record,
+                   const RecordedCommit& commit, std::vector<std::string>& done,
+                   std::string& error) {
+    std::vector<std::string> placed;
+    std::vector<std::string> removed;
+    for (const auto& [temporary, name] : commit.puts) {
+        struct stat there {};
+        if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
+        if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
+            error = file_problem("cannot finish the commit recorded in", record,
+                                 file_problem("cannot replace", name, system_reason(errno)));
+            return false;
+        }
+        placed.push_back(name);
+    }
+    for (const std::string& name : commit.removals) {
+        if (remove_entry(directory / name)) removed.push_back(name);
+    }
+    std::string line = record + ": finished the commit of an earlier run that was stopped";
+    if (placed.empty() && removed.empty()) line += "; nothing was left to do";
+    if (!placed.empty()) line += "; put in place " + joined(placed);
+    if (!removed.empty()) line += "; removed " + joined(removed);
+    done.push_back(std::move(line));
+    return true;
+}
+
+}  // namespace
+
+bool OutputSet::finish_interrupted_commits(const std::filesystem::path& directory,
+                                           std::vector<std::string>& done, std::string& error) {
+    for (const FoundRecord& found : records_oldest_first(directory)) {
         const std::filesystem::path path = directory / found.name;
         // Another report may be finishing this commit, or making its own: its end is
         // waited for, so that nothing is read before the set is whole.
         const int fd = open_unheld(path, std::chrono::milliseconds(500));
         if (fd < 0) continue;  // a live process that holds it longer, or gone meanwhile
         struct stat status {};
-        std::string text;
-        if (::fstat(fd, &status) == 0 && status.st_nlink > 0 && S_ISREG(status.st_mode)) {
-            text = read_from(fd);
-        } else {
+        if (::fstat(fd, &status) != 0 || status.st_nlink == 0 || !S_ISREG(status.st_mode)) {
             ::close(fd);
             continue;
         }
+        const std::string text = read_from(fd);
         RecordedCommit commit;
         std::string reason;
         if (!parse_record(text, commit, reason)) {
             ::close(fd);
-            error = "cannot finish the commit recorded in " + found.name + ": " + reason;
+            error = file_problem("cannot finish the commit recorded in", found.name, reason);
             return false;
         }
-        std::vector<std::string> placed;
-        std::vector<std::string> removed;
-        for (const auto& [temporary, name] : commit.puts) {
-            struct stat there {};
-            if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
-            if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
-                error = "cannot finish the commit recorded in " + found.name + ": cannot replace " +
-                        name + ": " + system_reason(errno);
-                ::close(fd);
-                return false;
-            }
-            placed.push_back(name);
-        }
-        for (const std::string& name : commit.removals) {
-            if (remove_entry(directory / name)) removed.push_back(name);
+        if (!finish_commit(directory, found.name, commit, done, error)) {
+            ::close(fd);
+            return false;
         }
         ::unlink(path.c_str());
         ::close(fd);
-        std::string line = found.name + ": finished the commit of an earlier run that was stopped";
-        if (placed.empty() && removed.empty()) line += "; nothing was left to do";
-        if (!placed.empty()) line += "; put in place " + joined(placed);
-        if (!removed.empty()) line += "; removed " + joined(removed);
-        done.push_back(std::move(line));
     }
     return true;
 }

@@ -45,79 +45,43 @@ bool is_station_id(std::string_view id) {
            });
 }
 
-HeadingReading apply_heading_settings(std::string_view heading, Settings& settings) {
-    HeadingReading reading;
+bool apply_heading_settings(std::string_view heading, Settings& settings,
+                            std::vector<std::string>& notes, std::string& error) {
     const std::size_t label = heading.find(kSettingsLabel);
-    if (label == std::string_view::npos) return reading;
+    if (label == std::string_view::npos) return true;
     settings.heading_settings = true;
     // Blanks or a CR after the last item are not part of it.
     std::string_view items = heading.substr(label);
     while (!items.empty() && (items.back() == ' ' || items.back() == '\t')) items.remove_suffix(1);
     const auto read = read_settings_line(items);
     if (!read) {
-        if (items.size() == kSettingsLabel.size()) return reading;  // no item
-        reading.ok = false;
-        reading.error = "the heading's settings are not key=value items separated by one blank: " +
-                        printable(items.substr(kSettingsLabel.size() + 1));
-        return reading;
+        if (items.size() == kSettingsLabel.size()) return true;  // no item
+        error = "the heading's settings are not key=value items separated by one blank: " +
+                printable(items.substr(kSettingsLabel.size() + 1));
+        return false;
     }
     for (const auto& [key, value] : *read) {
-        std::string reason;
-        if (key == kStationKey) {
-            if (!is_station_id(value)) {
-                reading.ok = false;
-                reading.error = bad_value(
-                    key, value,
-                    about(printable(value), "is not a station id (letters, digits and '-')"));
-                return reading;
-            }
-            settings.station = value;
-        } else if (key == kLatitudeKey) {
-            const std::optional<float> xlat = parse_latitude(value, reason);
-            if (!xlat) {
-                reading.ok = false;
-                reading.error = bad_value(key, value, printable(reason));
-                return reading;
-            }
-            if (!settings.given.latitude) {
-                settings.site.xlat = *xlat;
-            } else if (*xlat != settings.site.xlat) {
-                reading.notes.push_back(
-                    differs(key, latitude_text(settings.site.xlat), latitude_text(*xlat)));
-            }
-        } else if (key == kLongitudeKey) {
-            const std::optional<float> xlon = parse_longitude(value, reason);
-            if (!xlon) {
-                reading.ok = false;
-                reading.error = bad_value(key, value, printable(reason));
-                return reading;
-            }
-            if (!settings.given.longitude) {
-                settings.site.xlon = *xlon;
-            } else if (*xlon != settings.site.xlon) {
-                reading.notes.push_back(
-                    differs(key, longitude_text(settings.site.xlon), longitude_text(*xlon)));
-            }
-        } else if (key == kUtcOffsetKey) {
-            const std::optional<int> offset = parse_utc_offset(value, reason);
-            if (!offset) {
-                reading.ok = false;
-                reading.error = bad_value(key, value, printable(reason));
-                return reading;
-            }
-            if (!settings.given.utc_offset) {
-                settings.site.utc_offset_minutes = *offset;
-            } else if (*offset != settings.site.utc_offset_minutes) {
-                reading.notes.push_back(
-                    differs(key, utc_offset_setting_text(settings.site.utc_offset_minutes),
-                            utc_offset_setting_text(*offset)));
-            }
-        } else {
-            reading.notes.push_back("unknown heading setting '" + printable(key) + '=' +
-                                    printable(value) + "' is ignored");
+        const SettingEntry* setting = find_setting(key);
+        if (setting == nullptr || !setting->in_heading) {
+            notes.push_back("unknown heading setting '" + printable(key) + '=' + printable(value) +
+                            "' is ignored");
+            continue;
         }
+        Settings from_heading = settings;
+        std::string reason;
+        if (!setting->read(value, from_heading, reason)) {
+            error = bad_value(key, value, printable(reason));
+            return false;
+        }
+        if (setting->given == nullptr || !(settings.given.*(setting->given))) {
+            settings = std::move(from_heading);
+            continue;
+        }
+        const std::string option = setting->text(settings);
+        const std::string heading_value = setting->text(from_heading);
+        if (heading_value != option) notes.push_back(differs(key, option, heading_value));
     }
-    return reading;
+    return true;
 }
 
 }  // namespace obs2met

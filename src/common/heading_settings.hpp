@@ -23,18 +23,14 @@ inline constexpr std::size_t kLongestStation = 32;
 // True for a station id a heading may name: 1..kLongestStation letters, digits and '-'.
 bool is_station_id(std::string_view id);
 
-// What reading a heading gave.
-struct HeadingReading {
-    bool ok = true;                  // false: `error` says which setting is bad
-    std::string error;               // "heading setting latitude: '95N' lies beyond 90 ..."
-    std::vector<std::string> notes;  // one line each: an option that differs, an unknown key
-};
-
 // Applies the settings of `heading` (line 1 of the observation file, without its line
-// end) to `settings`: an item whose setting was given as an option (settings.given) is
+// end) to `settings`; false with `error` naming the bad setting ("heading setting latitude:
+// '95N' lies beyond 90 degrees"), and a line for `notes` for an option that differs and
+// for an unknown key: an item whose setting was given as an option (settings.given) is
 // checked and left, with a note when the values differ; every other known item is taken.
 // A heading with " Settings:" marks settings.heading_settings. Texts taken from the file
 // are quoted with every byte outside printable ASCII as '?'.
-HeadingReading apply_heading_settings(std::string_view heading, Settings& settings);
+bool apply_heading_settings(std::string_view heading, Settings& settings,
+                            std::vector<std::string>& notes, std::string& error);
 
 }  // namespace obs2met

@@ -18,6 +18,10 @@ namespace obs2met::log_format {
 
 inline constexpr std::string_view kHeading = " Missing Data Substitutions by EPA methods,";
 inline constexpr int kEmptyLinesAfterHeading = 2;
+// The first of them, line 2 of the log, holds the run's settings when any differs from
+// its default (the settings line of common/settings.hpp), and is empty otherwise.
+inline constexpr std::size_t kHeadingLineNumber = 1;
+inline constexpr std::size_t kSettingsLineNumber = kHeadingLineNumber + 1;
 
 // The filled quantities in the order the pass visits them at each hour.
 struct Quantity {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "common/characters.hpp"
 #include "common/messages.hpp"
 #include "common/yearly_format.hpp"
 
 namespace obs2met {
 
 namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The value of `count` digits at `at` of `text`; -1 when they are not all digits.
 int digits_at(std::string_view text, std::size_t at, std::size_t count) {

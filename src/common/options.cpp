@@ -28,6 +28,61 @@ bool add(CommandLine& line, const std::span<const OptionForm> forms, std::size_t
     return true;
 }
 
+// The form an option word names: "--name", "--name=VALUE", "-C" or "-CVALUE". Gives the
+// form's index and sets `spelled` (and `value` when the word holds one); nothing, with
+// `error` set, when no form has that name.
+std::optional<std::size_t> form_of(std::string_view word, std::span<const OptionForm> forms,
+                                   std::optional<std::string>& value, std::string& spelled,
+                                   std::string& error) {
+    std::size_t form = forms.size();
+    if (word.substr(0, 2) == "--") {
+        const std::string_view body = word.substr(2);
+        const std::size_t equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        for (std::size_t s = 0; s < forms.size(); ++s) {
+            if (forms[s].long_name == name) form = s;
+        }
+        spelled = "--" + std::string(name);
+        if (form != forms.size() && equals != std::string_view::npos)
+            value = std::string(body.substr(equals + 1));
+    } else {
+        for (std::size_t s = 0; s < forms.size(); ++s) {
+            if (forms[s].short_name != '\0' && forms[s].short_name == word[1]) form = s;
+        }
+        spelled = std::string(word.substr(0, 2));
+        if (form != forms.size() && word.size() > 2) value = std::string(word.substr(2));
+    }
+    if (form == forms.size()) {
+        error = "unknown option " + quoted(spelled);
+        return std::nullopt;
+    }
+    return form;
+}
+
+// Reads the option word argv[i] (and its value, the next word, when it takes one and the
+// word holds none) into `line`; false with `error` set.
+bool read_option(int argc, char** argv, int& i, std::span<const OptionForm> forms,
+                 CommandLine& line, std::string& error) {
+    std::optional<std::string> value;
+    std::string spelled;
+    const std::optional<std::size_t> form = form_of(argv[i], forms, value, spelled, error);
+    if (!form) return false;
+    if (!forms[*form].takes_value) {
+        if (value) {
+            error = spelled + " takes no value";
+            return false;
+        }
+        value = std::string();
+    } else if (!value) {
+        if (i + 1 >= argc) {
+            error = spelled + " needs a value";
+            return false;
+        }
+        value = std::string(argv[++i]);
+    }
+    return add(line, forms, *form, std::move(*value), std::move(spelled), error);
+}
+
 }  // namespace
 
 std::optional<CommandLine> read_command_line(int argc, char** argv,
@@ -39,62 +94,15 @@ std::optional<CommandLine> read_command_line(int argc, char** argv,
         const std::string_view word = argv[i];
         if (options_ended || word.size() < 2 || word[0] != '-') {
             line.operands.emplace_back(word);
-            continue;
-        }
-        if (word == "--") {
+        } else if (word == "--") {
             options_ended = true;
-            continue;
-        }
-        if (word == "--help" || word == "-h") {
+        } else if (word == "--help" || word == "-h") {
             line.help = true;
-            continue;
-        }
-        if (word == "--version") {
+        } else if (word == "--version") {
             line.version = true;
-            continue;
-        }
-        std::size_t form = forms.size();
-        std::optional<std::string> value;
-        std::string spelled;
-        if (word.substr(0, 2) == "--") {
-            const std::string_view body = word.substr(2);
-            const std::size_t equals = body.find('=');
-            const std::string_view name = body.substr(0, equals);
-            for (std::size_t s = 0; s < forms.size(); ++s) {
-                if (forms[s].long_name == name) form = s;
-            }
-            spelled = "--" + std::string(name);
-            if (form == forms.size()) {
-                error = "unknown option " + quoted(spelled);
-                return std::nullopt;
-            }
-            if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
-        } else {
-            for (std::size_t s = 0; s < forms.size(); ++s) {
-                if (forms[s].short_name != '\0' && forms[s].short_name == word[1]) form = s;
-            }
-            spelled = std::string(word.substr(0, 2));
-            if (form == forms.size()) {
-                error = "unknown option " + quoted(spelled);
-                return std::nullopt;
-            }
-            if (word.size() > 2) value = std::string(word.substr(2));
-        }
-        if (!forms[form].takes_value) {
-            if (value) {
-                error = spelled + " takes no value";
-                return std::nullopt;
-            }
-            value = std::string();
-        } else if (!value) {
-            if (i + 1 >= argc) {
-                error = spelled + " needs a value";
-                return std::nullopt;
-            }
-            value = std::string(argv[++i]);
-        }
-        if (!add(line, forms, form, std::move(*value), std::move(spelled), error))
+        } else if (!read_option(argc, argv, i, forms, line, error)) {
             return std::nullopt;
+        }
     }
     return line;
 }

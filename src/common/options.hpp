@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace obs2met {
+#include "common/messages.hpp"
 
-inline constexpr int kExitUsage = 2;
+namespace obs2met {
 
 struct OptionForm {
     std::string_view long_name;  // without the dashes: "latitude"

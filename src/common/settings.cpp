@@ -1,10 +1,13 @@
 #include "common/settings.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
 
+#include "common/characters.hpp"
+#include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 
 namespace obs2met {
@@ -24,7 +27,7 @@ std::optional<float> plain_number(std::string_view text) {
     std::size_t points = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') {
+        if (is_digit(c)) {
             ++digits;
         } else if (c == '.') {
             ++points;
@@ -82,22 +85,6 @@ std::string shortest(float value) {
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
-
-}  // namespace
-
-std::string utc_offset_setting_text(int minutes) {
-    const int magnitude = std::abs(minutes);
-    std::string text(1, minutes < 0 ? '-' : '+');
-    text += std::to_string(magnitude / 60);
-    if (magnitude % 60 != 0) {
-        text += ':';
-        text += static_cast<char>('0' + magnitude % 60 / 10);
-        text += static_cast<char>('0' + magnitude % 10);
-    }
-    return text;
-}
-
-namespace {
 
 bool same_bits(float a, float b) {
     return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
@@ -192,18 +179,92 @@ std::optional<std::string> settings_line(const Settings& settings) {
         settings.check_year == defaults.check_year && !settings.heading_settings)
         return std::nullopt;
     std::string line(kSettingsLabel);
-    const auto item = [&line](std::string_view key, const std::string& value) {
-        append_setting(line, key, value);
-    };
-    if (!settings.station.empty()) item(kStationKey, settings.station);
-    item(kLatitudeKey, latitude_text(settings.site.xlat));
-    item(kLongitudeKey, longitude_text(settings.site.xlon));
-    item(kUtcOffsetKey, utc_offset_setting_text(settings.site.utc_offset_minutes));
-    item(kMixingHeightsKey, mixing_heights_text(settings.mixing_heights));
-    item(kCheckYearKey, std::to_string(settings.check_year));
-    if (!settings.yearly_names.by_position())
-        item(kYearlyNamesKey, settings.yearly_names.pattern());
+    for (const SettingEntry& setting : setting_entries()) {
+        if (setting.recorded(settings)) append_setting(line, setting.key, setting.text(settings));
+    }
     return line;
+}
+
+namespace {
+
+// Each setting read from its text into the settings.
+bool read_station(std::string_view text, Settings& settings, std::string& reason) {
+    if (!is_station_id(text)) {
+        reason = about(text, "is not a station id (letters, digits and '-')");
+        return false;
+    }
+    settings.station = std::string(text);
+    return true;
+}
+
+// A reader of a setting from its parser and the member of the settings it fills.
+template <auto parse, auto member>
+bool read_value(std::string_view text, Settings& settings, std::string& reason) {
+    auto value = parse(text, reason);
+    if (!value) return false;
+    member(settings) = std::move(*value);
+    return true;
+}
+
+float& xlat_of(Settings& settings) {
+    return settings.site.xlat;
+}
+float& xlon_of(Settings& settings) {
+    return settings.site.xlon;
+}
+int& offset_of(Settings& settings) {
+    return settings.site.utc_offset_minutes;
+}
+MixingHeights& heights_of(Settings& settings) {
+    return settings.mixing_heights;
+}
+int& check_year_of(Settings& settings) {
+    return settings.check_year;
+}
+YearlyNames& names_of(Settings& settings) {
+    return settings.yearly_names;
+}
+std::optional<YearlyNames> parse_names(std::string_view text, std::string& reason) {
+    return YearlyNames::from_pattern(text, reason);
+}
+
+bool always(const Settings&) {
+    return true;
+}
+
+constexpr std::array<SettingEntry, 7> kSettingEntries{{
+    {kStationKey, read_station, [](const Settings& s) { return s.station; },
+     [](const Settings& s) { return !s.station.empty(); }, true, nullptr},
+    {kLatitudeKey, read_value<parse_latitude, xlat_of>,
+     [](const Settings& s) { return latitude_text(s.site.xlat); }, always, true,
+     &Settings::Given::latitude},
+    {kLongitudeKey, read_value<parse_longitude, xlon_of>,
+     [](const Settings& s) { return longitude_text(s.site.xlon); }, always, true,
+     &Settings::Given::longitude},
+    {kUtcOffsetKey, read_value<parse_utc_offset, offset_of>,
+     [](const Settings& s) { return utc_offset_setting_text(s.site.utc_offset_minutes); }, always,
+     true, &Settings::Given::utc_offset},
+    {kMixingHeightsKey, read_value<parse_mixing_heights, heights_of>,
+     [](const Settings& s) { return mixing_heights_text(s.mixing_heights); }, always, false,
+     nullptr},
+    {kCheckYearKey, read_value<parse_year, check_year_of>,
+     [](const Settings& s) { return std::to_string(s.check_year); }, always, false, nullptr},
+    {kYearlyNamesKey, read_value<parse_names, names_of>,
+     [](const Settings& s) { return s.yearly_names.pattern(); },
+     [](const Settings& s) { return !s.yearly_names.by_position(); }, false, nullptr},
+}};
+
+}  // namespace
+
+std::span<const SettingEntry> setting_entries() {
+    return kSettingEntries;
+}
+
+const SettingEntry* find_setting(std::string_view key) {
+    for (const SettingEntry& setting : kSettingEntries) {
+        if (setting.key == key) return &setting;
+    }
+    return nullptr;
 }
 
 void append_setting(std::string& line, std::string_view key, std::string_view value) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,8 +74,6 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
-// The offset as the option takes it and the settings line writes it: "-8", "+5:30", "+0".
-std::string utc_offset_setting_text(int minutes);
 
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default or the observation file's heading gave settings (a run
@@ -103,5 +102,32 @@ inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
 // The key=value items of such a line, in order; nothing when the line is not one.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(
     std::string_view line);
+
+// One setting of a run: its key (the option's name, and the key of the log's settings line
+// and of the observation file's heading), how its text is read into the settings, how the
+// settings write it, and where it may come from. Every reader of settings walks the one
+// table of them: obs2met's and the report's command lines, the log's settings line, the
+// heading.
+struct SettingEntry {
+    std::string_view key;
+    // Reads `text` into `settings`; false with `reason` saying why (the text quoted).
+    bool (*read)(std::string_view text, Settings& settings, std::string& reason);
+    // The value as the settings line writes it, and its option takes it: "35.43N".
+    std::string (*text)(const Settings& settings);
+    // Whether the log's settings line holds it (the station when the heading named one,
+    // the yearly names when they come from a pattern; the others always).
+    bool (*recorded)(const Settings& settings);
+    // An observation file's heading may carry it.
+    bool in_heading;
+    // The mark that the command line gave it, which wins over the heading's; none for a
+    // setting that the heading cannot set or that only the heading gives.
+    bool Settings::Given::*given;
+};
+
+// The settings in the order of the log's settings line.
+std::span<const SettingEntry> setting_entries();
+
+// The setting of `key`; null for a key that is no setting.
+const SettingEntry* find_setting(std::string_view key);
 
 }  // namespace obs2met

@@ -2,17 +2,10 @@
 
 #include <cstdlib>
 
+#include "common/characters.hpp"
 #include "common/messages.hpp"
 
 namespace obs2met {
-
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) {
     std::string_view rest = text;
@@ -58,10 +51,9 @@ std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) 
     return negative ? -total : total;
 }
 
-std::string utc_offset_text(int minutes) {
+std::string utc_offset_setting_text(int minutes) {
     const int magnitude = std::abs(minutes);
-    std::string text = "UTC";
-    text += minutes < 0 ? '-' : '+';
+    std::string text(1, minutes < 0 ? '-' : '+');
     text += std::to_string(magnitude / 60);
     if (magnitude % 60 != 0) {
         const int mm = magnitude % 60;
@@ -70,6 +62,10 @@ std::string utc_offset_text(int minutes) {
         text += static_cast<char>('0' + mm % 10);
     }
     return text;
+}
+
+std::string utc_offset_text(int minutes) {
+    return "UTC" + utc_offset_setting_text(minutes);
 }
 
 }  // namespace obs2met

@@ -17,7 +17,10 @@ inline constexpr int kOffsetStepMinutes = 15;
 // multiple of 15 minutes.
 std::optional<int> parse_utc_offset(std::string_view text, std::string& reason);
 
-// "UTC-8", "UTC+5:30", "UTC+0".
+// The offset as the option takes it and the settings line writes it: "-8", "+5:30", "+0".
+std::string utc_offset_setting_text(int minutes);
+
+// The offset as the messages and the page name it: "UTC-8", "UTC+5:30", "UTC+0".
 std::string utc_offset_text(int minutes);
 
 }  // namespace obs2met

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/characters.hpp"
 #include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/settings.hpp"
@@ -102,8 +103,7 @@ std::optional<YearRange> parse_years(std::string_view text, std::string& reason)
     const std::optional<int> last = parse_year(to, ignored);
     if (!first || !last) {
         const auto digits = [](std::string_view t) {
-            return !t.empty() &&
-                   std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return !t.empty() && std::all_of(t.begin(), t.end(), is_digit);
         };
         reason = digits(from) && digits(to)
                      ? about(text, "lies outside 1900..2099, the years a yearly file can hold")
@@ -129,8 +129,25 @@ std::string upper_case(std::string_view name) {
     return upper;
 }
 
+// The site's settings of the import (latitude, longitude, utc-offset), read as the table
+// of settings reads them; false with `reason` set.
+bool take_setting(const SettingEntry& setting, std::string_view value, ImportOptions& options,
+                  std::string& reason) {
+    Settings read;
+    if (!setting.read(value, read, reason)) return false;
+    if (setting.key == kLatitudeKey) options.xlat = read.site.xlat;
+    if (setting.key == kLongitudeKey) options.xlon = read.site.xlon;
+    if (setting.key == kUtcOffsetKey) options.offset_minutes = read.site.utc_offset_minutes;
+    return true;
+}
+
 // One option's value into the arguments; false with `reason` set.
 bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
+    // The station option is the importer's own: a name in either case, not the heading's id.
+    if (given.form != station) {
+        if (const SettingEntry* setting = find_setting(kOptions[given.form].long_name))
+            return take_setting(*setting, given.value, arguments.options, reason);
+    }
     switch (given.form) {
         case station:
             if (!is_station_name(given.value)) {
@@ -139,12 +156,6 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             }
             arguments.options.station = upper_case(given.value);
             return true;
-        case utc_offset:
-            if (const auto offset = parse_utc_offset(given.value, reason)) {
-                arguments.options.offset_minutes = *offset;
-                return true;
-            }
-            return false;
         case time_zone:
             if (given.value.empty()) {
                 reason = "names no time zone";
@@ -152,18 +163,6 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             }
             arguments.time_zone = given.value;
             return true;
-        case latitude:
-            if (const auto value = parse_latitude(given.value, reason)) {
-                arguments.options.xlat = *value;
-                return true;
-            }
-            return false;
-        case longitude:
-            if (const auto value = parse_longitude(given.value, reason)) {
-                arguments.options.xlon = *value;
-                return true;
-            }
-            return false;
         case years:
             if (const auto value = parse_years(given.value, reason)) {
                 arguments.options.years = *value;

@@ -230,7 +230,6 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
-    std::string reason;
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (reader.form() == ArchiveReader::Form::isd_lite) {
@@ -255,44 +254,63 @@ bool Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
             continue;
         }
         metar_read_ = true;
-        const std::optional<Report> report = decode_report(line.report, reason);
-        if (!report) {
-            skip(Skip::not_a_report, name, line.number, reason, diagnostics);
-            continue;
-        }
-        if (report->nil) {
-            const bool ours =
-                options_.every_station || station_.empty() || report->station == station_;
-            add_nil_report(report->station, line.utc_minutes);
-            if (ours) {
-                std::string message(name);
-                message += ':';
-                append_count(message, line.number);
-                message += ": NIL\n";
-                diagnostics << message;
-            }
-            continue;
-        }
-        TimedReport timed;
-        timed.utc_minutes = line.utc_minutes;
-        timed.special = report->special;
-        timed.correction = report->correction;
-        timed.fields = report->fields;
-        const Added added = add_report(report->station, timed);
-        if (added == Added::outside_calendar) {
-            std::string message(name);
-            message += ':';
-            append_count(message, line.number);
-            message += ": local time outside the years ";
-            append_count(message, yearly_format::kFirstYear);
-            message += "..";
-            append_count(message, yearly_format::kLastYear);
-            message += '\n';
-            diagnostics << message;
-        }
+        read_metar_line(line, name, diagnostics);
     }
     return true;
 }
+
+// One line of a METAR archive: its report decoded and added, or the line reported.
+void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
+                               std::ostream& diagnostics) {
+    std::string reason;
+    const std::optional<Report> report = decode_report(line.report, reason);
+    if (!report) {
+        skip(Skip::not_a_report, name, line.number, reason, diagnostics);
+        return;
+    }
+    if (report->nil) {
+        const bool ours = options_.every_station || station_.empty() || report->station == station_;
+        add_nil_report(report->station, line.utc_minutes);
+        if (ours) {
+            std::string message(name);
+            message += ':';
+            append_count(message, line.number);
+            message += ": NIL\n";
+            diagnostics << message;
+        }
+        return;
+    }
+    TimedReport timed;
+    timed.utc_minutes = line.utc_minutes;
+    timed.special = report->special;
+    timed.correction = report->correction;
+    timed.fields = report->fields;
+    const Added added = add_report(report->station, timed);
+    if (added == Added::outside_calendar) {
+        std::string message(name);
+        message += ':';
+        append_count(message, line.number);
+        message += ": local time outside the years ";
+        append_count(message, yearly_format::kFirstYear);
+        message += "..";
+        append_count(message, yearly_format::kLastYear);
+        message += '\n';
+        diagnostics << message;
+    }
+}
+
+namespace {
+
+// The position of an ISD record, if it gives one: thousandths of a degree, east positive,
+// to degrees with west positive.
+std::optional<Position> position_of(const IsdRecord& record) {
+    if (!record.has_position) return std::nullopt;
+    constexpr float kThousandths = 1000.0f;
+    return Position{static_cast<float>(record.position.latitude) / kThousandths,
+                    -static_cast<float>(record.position.longitude) / kThousandths};
+}
+
+}  // namespace
 
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                              std::ostream& diagnostics, bool& reported_in_part) {
@@ -326,40 +344,9 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
     }
     const std::string_view id = record.station_id();
     const std::string_view call = record.call_letters();
-    std::optional<Position> position;
-    if (record.has_position) {
-        // Thousandths of a degree, east positive, to degrees with west positive.
-        constexpr float kThousandths = 1000.0f;
-        position = Position{static_cast<float>(record.position.latitude) / kThousandths,
-                            -static_cast<float>(record.position.longitude) / kThousandths};
-    }
-    // The station's call letters and, for the list of stations, its latest position (the
-    // heading takes the one most records used carry).
-    const auto note_call_letters = [&] {
-        const auto seen = seen_.find(id);
-        if (seen == seen_.end()) return;
-        if (position) seen->second.position = position;
-        if (call.empty()) return;
-        std::vector<std::string>& calls = seen->second.calls;
-        if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
-    };
+    const std::optional<Position> position = position_of(record);
     if (record.report_class == IsdClass::other) {
-        if (station_.empty() && !options_.every_station) station_ = std::string(id);
-        const bool seen = see(id, record.utc_minutes) != nullptr;
-        note_call_letters();
-        if (!seen || !imports(id)) {
-            ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
-            return;
-        }
-        auto& slot = imported_[std::string(id)];
-        if (!slot) slot = std::make_unique<Imported>();
-        last_imported_ = slot.get();
-        ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
-        const std::string_view type = record.report_type();
-        auto counted = slot->counts.skipped_types.find(type);
-        if (counted == slot->counts.skipped_types.end())
-            counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
-        ++counted->second;
+        count_other_type(record, position);
         return;
     }
     TimedReport report;
@@ -371,7 +358,7 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
     report.position = record.position;
     report.quality = record.quality;
     const Added added = add_report(id, report);
-    note_call_letters();
+    note_isd_station(id, call, position);
     if (added == Added::outside_calendar) {
         std::string why = "local time outside the years ";
         append_count(why, yearly_format::kFirstYear);
@@ -379,6 +366,39 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
         append_count(why, yearly_format::kLastYear);
         diagnose(why);
     }
+}
+
+// The station's call letters and, for the list of stations, its latest position (the
+// heading takes the one most records used carry).
+void Importer::note_isd_station(std::string_view id, std::string_view call,
+                                const std::optional<Position>& position) {
+    const auto seen = seen_.find(id);
+    if (seen == seen_.end()) return;
+    if (position) seen->second.position = position;
+    if (call.empty()) return;
+    std::vector<std::string>& calls = seen->second.calls;
+    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
+}
+
+// A record of a report type that is not imported: counted by its type for its station.
+void Importer::count_other_type(const IsdRecord& record, const std::optional<Position>& position) {
+    const std::string_view id = record.station_id();
+    if (station_.empty() && !options_.every_station) station_ = std::string(id);
+    const bool seen = see(id, record.utc_minutes) != nullptr;
+    note_isd_station(id, record.call_letters(), position);
+    if (!seen || !imports(id)) {
+        ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
+        return;
+    }
+    auto& slot = imported_[std::string(id)];
+    if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
+    ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
+    const std::string_view type = record.report_type();
+    auto counted = slot->counts.skipped_types.find(type);
+    if (counted == slot->counts.skipped_types.end())
+        counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
+    ++counted->second;
 }
 
 std::string Importer::stations_found() const {
@@ -411,6 +431,45 @@ int Importer::offset_of(const Imported& station) const {
                          : options_.offset_minutes.value_or(kDefaultOffsetMinutes);
 }
 
+// The counts and the held reports of `other`, a station with the same call letters, into
+// `target`: a report of an hour that `target` holds already is counted as not chosen.
+void Importer::join_station(Imported& target, const Imported& other) {
+    for (std::size_t i = 0; i < kSkipReasons; ++i)
+        target.counts.skipped[i] += other.counts.skipped[i];
+    for (const auto& [type, count] : other.counts.skipped_types)
+        target.counts.skipped_types[type] += count;
+    if (!other.table || other.table->empty()) return;
+    if (!target.table) target.table = std::make_unique<HourTable>(other.table->offset_minutes());
+    const std::int64_t last = other.table->last_hour();
+    for (std::int64_t hour = other.table->first_hour(); hour <= last; ++hour) {
+        const HeldReport* held = other.table->find(hour);
+        if (held == nullptr) continue;
+        TimedReport report;
+        report.utc_minutes = held->utc_minutes;
+        report.special = held->special;
+        report.correction = held->correction;
+        report.fields = held->fields;
+        report.rank = held->rank;
+        report.has_position = held->has_position;
+        report.position = held->position;
+        report.quality = held->quality;
+        if (target.table->add(report) != HourTable::Outcome::took_new_hour)
+            ++target.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)];
+    }
+}
+
+std::string Importer::no_report_of(std::string_view station) const {
+    std::string problem = "no report of station ";
+    problem += station;
+    problem += " in the archives";
+    if (!seen_.empty()) {
+        problem += " (they hold ";
+        problem += stations_found();
+        problem += ')';
+    }
+    return problem;
+}
+
 Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
     // The stations whose records carry the call letters, joined under the one of most
     // records; the others only counted.
@@ -425,14 +484,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
         }
     }
     if (chosen.empty()) {
-        problem = "no report of station ";
-        problem += isd_option_;
-        problem += " in the archives";
-        if (!seen_.empty()) {
-            problem += " (they hold ";
-            problem += stations_found();
-            problem += ')';
-        }
+        problem = no_report_of(isd_option_);
         return Outcome::no_report;
     }
     Imported& target = *imported_[chosen];
@@ -446,30 +498,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
         if (std::find(seen.calls.begin(), seen.calls.end(), isd_option_) == seen.calls.end()) {
             lines_.skipped[static_cast<std::size_t>(Skip::other_station)] += seen.reports;
         } else {
-            for (std::size_t i = 0; i < kSkipReasons; ++i)
-                target.counts.skipped[i] += other.counts.skipped[i];
-            for (const auto& [type, count] : other.counts.skipped_types)
-                target.counts.skipped_types[type] += count;
-            if (other.table && !other.table->empty()) {
-                if (!target.table)
-                    target.table = std::make_unique<HourTable>(other.table->offset_minutes());
-                const std::int64_t last = other.table->last_hour();
-                for (std::int64_t hour = other.table->first_hour(); hour <= last; ++hour) {
-                    const HeldReport* held = other.table->find(hour);
-                    if (held == nullptr) continue;
-                    TimedReport report;
-                    report.utc_minutes = held->utc_minutes;
-                    report.special = held->special;
-                    report.correction = held->correction;
-                    report.fields = held->fields;
-                    report.rank = held->rank;
-                    report.has_position = held->has_position;
-                    report.position = held->position;
-                    report.quality = held->quality;
-                    if (target.table->add(report) != HourTable::Outcome::took_new_hour)
-                        ++target.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)];
-                }
-            }
+            join_station(target, other);
         }
         it = imported_.erase(it);
     }
@@ -500,6 +529,52 @@ void Importer::take_isd_site(std::string_view id, Imported& station) {
     }
 }
 
+// Whether the standard offset of the time zone is one whole quarter hour all through the
+// period written of station `id`; false with `problem` saying where it is not.
+bool Importer::offset_holds(const std::string& id, std::string& problem) const {
+    // The period written: the station's reports, or the years asked for.
+    const StationSeen& seen = seen_.find(id)->second;
+    std::int64_t first_utc = seen.first_utc;
+    std::int64_t last_utc = seen.last_utc;
+    std::string period = "the reports of " + id;
+    if (options_.years) {
+        first_utc = days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay;
+        last_utc = days_from_civil({options_.years->last + 1, 1, 1}) * kMinutesPerDay - 1;
+        period = "the years asked for";
+    }
+    const auto change =
+        options_.zone->standard_change(first_utc * kSecondsPerMinute, last_utc * kSecondsPerMinute);
+    const std::int64_t in_force = options_.zone->standard_offset_at(first_utc * kSecondsPerMinute);
+    if (change) {
+        problem = "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
+                  offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
+                  " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
+                  period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
+                  "); give --utc-offset or fewer years";
+        return false;
+    }
+    if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
+        problem = "--time-zone " + options_.zone->name() + ": its standard offset " +
+                  offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
+                  " UTC is not a whole quarter hour; give --utc-offset";
+        return false;
+    }
+    return true;
+}
+
+// The hours written of a station, those with a report and those without.
+void Importer::count_hours(Imported& station) const {
+    const HourTable& table = *station.table;
+    ImportCounts& counts = station.counts;
+    const std::int64_t first =
+        options_.years ? first_hour_of(options_.years->first) : table.first_hour();
+    const std::int64_t last =
+        options_.years ? last_hour_of(options_.years->last) : table.last_hour();
+    counts.used = table.hours_held();
+    counts.hours_written = last - first + 1;
+    counts.hours_without_report = counts.hours_written - counts.used;
+}
+
 Importer::Outcome Importer::finish(std::string& problem) {
     if (isd_read_ && metar_read_) {
         problem = "the archives mix METAR reports and ISD records; import them separately";
@@ -520,14 +595,7 @@ Importer::Outcome Importer::finish(std::string& problem) {
         return Outcome::no_report;
     }
     if (!options_.every_station && seen_.find(station_) == seen_.end()) {
-        problem = "no report of station ";
-        problem += station_;
-        problem += " in the archives";
-        if (!seen_.empty()) {
-            problem += " (they hold ";
-            problem += stations_found();
-            problem += ')';
-        }
+        problem = no_report_of(station_);
         return Outcome::no_report;
     }
     if (imported_.empty()) {
@@ -549,46 +617,8 @@ Importer::Outcome Importer::finish(std::string& problem) {
             }
             return Outcome::no_report;
         }
-        if (options_.zone != nullptr) {
-            // The period written: the station's reports, or the years asked for.
-            const StationSeen& seen = seen_.find(id)->second;
-            std::int64_t first_utc = seen.first_utc;
-            std::int64_t last_utc = seen.last_utc;
-            std::string period = "the reports of " + id;
-            if (options_.years) {
-                first_utc = days_from_civil({options_.years->first, 1, 1}) * kMinutesPerDay;
-                last_utc = days_from_civil({options_.years->last + 1, 1, 1}) * kMinutesPerDay - 1;
-                period = "the years asked for";
-            }
-            const auto change = options_.zone->standard_change(first_utc * kSecondsPerMinute,
-                                                               last_utc * kSecondsPerMinute);
-            const std::int64_t in_force =
-                options_.zone->standard_offset_at(first_utc * kSecondsPerMinute);
-            if (change) {
-                problem =
-                    "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
-                    offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
-                    " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
-                    period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
-                    "); give --utc-offset or fewer years";
-                return Outcome::offset_changes;
-            }
-            if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
-                problem = "--time-zone " + options_.zone->name() + ": its standard offset " +
-                          offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
-                          " UTC is not a whole quarter hour; give --utc-offset";
-                return Outcome::offset_changes;
-            }
-        }
-        const HourTable& table = *station->table;
-        ImportCounts& counts = station->counts;
-        const std::int64_t first =
-            options_.years ? first_hour_of(options_.years->first) : table.first_hour();
-        const std::int64_t last =
-            options_.years ? last_hour_of(options_.years->last) : table.last_hour();
-        counts.used = table.hours_held();
-        counts.hours_written = last - first + 1;
-        counts.hours_without_report = counts.hours_written - counts.used;
+        if (options_.zone != nullptr && !offset_holds(id, problem)) return Outcome::offset_changes;
+        count_hours(*station);
         if (isd_read_) take_isd_site(id, *station);
     }
     return Outcome::ready;

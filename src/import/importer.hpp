@@ -27,6 +27,8 @@
 
 namespace obs2met::import {
 
+struct IsdRecord;
+
 // Whole local years FROM..TO.
 struct YearRange {
     int first = 0;
@@ -151,7 +153,15 @@ class Importer {
     int offset_of(const Imported& station) const;
     void read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                        std::ostream& diagnostics, bool& reported_in_part);
+    void read_metar_line(const ArchiveLine& line, std::string_view name, std::ostream& diagnostics);
+    void note_isd_station(std::string_view id, std::string_view call,
+                          const std::optional<Position>& position);
+    void count_other_type(const IsdRecord& record, const std::optional<Position>& position);
     Outcome choose_by_call_letters(std::string& problem);
+    std::string no_report_of(std::string_view station) const;
+    bool offset_holds(const std::string& id, std::string& problem) const;
+    void count_hours(Imported& station) const;
+    static void join_station(Imported& target, const Imported& other);
     void take_isd_site(std::string_view id, Imported& station);
 
     ImportOptions options_;

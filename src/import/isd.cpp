@@ -416,6 +416,33 @@ std::size_t amount_rank(Cover cover) {
     return static_cast<std::size_t>(cover) - static_cast<std::size_t>(Cover::few);
 }
 
+// The indexes of the cloud layers written, in record order, into `clouds`; gives their
+// number. More than three: the first, then the two of greatest amount among the rest (the
+// lower on a tie).
+std::size_t cloud_layers_written(const std::array<Layer, kIsdLayerGroups>& layers,
+                                 std::size_t count,
+                                 std::array<std::size_t, kIsdLayerGroups>& clouds) {
+    std::size_t cloud_count = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (layers[i].cover != Cover::clear && layers[i].cover != Cover::obscured)
+            clouds[cloud_count++] = i;
+    }
+    if (cloud_count <= format::kMaxLayers) return cloud_count;
+    std::array<std::size_t, kIsdLayerGroups> rest{};
+    std::copy(clouds.begin() + 1, clouds.begin() + cloud_count, rest.begin());
+    const std::size_t rest_count = cloud_count - 1;
+    std::stable_sort(rest.begin(), rest.begin() + rest_count, [&](std::size_t a, std::size_t b) {
+        const std::size_t ra = amount_rank(layers[a].cover);
+        const std::size_t rb = amount_rank(layers[b].cover);
+        if (ra != rb) return ra > rb;
+        return *layers[a].height < *layers[b].height;
+    });
+    std::sort(rest.begin(), rest.begin() + 2);
+    clouds[1] = rest[0];
+    clouds[2] = rest[1];
+    return format::kMaxLayers;
+}
+
 // The sky text of the layers (in record order): the first decides between clear, obscured
 // and cloud layers; a missing coverage, or a missing height of a layer that is not clear,
 // makes the sky missing. Clear and obscured layers after a first cloud layer add nothing.
@@ -455,28 +482,7 @@ void write_sky(const std::array<Layer, kIsdLayerGroups>& layers, std::size_t cou
         put_height(*first.height);
     } else {
         std::array<std::size_t, kIsdLayerGroups> clouds{};  // indexes of the cloud layers
-        std::size_t cloud_count = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (layers[i].cover != Cover::clear && layers[i].cover != Cover::obscured)
-                clouds[cloud_count++] = i;
-        }
-        if (cloud_count > format::kMaxLayers) {
-            // The first, then the two of greatest amount among the rest, the lower on a tie.
-            std::array<std::size_t, kIsdLayerGroups> rest{};
-            std::copy(clouds.begin() + 1, clouds.begin() + cloud_count, rest.begin());
-            const std::size_t rest_count = cloud_count - 1;
-            std::stable_sort(rest.begin(), rest.begin() + rest_count,
-                             [&](std::size_t a, std::size_t b) {
-                                 const std::size_t ra = amount_rank(layers[a].cover);
-                                 const std::size_t rb = amount_rank(layers[b].cover);
-                                 if (ra != rb) return ra > rb;
-                                 return *layers[a].height < *layers[b].height;
-                             });
-            std::sort(rest.begin(), rest.begin() + 2);
-            clouds[1] = rest[0];
-            clouds[2] = rest[1];
-            cloud_count = format::kMaxLayers;
-        }
+        const std::size_t cloud_count = cloud_layers_written(layers, count, clouds);
         for (std::size_t k = 0; k < cloud_count; ++k) {
             const Layer& layer = layers[clouds[k]];
             if (k > 0) put(" ");

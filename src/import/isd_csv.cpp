@@ -131,6 +131,23 @@ bool IsdCsvReader::pack(Column column, std::string& packed, std::string& reason)
     return true;
 }
 
+namespace {
+
+// The station's position from the LATITUDE and LONGITUDE columns, when both read and lie on
+// the globe.
+void set_position(std::string_view latitude_text, std::string_view longitude_text,
+                  IsdRecord& record) {
+    const std::optional<std::int32_t> north = thousandths(latitude_text);
+    const std::optional<std::int32_t> east = thousandths(longitude_text);
+    if (north && east && *north >= -90 * kThousandths && *north <= 90 * kThousandths &&
+        *east >= -180 * kThousandths && *east <= 180 * kThousandths) {
+        record.has_position = true;
+        record.position = {*north, *east};
+    }
+}
+
+}  // namespace
+
 IsdDecoded IsdCsvReader::decode(std::string_view row, bool drop_suspect, IsdRecord& record,
                                 std::string& reason) {
     record = IsdRecord{};
@@ -160,13 +177,7 @@ IsdDecoded IsdCsvReader::decode(std::string_view row, bool drop_suspect, IsdReco
     record.utc_minutes = *minutes;
     set_isd_report_type(value(report_type), record);
     set_isd_call_letters(value(call_sign), record);
-    const std::optional<std::int32_t> north = thousandths(value(latitude));
-    const std::optional<std::int32_t> east = thousandths(value(longitude));
-    if (north && east && *north >= -90 * kThousandths && *north <= 90 * kThousandths &&
-        *east >= -180 * kThousandths && *east <= 180 * kThousandths) {
-        record.has_position = true;
-        record.position = {*north, *east};
-    }
+    set_position(value(latitude), value(longitude), record);
 
     IsdDecoded decoded = IsdDecoded::ok;
     const auto take = [&](Column column) -> std::string_view {

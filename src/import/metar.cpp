@@ -307,13 +307,14 @@ std::int32_t speed_tenths(std::int32_t speed, SpeedUnit unit) {
     return 0;
 }
 
-std::optional<Report> decode_report(std::string_view text, std::string& reason) {
-    Groups groups{without_end_mark(text)};
-    Report report;
-    std::string_view group;
+namespace {
 
-    // Heading: [METAR|SPECI [COR]] station ddhhmmZ [COR] [AUTO]
-    bool have = groups.next(group);
+// Heading: [METAR|SPECI [COR]] station ddhhmmZ [COR] [AUTO]. Reads it into `report`; false
+// with `reason` set when it is no heading. `have` and `group` are left at the first group
+// after it.
+bool read_heading(Groups& groups, Report& report, bool& have, std::string_view& group,
+                  std::string& reason) {
+    have = groups.next(group);
     if (have && (group == "METAR" || group == "SPECI")) {
         report.special = group == "SPECI";
         have = groups.next(group);
@@ -324,29 +325,29 @@ std::optional<Report> decode_report(std::string_view text, std::string& reason) 
     }
     if (!have) {
         reason = "no station";
-        return std::nullopt;
+        return false;
     }
     if (!is_station(group)) {
         reason = excerpt(group);
         reason += " is not a station (4 letters or digits)";
-        return std::nullopt;
+        return false;
     }
     report.station = group;
     if (!groups.next(group) || !is_day_time(group)) {
         reason = "no day-time group ddhhmmZ after the station";
-        return std::nullopt;
+        return false;
     }
     have = groups.next(group);
     while (have && (group == "COR" || group == "AUTO")) {
         if (group == "COR") report.correction = true;
         have = groups.next(group);
     }
-    if (have && group == "NIL") {
-        report.nil = true;
-        return report;
-    }
+    return true;
+}
 
-    // Body, then trend, then remarks.
+// The body, then the trend, then the remarks, from `group` on: the first wind, the first
+// temperature (the remark's tenths before the body's whole degrees), the sky.
+void read_body(Groups& groups, bool have, std::string_view group, Fields& fields) {
     enum class Part { body, trend, remarks };
     Part part = Part::body;
     bool wind_seen = false;
@@ -354,7 +355,6 @@ std::optional<Report> decode_report(std::string_view text, std::string& reason) 
     bool remark_temperature_seen = false;
     std::int16_t temperature = kNoValue;
     std::int16_t remark_temperature = kNoValue;
-    Fields& fields = report.fields;
     Sky sky;
     for (; have; have = groups.next(group)) {
         std::int16_t speed = kNoValue;
@@ -389,6 +389,21 @@ std::optional<Report> decode_report(std::string_view text, std::string& reason) 
     }
     fields.temperature = remark_temperature_seen ? remark_temperature : temperature;
     sky.write(fields);
+}
+
+}  // namespace
+
+std::optional<Report> decode_report(std::string_view text, std::string& reason) {
+    Groups groups{without_end_mark(text)};
+    Report report;
+    bool have = false;
+    std::string_view group;
+    if (!read_heading(groups, report, have, group, reason)) return std::nullopt;
+    if (have && group == "NIL") {
+        report.nil = true;
+        return report;
+    }
+    read_body(groups, have, group, report.fields);
     return report;
 }
 

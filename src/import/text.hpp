@@ -5,14 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace obs2met::import {
+#include "common/characters.hpp"
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+namespace obs2met::import {
 
 // True when `text` is `count` decimal digits.
 constexpr bool is_digits(std::string_view text, std::size_t count) {

@@ -181,11 +181,22 @@ std::optional<TimeZone> TimeZone::load(std::string_view name, const std::filesys
     return zone;
 }
 
-std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_view bytes,
-                                            std::string& error) {
-    error = "not a time-zone file (TZif)";
+namespace {
+
+// The transitions of a TZif file: their times, the local type of each, the types, and the
+// standard offset of the footer's TZ string (version 2 and later) for the times after the
+// last transition.
+struct TzifData {
+    std::vector<std::int64_t> times;
+    std::vector<std::uint8_t> indices;
+    std::vector<LocalType> types;
+    std::optional<std::int64_t> footer;
+};
+
+// Reads the data of a TZif file; false when it is not one.
+bool read_tzif(std::string_view bytes, TzifData& data) {
     Counts counts;
-    if (!read_counts(bytes, 0, counts)) return std::nullopt;
+    if (!read_counts(bytes, 0, counts)) return false;
     // Version 2 and later repeat the data with 64-bit times after the first block, then
     // end with a TZ string for the times after the last transition.
     std::size_t at = kHeaderSize;
@@ -193,16 +204,19 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
     const char version = bytes[4];
     if (version != '\0') {
         const std::uint64_t second = kHeaderSize + block_size(counts, 4);
-        if (second > bytes.size() || !read_counts(bytes, second, counts)) return std::nullopt;
+        if (second > bytes.size() || !read_counts(bytes, second, counts)) return false;
         at = second + kHeaderSize;
         time_size = 8;
     }
     const std::uint64_t size = block_size(counts, time_size);
-    if (at + size > bytes.size()) return std::nullopt;
+    if (at + size > bytes.size()) return false;
 
-    std::vector<std::int64_t> times(counts.timecnt);
-    std::vector<std::uint8_t> indices(counts.timecnt);
-    std::vector<LocalType> types(counts.typecnt);
+    std::vector<std::int64_t>& times = data.times;
+    std::vector<std::uint8_t>& indices = data.indices;
+    std::vector<LocalType>& types = data.types;
+    times.resize(counts.timecnt);
+    indices.resize(counts.timecnt);
+    types.resize(counts.typecnt);
     for (std::uint32_t i = 0; i < counts.timecnt; ++i) {
         const std::size_t t = at + i * time_size;
         times[i] = time_size == 8 ? be64(bytes, t) : static_cast<std::int32_t>(be32(bytes, t));
@@ -210,21 +224,37 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
     const std::size_t index_at = at + counts.timecnt * time_size;
     for (std::uint32_t i = 0; i < counts.timecnt; ++i) {
         indices[i] = static_cast<std::uint8_t>(bytes[index_at + i]);
-        if (indices[i] >= counts.typecnt) return std::nullopt;
+        if (indices[i] >= counts.typecnt) return false;
     }
     const std::size_t type_at = index_at + counts.timecnt;
     for (std::uint32_t i = 0; i < counts.typecnt; ++i) {
         types[i].utoff = static_cast<std::int32_t>(be32(bytes, type_at + i * 6));
         types[i].isdst = bytes[type_at + i * 6 + 4] != '\0';
     }
-    std::optional<std::int64_t> footer;
     if (time_size == 8) {
         const std::string_view tail = bytes.substr(at + size);
         if (tail.size() >= 2 && tail[0] == '\n') {
             const std::size_t end = tail.find('\n', 1);
-            if (end != std::string_view::npos) footer = footer_standard(tail.substr(1, end - 1));
+            if (end != std::string_view::npos)
+                data.footer = footer_standard(tail.substr(1, end - 1));
         }
     }
+
+    return true;
+}
+
+}  // namespace
+
+std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_view bytes,
+                                            std::string& error) {
+    error = "not a time-zone file (TZif)";
+    TzifData data;
+    if (!read_tzif(bytes, data)) return std::nullopt;
+    const std::vector<std::int64_t>& times = data.times;
+    const std::vector<std::uint8_t>& indices = data.indices;
+    const std::vector<LocalType>& types = data.types;
+    const std::optional<std::int64_t>& footer = data.footer;
+    const auto transitions = static_cast<std::uint32_t>(times.size());
 
     TimeZone zone;
     zone.name_ = std::string(name);
@@ -248,7 +278,7 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
     }
     bool negative = false;  // the daylight type in force lies behind the standard type
     add(0, standard);
-    for (std::uint32_t i = 0; i < counts.timecnt; ++i) {
+    for (std::uint32_t i = 0; i < transitions; ++i) {
         const LocalType& type = types[indices[i]];
         if (type.isdst) {
             negative = type.utoff < last_standard_type;
@@ -263,7 +293,7 @@ std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_v
         }
         add(times[i], standard);
     }
-    if (footer) add(counts.timecnt > 0 ? times.back() : 0, *footer);
+    if (footer) add(transitions > 0 ? times.back() : 0, *footer);
     zone.periods_.front().from = 0;
     return zone;
 }

@@ -1,5 +1,6 @@
 #include "input/digits.hpp"
 
+#include "common/characters.hpp"
 #include "output/console.hpp"
 
 namespace obs2met {
@@ -9,7 +10,7 @@ int chartonum(std::string_view field, int iyr, int imon, int iday, int ihr, std:
     for (std::size_t i = 0; i < 3; ++i) {
         const char c = field[i];
         int isky = 0;  // digit value of position i; a damaged position counts as 0
-        if (c >= '0' && c <= '9') {
+        if (is_digit(c)) {
             isky = c - '0';
         } else {
             write_console_line(

@@ -22,16 +22,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/characters.hpp"
 #include "input/record.hpp"
 
 namespace obs2met::record_numbers {
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';  // tabs count as blanks, around commas too
-}
-constexpr bool is_digit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
 constexpr bool is_sign(char c) {
     return c == '+' || c == '-';
 }

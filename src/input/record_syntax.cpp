@@ -14,8 +14,6 @@ namespace obs2met {
 namespace {
 
 using record_numbers::in_field;
-using record_numbers::is_blank;
-using record_numbers::is_digit;
 using record_numbers::is_quote;
 
 // The first character from p on that is not a blank or a tab. Fixed columns make runs of

@@ -113,8 +113,8 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
     if (mantissa >= std::uint64_t{1} << 48) return false;
     const std::uint64_t product = mantissa * kPowersOfTen[decimals];  // below 2^62
     if (exponent >= 0) {
-        if (std::bit_width(product) + exponent > 62) return false;
-        scaled = product << exponent;
+        if (static_cast<int>(std::bit_width(product)) + exponent > 62) return false;
+        scaled = product << static_cast<unsigned>(exponent);
         return true;
     }
     const int shift = -exponent;

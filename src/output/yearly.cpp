@@ -67,8 +67,8 @@ struct DayLines {
 
 }  // namespace
 
-void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, std::ostream& yearly,
-                std::ostream& log, std::ostream& console) {
+void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& imiss,
+                std::ostream& yearly, std::ostream& log, std::ostream& console) {
     DayLines lines(lyr, heights);
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
@@ -78,8 +78,8 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                 continue;
             }
             for (int hour = 1; hour <= kHours; ++hour) {
-                float& temp = grid.temp(month, day, hour);
-                temp = temp + kKelvinOffset;
+                // The temperature in kelvin, single precision, K.
+                const float kelvin = grid.temp(month, day, hour) + kKelvinOffset;
                 const int kst = grid.kst(month, day, hour);
                 if (kst == kNoClass) {
                     report_missing_stability(
@@ -92,7 +92,7 @@ void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, s
                 put_date_field<kDay>(record, day);
                 put_field<kVector>(record, grid.vector(month, day, hour));
                 put_field<kSpeed>(record, grid.ws(month, day, hour));
-                put_field<kTemperature>(record, temp);
+                put_field<kTemperature>(record, kelvin);
                 put_field<kClass>(record, kst);
             }
             const auto size = static_cast<std::streamsize>(lines.text.size());

@@ -9,9 +9,10 @@
 
 namespace obs2met {
 
-// Writes year `lyr` to `yearly`, converting the written hours' temperatures to kelvin in
-// place; adds the days left out to imiss and reports them on the console and in the log.
-void write_year(Grid& grid, int lyr, const MixingHeights& heights, int& imiss, std::ostream& yearly,
-                std::ostream& log, std::ostream& console);
+// Writes year `lyr` to `yearly`, the temperatures of the grid (degrees Celsius) in kelvin;
+// adds the days left out to imiss and reports them on the console and in the log. The grid
+// is left as it was.
+void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& imiss,
+                std::ostream& yearly, std::ostream& log, std::ostream& console);
 
 }  // namespace obs2met

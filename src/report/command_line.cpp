@@ -93,8 +93,9 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
             command.options.output_directory = given.value;
             continue;
         }
-        if (const auto reason = set_setting(command.options.given, name, given.value, false)) {
-            problem = given.spelled + " " + *reason;
+        std::string reason;
+        if (!set_setting(command.options.given, name, given.value, false, reason)) {
+            problem = given.spelled + " " + reason;
             return std::nullopt;
         }
     }

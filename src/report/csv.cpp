@@ -11,10 +11,10 @@ namespace obs2met::report {
 
 namespace {
 
-constexpr std::array<std::string_view, kSpeedClasses> kSpeedLabels{"0.5-2.1", "2.1-3.6",  "3.6-5.7",
-                                                                   "5.7-8.8", "8.8-11.1", "11.1+"};
-constexpr std::array<std::string_view, kClassSlots> kClassLabels{"A", "B", "C", "D", "E",
-                                                                 "F", "G", "9", "-9"};
+// A speed class as the tables name it: "0.5-2.1", .., "11.1+".
+std::string speed_label(int speed_class) {
+    return speed_class_text(speed_class, "-", "", "+");
+}
 
 // part / whole in percent with three decimals; empty for a part of nothing.
 std::string thousandths_percent(long long part, long long whole) {
@@ -43,13 +43,13 @@ void write_frequency_rows(std::ostream& csv, const std::string& key,
                           const std::array<Rose, kClassSlots>& by_class, int hours) {
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];
-        const std::string prefix = key + std::string(kClassLabels[static_cast<std::size_t>(slot)]);
+        const std::string prefix = key + std::string(kClassNames[static_cast<std::size_t>(slot)]);
         for (int sector = 0; sector < kSectors; ++sector) {
             for (int speed = 0; speed < kSpeedClasses; ++speed) {
                 const int count =
                     rose.hours[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed)];
                 csv << prefix << ',' << kSectorNames[static_cast<std::size_t>(sector)] << ','
-                    << kSpeedLabels[static_cast<std::size_t>(speed)] << ',' << count << ','
+                    << speed_label(speed) << ',' << count << ','
                     << thousandths_percent(count, hours) << '\n';
             }
         }
@@ -71,7 +71,7 @@ void write_wide_rows(std::ostream& csv, const std::string& key,
                      const std::array<Rose, kClassSlots>& by_class) {
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];
-        const std::string prefix = key + std::string(kClassLabels[static_cast<std::size_t>(slot)]);
+        const std::string prefix = key + std::string(kClassNames[static_cast<std::size_t>(slot)]);
         for (int sector = 0; sector < kSectors; ++sector) {
             csv << prefix << ',' << kSectorNames[static_cast<std::size_t>(sector)];
             for (const int count : rose.hours[static_cast<std::size_t>(sector)])
@@ -135,7 +135,7 @@ void write_joint_frequency(std::ostream& csv, const Report& report) {
 
 void write_wide_joint_frequency(std::ostream& csv, const Report& report) {
     csv << "year,file,stability,sector";
-    for (const std::string_view speed : kSpeedLabels) csv << ',' << speed;
+    for (int speed = 0; speed < kSpeedClasses; ++speed) csv << ',' << speed_label(speed);
     csv << ",all\n";
     const FrequencyTables tables = frequency_tables(report);
     for (std::size_t i = 0; i < report.years.size(); ++i)

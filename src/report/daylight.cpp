@@ -35,51 +35,58 @@ bool rounds_to(float exact, float rounded) {
     return difference <= kHalfHundredth && difference >= -kHalfHundredth;
 }
 
-std::string read_line_into(std::string_view line, CheckFileReading& reading) {
+// Reads one line of the check file into `reading`; false with `reason` set.
+bool read_line_into(std::string_view line, CheckFileReading& reading, std::string& reason) {
     using namespace check_format;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() != kLineLength)
-        return std::to_string(line.size()) + " columns, not the " + std::to_string(kLineLength) +
-               " of a check file line";
+    if (line.size() != kLineLength) {
+        reason = std::to_string(line.size()) + " columns, not the " + std::to_string(kLineLength) +
+                 " of a check file line";
+        return false;
+    }
     std::array<long long, kFields.size()> values{};
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const std::optional<long long> value = read_field(line, kFields[i]);
-        if (!value)
-            return "columns " + std::to_string(kFields[i].first_column) + "-" +
-                   std::to_string(kFields[i].first_column + kFields[i].width - 1) + " (" +
-                   std::string(kFields[i].name) + ") hold '" + std::string(cut(line, kFields[i])) +
-                   "', not a number";
+        if (!value) {
+            reason = "columns " + std::to_string(kFields[i].first_column) + "-" +
+                     std::to_string(kFields[i].first_column + kFields[i].width - 1) + " (" +
+                     std::string(kFields[i].name) + ") hold '" +
+                     std::string(cut(line, kFields[i])) + "', not a number";
+            return false;
+        }
         values[i] = *value;
     }
     const int year = static_cast<int>(values[0]);
     const int month = static_cast<int>(values[1]);
     const int day = static_cast<int>(values[2]);
-    if (!is_date(year, month, day))
-        return "the day " + std::to_string(year) + "-" + std::to_string(month) + "-" +
-               std::to_string(day) + " is not a date";
+    if (!is_date(year, month, day)) {
+        reason = "the day " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                 std::to_string(day) + " is not a date";
+        return false;
+    }
     std::vector<std::optional<SunTimes>>& days = reading.days[year];
     if (days.empty()) days.resize(static_cast<std::size_t>(days_in_year(year)));
     days[static_cast<std::size_t>(day_of_year({year, month, day}) - 1)] =
         SunTimes{hours_of(values[10]), hours_of(values[11])};
-    return {};
+    return true;
 }
 
 }  // namespace
 
-CheckFileReading read_check_file(std::istream& in) {
+std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error) {
     CheckFileReading reading;
     std::string line;
     for (std::size_t number = 1;; ++number) {
         const LineRead read = read_line(in, line, check_format::kLineLength + 1);
         if (read == LineRead::end) break;
-        const std::string reason = read == LineRead::too_long
-                                       ? "longer than the " +
-                                             std::to_string(check_format::kLineLength) +
-                                             " columns of a check file line"
-                                       : read_line_into(line, reading);
-        if (!reason.empty()) {
-            reading.error = "line " + std::to_string(number) + ": " + reason;
-            return reading;
+        std::string reason;
+        if (read == LineRead::too_long) {
+            reason = "longer than the " + std::to_string(check_format::kLineLength) +
+                     " columns of a check file line";
+        }
+        if (!reason.empty() || !read_line_into(line, reading, reason)) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return std::nullopt;
         }
     }
     return reading;

@@ -24,11 +24,11 @@ struct SunTimes {
 // The days of the check file: [year][day of year - 1], empty where the file has no line.
 struct CheckFileReading {
     std::map<int, std::vector<std::optional<SunTimes>>> days;
-    std::string error;  // "line N: reason"; empty when the file was read
 };
 
-// Reads a check file by its layout (common/check_format.hpp).
-CheckFileReading read_check_file(std::istream& in);
+// Reads a check file by its layout (common/check_format.hpp); nothing, with `error` set
+// ("line N: reason"), when a line is not a line of it.
+std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error);
 
 enum class DaylightSource {
     none,        // neither the check file nor the site knows the year's days

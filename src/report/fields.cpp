@@ -1,12 +1,10 @@
 #include "report/fields.hpp"
 
+#include "common/characters.hpp"
+
 namespace obs2met::report {
 
 namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Reads the digits from `at` on into `value`; false when there is none.
 bool read_digits(std::string_view field, std::size_t& at, long long& value) {

@@ -19,8 +19,11 @@ constexpr std::size_t kFirstDateColumn = kYearColumn + kYearWidth + 1;
 constexpr std::size_t kDatePartWidth = 1 + kDateWidth;
 static_assert(kFirstDateColumn + 3 * kDatePartWidth + 1 == kValueColumn);
 
-// The line holding the settings, when there are any.
-constexpr std::size_t kSettingsLineNumber = 2;
+// Gives false, `reason` set to `text`.
+bool fail(std::string& reason, std::string text) {
+    reason = std::move(text);
+    return false;
+}
 
 std::string line_error(std::size_t number, const std::string& reason) {
     return "line " + std::to_string(number) + ": " + reason;
@@ -64,8 +67,9 @@ std::optional<int> method_at(std::string_view line, std::size_t start) {
     return std::nullopt;
 }
 
-// Reads a fill line of `quantity`; empty on success, else the reason.
-std::string read_fill(std::string_view line, int quantity, std::vector<LogYear>& years) {
+// Reads a fill line of `quantity`; false with `reason` set.
+bool read_fill(std::string_view line, int quantity, std::vector<LogYear>& years,
+               std::string& reason) {
     const Quantity& layout = log_format::kQuantities[static_cast<std::size_t>(quantity)];
     const std::string name(layout.name);
     const auto year = int_at(line, kYearColumn, kYearWidth);
@@ -79,12 +83,12 @@ std::string read_fill(std::string_view line, int quantity, std::vector<LogYear>&
     // The line reaches past the hour here, so the blank after the year is within it.
     separated = separated && line[kYearColumn + kYearWidth] == ' ';
     if (!separated)
-        return name + " line without year, month, day and hour in " +
-               columns(kYearColumn, kValueColumn - 1);
+        return fail(reason, name + " line without year, month, day and hour in " +
+                                columns(kYearColumn, kValueColumn - 1));
     const int month = *date[0], day = *date[1], hour = *date[2];
     if (!is_date(*year, month, day) || hour < 1 || hour > 24)
-        return name + " line for " + date_text({*year, month, day}) + " hour " +
-               std::to_string(hour) + ", not an hour of the calendar";
+        return fail(reason, name + " line for " + date_text({*year, month, day}) + " hour " +
+                                std::to_string(hour) + ", not an hour of the calendar");
 
     const std::size_t width = layout.value_width;
     const std::string_view value =
@@ -93,17 +97,19 @@ std::string read_fill(std::string_view line, int quantity, std::vector<LogYear>&
         value.size() != width || line[kValueColumn - 1] != ' ' ? std::nullopt
         : layout.decimals > 0 ? parse_real_field(value, layout.decimals)
                               : parse_int_field(value);
-    if (!number) return name + " line with '" + std::string(value) + "' in place of the new value";
+    if (!number)
+        return fail(reason,
+                    name + " line with '" + std::string(value) + "' in place of the new value");
     const std::optional<int> method = method_at(line, kValueColumn + width);
-    if (!method) return name + " line without the method HOUR or DAY after its value";
+    if (!method) return fail(reason, name + " line without the method HOUR or DAY after its value");
 
     LogYear& entry = year_entry(years, *year);
     ++entry.substitutions[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(*method)];
     entry.fills.push_back({month, day, hour, quantity, *method, *number});
-    return {};
+    return true;
 }
 
-std::string read_missing_day(std::string_view line, std::vector<LogYear>& years) {
+bool read_missing_day(std::string_view line, std::vector<LogYear>& years, std::string& reason) {
     const std::string_view body = trim_right(line);
     const std::size_t year_column = kMissingDayLabel.size();
     const std::size_t month_column = year_column + kMissingDayYearWidth;
@@ -112,45 +118,43 @@ std::string read_missing_day(std::string_view line, std::vector<LogYear>& years)
     const auto month = int_at(body, month_column, kMissingDayDateWidth);
     const auto day = int_at(body, day_column, kMissingDayDateWidth);
     if (body.size() != kMissingDayLength || !year || !month || !day)
-        return "missing-data line without year, month and day in " +
-               columns(year_column, kMissingDayLength);
+        return fail(reason, "missing-data line without year, month and day in " +
+                                columns(year_column, kMissingDayLength));
     if (!is_date(*year, *month, *day))
-        return "missing-data line for " + date_text({*year, *month, *day}) +
-               ", not a day of the calendar";
+        return fail(reason, "missing-data line for " + date_text({*year, *month, *day}) +
+                                ", not a day of the calendar");
     year_entry(years, *year).incomplete_days.push_back({*year, *month, *day});
-    return {};
+    return true;
 }
 
 // The settings line: every key=value item read as the option of that name.
-std::string read_settings(std::string_view line, std::optional<RecordedSettings>& settings) {
+bool read_settings(std::string_view line, std::optional<RecordedSettings>& settings,
+                   std::string& reason) {
     const auto items = read_settings_line(line);
-    if (!items) return "a settings line without key=value items";
+    if (!items) return fail(reason, "a settings line without key=value items");
     settings.emplace();
     for (const auto& [key, value] : *items) {
-        if (const auto reason = set_setting(*settings, key, value, true)) {
-            std::string text = "setting ";
-            text += key;
-            text += ": ";
-            text += *reason;
-            return text;
-        }
+        std::string why;
+        if (!set_setting(*settings, key, value, true, why))
+            return fail(reason, "setting " + key + ": " + why);
     }
-    return {};
+    return true;
 }
 
-// Reads one line after the heading; empty on success, else the reason.
-std::string read_line_of_log(std::string_view text, std::size_t number, LogReading& reading) {
-    if (trim_right(text).empty()) return {};
+// Reads one line after the heading; false with `reason` set.
+bool read_line_of_log(std::string_view text, std::size_t number, LogReading& reading,
+                      std::string& reason) {
+    if (trim_right(text).empty()) return true;
     if (number == kSettingsLineNumber && text.substr(0, kSettingsLabel.size()) == kSettingsLabel)
-        return read_settings(text, reading.settings);
+        return read_settings(text, reading.settings, reason);
     for (int quantity = 0; quantity < kQuantityCount; ++quantity) {
         if (text.substr(0, kLabelWidth) ==
             log_format::kQuantities[static_cast<std::size_t>(quantity)].label)
-            return read_fill(text, quantity, reading.years);
+            return read_fill(text, quantity, reading.years, reason);
     }
     if (text.substr(0, kMissingDayLabel.size()) == kMissingDayLabel)
-        return read_missing_day(text, reading.years);
-    return "neither a substitution line nor a missing-data line";
+        return read_missing_day(text, reading.years, reason);
+    return fail(reason, "neither a substitution line nor a missing-data line");
 }
 
 }  // namespace
@@ -159,28 +163,32 @@ std::string_view method_name(int method) {
     return trim_right(change_code[static_cast<std::size_t>(method)]);
 }
 
-LogReading read_log(std::istream& in) {
+std::optional<LogReading> read_log(std::istream& in, std::string& error) {
     LogReading reading;
     std::string line;
     std::size_t number = 0;
     for (LineRead read; (read = read_line(in, line, kLongestLogLine)) != LineRead::end;) {
         ++number;
         if (read == LineRead::too_long) {
-            reading.error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
-                                                   " characters: not a line of the log");
-            return reading;
+            error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
+                                           " characters: not a line of the log");
+            return std::nullopt;
         }
         std::string_view text = line;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        const std::string reason =
-            number == 1 ? (text == kHeading ? "" : "not the heading of a substitution log")
-                        : read_line_of_log(text, number, reading);
-        if (!reason.empty()) {
-            reading.error = line_error(number, reason);
-            return reading;
+        std::string reason;
+        const bool read_well =
+            number == 1 ? text == kHeading || fail(reason, "not the heading of a substitution log")
+                        : read_line_of_log(text, number, reading, reason);
+        if (!read_well) {
+            error = line_error(number, reason);
+            return std::nullopt;
         }
     }
-    if (number == 0) reading.error = "empty, without the heading of a substitution log";
+    if (number == 0) {
+        error = "empty, without the heading of a substitution log";
+        return std::nullopt;
+    }
     return reading;
 }
 

@@ -47,10 +47,10 @@ struct LogYear {
 struct LogReading {
     std::vector<LogYear> years;                // in the order their first line appears
     std::optional<RecordedSettings> settings;  // line 2, when it is a settings line
-    std::string error;                         // "line N: reason"; empty when the log was read
 };
 
-LogReading read_log(std::istream& in);
+// Reads a whole log; nothing, with `error` set ("line N: reason"), when it is none.
+std::optional<LogReading> read_log(std::istream& in, std::string& error);
 
 // Total substitutions of a year.
 int substitution_total(const LogYear& year);

@@ -6,18 +6,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "report/command_line.hpp"
 #include "report/report.hpp"
-
-namespace {
-
-constexpr int kExitWritten = 0;
-constexpr int kExitFatal = 1;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace obs2met::report;
@@ -32,17 +26,23 @@ int main(int argc, char** argv) {
     }
 
     std::ios::sync_with_stdio(false);
+    std::vector<std::string> notes;
     std::string error;
-    if (run_report(command->options, std::cout, std::cerr, error) == ReportStatus::fatal_error) {
-        // Every message as text: a control byte of a file read is written as '?'.
+    const bool written = run_report(command->options, std::cout, notes, error);
+    // Every message as text: a control byte of a file read is written as '?'.
+    for (const std::string& note : notes)
+        std::cerr << kProgram << ": " << obs2met::printable(note) << '\n';
+    if (!written) {
         std::cerr << kProgram << ": " << obs2met::printable(error) << '\n';
-        return kExitFatal;
+        return obs2met::kExitFatal;
     }
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << kProgram << ": cannot write to standard output: " << std::strerror(errno)
+        std::cerr << kProgram << ": "
+                  << obs2met::file_problem("cannot write to", "standard output",
+                                           std::strerror(errno))
                   << '\n';
-        return kExitFatal;
+        return obs2met::kExitFatal;
     }
-    return kExitWritten;
+    return obs2met::kExitSuccess;
 }

@@ -368,7 +368,9 @@ void write_monthly_summary(std::ostream& html, const YearSection& section) {
     write_monthly_chart(html, section);
     html << "</figure>\n</div>\n</div>\n<p class=\"note\">Hours written of the month's hours "
             "(marked "
-            "under 90&#160;%); calm: below 0.5 m/s, as the roses count it, of the hours written; "
+            "under 90&#160;%); calm: below "
+         << speed_edge_text(0)
+         << " m/s, as the roses count it, of the hours written; "
             "speeds in m/s; temperatures in &#176;C of the hours not at the 25.0&#160;&#176;C "
             "that obs2met writes for a missing temperature, which are counted in the last "
             "column. The same figures are in <code>"
@@ -409,7 +411,8 @@ void write_completeness(std::ostream& html, const YearSection& section) {
     row("Calm hours (speed 0)",
         std::to_string(stats.rose.calm) + " (" + percent(stats.rose.calm, hours) + ")");
     if (stats.rose.light > 0) {
-        row("Hours below 0.5 m/s, not 0 (counted with the calms in the rose)",
+        row("Hours below " + speed_edge_text(0) +
+                " m/s, not 0 (counted with the calms in the rose)",
             std::to_string(stats.rose.light) + " (" + percent(stats.rose.light, hours) + ")");
     }
     if (stats.rose.missing > 0) {
@@ -551,10 +554,11 @@ void write_wind(std::ostream& html, const YearSection& section) {
     html << "<div class=\"keep\">\n<h3 id=\"" << id << "-rose\">Wind rose</h3>\n<figure>\n";
     write_rose(html, section);
     html << "<figcaption>Sectors of 22.5&#176; centred on N, NNE, &#8230;; the speed classes "
-            "stacked outward, each as percent of all hours written; calms (below 0.5 m/s) in "
-            "the centre.</figcaption>\n</figure>\n</div>\n";
+            "stacked outward, each as percent of all hours written; calms (below "
+         << speed_edge_text(0) << " m/s) in the centre.</figcaption>\n</figure>\n</div>\n";
     html << "<table class=\"frequencies\">\n<tr><th class=\"l\">From</th>";
-    for (const std::string_view name : kSpeedClassNames) html << "<th>" << name << "</th>";
+    for (int speed = 0; speed < kSpeedClasses; ++speed)
+        html << "<th>" << speed_class_name(speed) << "</th>";
     html << "<th>All</th></tr>\n";
     for (int sector = 0; sector < kSectors; ++sector) {
         html << "<tr><td class=\"l\">" << kSectorNames[static_cast<std::size_t>(sector)] << "</td>";
@@ -627,13 +631,17 @@ void write_counting(std::ostream& html) {
             "percent complete is of the hours in the year. Percents are rounded to one "
             "decimal, halves away from zero.</li>\n"
             "<li>Calm hours are those written with the speed 0. A speed above 0 but below "
-            "0.5 m/s, below the first speed class, is shown with the calms in the centre of "
+         << speed_edge_text(0)
+         << " m/s, below the first speed class, is shown with the calms in the centre of "
             "the rose and counted on its own line.</li>\n"
             "<li>The direction the wind blows from is the flow vector plus 180&#176;, brought "
             "into 0 to 360&#176;. Sector N holds 348.75&#176; (included) to 11.25&#176; "
             "(excluded), NNE 11.25&#176; to 33.75&#176;, and so on.</li>\n"
-            "<li>Speed classes in m/s: 0.5 to 2.1, 2.1 to 3.6, 3.6 to 5.7, 5.7 to 8.8, 8.8 to "
-            "11.1, and 11.1 and above, each with its lower edge.</li>\n"
+            "<li>Speed classes in m/s: ";
+    for (int speed = 0; speed + 1 < kSpeedClasses; ++speed)
+        html << speed_class_text(speed, " to ", "", "") << ", ";
+    html << "and " << speed_class_text(kSpeedClasses - 1, "", "", " and above")
+         << ", each with its lower edge.</li>\n"
             "<li>Seasons are of the calendar year: December&#8211;February is January, February "
             "and the December of the same year.</li>\n"
             "<li>Temperatures in &#176;C are the kelvin of the file less 273.0, as obs2met "

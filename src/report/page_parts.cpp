@@ -30,6 +30,10 @@ std::string point(double cx, double cy, double radius, double bearing) {
     return number(at.x) + "," + number(at.y);
 }
 
+std::string speed_class_name(int speed_class) {
+    return speed_class_text(speed_class, " &#8211; ", "&#8805; ", "");
+}
+
 double nice_step(double largest, int most) {
     constexpr std::array<double, 8> kSteps{1, 2, 5, 10, 20, 25, 50, 100};
     for (const double step : kSteps) {

@@ -23,11 +23,6 @@ inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
     "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
 inline constexpr std::array<std::string_view, kLetterClasses> kClassColours{
     "#fcffa4", "#fac228", "#f57d15", "#d44842", "#9f2a63", "#65156e", "#280b54"};
-inline constexpr std::array<std::string_view, kSpeedClasses> kSpeedClassNames{
-    "0.5 &#8211; 2.1", "2.1 &#8211; 3.6",  "3.6 &#8211; 5.7",
-    "5.7 &#8211; 8.8", "8.8 &#8211; 11.1", "&#8805; 11.1"};
-inline constexpr std::array<std::string_view, kClassSlots> kClassNames{"A", "B", "C", "D", "E",
-                                                                       "F", "G", "9", "-9"};
 inline constexpr std::array<std::string_view, kClassSlots> kClassMeanings{
     "very unstable",   "unstable", "slightly unstable", "neutral",
     "slightly stable", "stable",   "very stable",       "declined by the classification",
@@ -36,6 +31,9 @@ inline constexpr std::array<std::string_view, kClassSlots> kClassMeanings{
 inline constexpr std::string_view kSvgOpening =
     "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "
     "font-family=\"DejaVu Sans,Arial,sans-serif\"";
+
+// A speed class as the page names it: "0.5 &#8211; 2.1", .., "&#8805; 11.1".
+std::string speed_class_name(int speed_class);
 
 // A coordinate with two decimals.
 std::string number(double value);

@@ -44,7 +44,7 @@ bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string&
         case DirectoryLock::Result::failed:
             break;
     }
-    error = "cannot read the directory " + directory.string() + ": " + lock.error();
+    error = file_problem("cannot read the directory", directory.string(), lock.error());
     return false;
 }
 
@@ -61,7 +61,7 @@ bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::
         case DirectoryLock::Result::failed:
             break;
     }
-    error = "cannot open the output directory " + directory.string() + ": " + lock.error();
+    error = file_problem("cannot open the output directory", directory.string(), lock.error());
     return false;
 }
 
@@ -72,19 +72,21 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
                std::string& error) {
     InputFile file;
     if (!file.open(directory / name)) {
-        error = "cannot open " + shown(directory, name) + ": " + file.error();
+        error = file_problem("cannot open", shown(directory, name), file.error());
         return false;
     }
     std::istream in(&file);
-    reading = read(in);
+    std::string reason;
+    std::optional<Reading> read_well = read(in, reason);
     if (!file.error().empty()) {
-        error = "cannot read " + shown(directory, name) + ": " + file.error();
+        error = file_problem("cannot read", shown(directory, name), file.error());
         return false;
     }
-    if (!reading.error.empty()) {
-        error = shown(directory, name) + " " + reading.error;
+    if (!read_well) {
+        error = shown(directory, name) + " " + reason;
         return false;
     }
+    reading = std::move(*read_well);
     return true;
 }
 
@@ -94,7 +96,9 @@ bool read_check(const fs::path& directory, std::optional<CheckFileReading>& chec
     if (!fs::exists(directory / kCheckFile, ignored)) return true;
     check.emplace();
     return read_file(
-        directory, kCheckFile, [](std::istream& in) { return read_check_file(in); }, *check, error);
+        directory, kCheckFile,
+        [](std::istream& in, std::string& reason) { return read_check_file(in, reason); }, *check,
+        error);
 }
 
 bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
@@ -102,7 +106,8 @@ bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, st
     if (!fs::exists(directory / kLogFile, ignored)) return true;
     log.emplace();
     return read_file(
-        directory, kLogFile, [](std::istream& in) { return read_log(in); }, *log, error);
+        directory, kLogFile,
+        [](std::istream& in, std::string& reason) { return read_log(in, reason); }, *log, error);
 }
 
 // The years from 1900 to 2099 whose yearly name is `file`.
@@ -145,7 +150,7 @@ bool find_yearly_files(const fs::path& directory, const YearlyNames& names,
         found.push_back(std::move(file));
     }
     if (failure) {
-        error = "cannot read the directory " + directory.string() + ": " + failure.message();
+        error = file_problem("cannot read the directory", directory.string(), failure.message());
         return false;
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
@@ -164,10 +169,12 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
                        std::vector<YearlyFile>& files, std::string& error) {
     for (const FoundFile& file : found) {
-        YearlyReading reading;
-        const auto read = [&](std::istream& in) { return read_yearly(in, file.context); };
-        if (!read_file(directory, file.name, read, reading, error)) return false;
-        files.push_back({file.name, std::move(reading.stats)});
+        YearStats stats;
+        const auto read = [&](std::istream& in, std::string& reason) {
+            return read_yearly(in, file.context, reason);
+        };
+        if (!read_file(directory, file.name, read, stats, error)) return false;
+        files.push_back({file.name, std::move(stats)});
     }
     return true;
 }
@@ -197,14 +204,14 @@ bool write_outputs(const fs::path& directory, const Report& report, OutputSet& o
         std::string reason;
         OutputFile* file = outputs.create(name, reason);
         if (file == nullptr) {
-            error = "cannot create " + shown(directory, name) + ": " + reason;
+            error = file_problem("cannot create", shown(directory, name), reason);
             return false;
         }
         std::ostream stream(file);
         write(stream, report);
         stream.flush();
         if (!file->close()) {
-            error = "cannot write " + shown(directory, name) + ": " + file->error();
+            error = file_problem("cannot write", shown(directory, name), file->error());
             return false;
         }
     }
@@ -291,47 +298,38 @@ fs::path output_directory(const ReportOptions& options) {
     return options.directory / options.output_directory;
 }
 
-// A commit that a kill cut short in `directory` (of obs2met or of a report) is finished,
-// with one line on `notes` each.
-bool finish_commits(const fs::path& directory, std::ostream& notes, std::string& error) {
-    std::vector<std::string> finished;
-    const bool recovered = OutputSet::finish_interrupted_commits(directory, finished, error);
-    for (const std::string& line : finished) notes << kProgram << ": " << printable(line) << '\n';
-    return recovered;
-}
-
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
-                        std::string& error) {
+bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
+                std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
-    if (!lock_directory(options.directory, lock, error)) return ReportStatus::fatal_error;
+    if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    if (!finish_commits(options.directory, notes, error)) return ReportStatus::fatal_error;
+    if (!OutputSet::finish_interrupted_commits(options.directory, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
-        if (!lock_output_directory(output, output_lock, error)) return ReportStatus::fatal_error;
-        if (!finish_commits(output, notes, error)) return ReportStatus::fatal_error;
+        if (!lock_output_directory(output, output_lock, error)) return false;
+        if (!OutputSet::finish_interrupted_commits(output, notes, error)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
         OutputSet::remove_leftovers(output);
     }
     Report report;
-    if (!read_report(options, report, error)) return ReportStatus::fatal_error;
+    if (!read_report(options, report, error)) return false;
     OutputSet outputs(output);
-    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error))
-        return ReportStatus::fatal_error;
+    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.
     write_summary(out, report);
     errno = 0;
     if (!out.flush()) {
-        error = "cannot write to standard output: " + system_reason(errno != 0 ? errno : EIO);
-        return ReportStatus::fatal_error;
+        error = file_problem("cannot write to", "standard output",
+                             system_reason(errno != 0 ? errno : EIO));
+        return false;
     }
-    if (!outputs.commit(error)) return ReportStatus::fatal_error;
-    return ReportStatus::written;
+    if (!outputs.commit(error)) return false;
+    return true;
 }
 
 }  // namespace obs2met::report

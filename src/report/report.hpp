@@ -63,11 +63,6 @@ struct ReportOptions {
 // The directory the page and the tables go to.
 std::filesystem::path output_directory(const ReportOptions& options);
 
-enum class ReportStatus {
-    written,      // page and tables written, summary on `out`
-    fatal_error,  // `error` says which file and why; nothing written
-};
-
 // Reads the log and the yearly files of the directory, while no run of obs2met writes
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
@@ -79,10 +74,11 @@ bool write_outputs(const std::filesystem::path& directory, const Report& report,
                    std::string& error);
 
 // Finishes a commit that a kill cut short in the directory, and in the output directory
-// (one line on `notes` each), reads the directory, writes the page and the two tables into
-// the output directory and the summary to `out`, and puts the page and the tables in place
-// only once the summary is written out.
-ReportStatus run_report(const ReportOptions& options, std::ostream& out, std::ostream& notes,
-                        std::string& error);
+// (a line for `notes` each, without the program's name), reads the directory, writes the
+// page and the two tables into the output directory and the summary to `out`, and puts
+// the page and the tables in place only once the summary is written out. False, with
+// `error` naming the file and the reason, when any of it fails; nothing is then replaced.
+bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
+                std::string& error);
 
 }  // namespace obs2met::report

@@ -102,9 +102,8 @@ void write_wedges(std::ostream& html, const RoseFrame& f, const Rose& rose) {
             below += count;
             write_wedge(html, f, sector * kSectorWidth, r0, r1, speed_class);
             html << "<title>" << kSectorNames[static_cast<std::size_t>(sector)] << ", "
-                 << kSpeedClassNames[static_cast<std::size_t>(speed_class)]
-                 << " m/s: " << hours_text(count) << ", " << percent(count, rose.total)
-                 << "</title></path>\n";
+                 << speed_class_name(speed_class) << " m/s: " << hours_text(count) << ", "
+                 << percent(count, rose.total) << "</title></path>\n";
         }
     }
 }
@@ -166,7 +165,7 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
              << kSpeedColours[static_cast<std::size_t>(speed_class)]
              << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n"
              << "<text x=\"" << lx + 30 << "\" y=\"" << y + 12 << "\" font-size=\"12\">"
-             << kSpeedClassNames[static_cast<std::size_t>(speed_class)] << "</text>\n"
+             << speed_class_name(speed_class) << "</text>\n"
              << "<text x=\"" << lx + 180 << "\" y=\"" << y + 12
              << "\" font-size=\"12\" text-anchor=\"end\">"
              << percent(rose.speed_class_total(speed_class), rose.total) << "</text>\n";
@@ -174,8 +173,8 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
     const double calm_y = ly + kSpeedClasses * 24;
     html << "<circle cx=\"" << lx + 11 << "\" cy=\"" << calm_y + 8
          << "\" r=\"8\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"0.8\"/>\n"
-         << "<text x=\"" << lx + 30 << "\" y=\"" << calm_y + 12
-         << "\" font-size=\"12\">calm (&lt; 0.5)</text>\n"
+         << "<text x=\"" << lx + 30 << "\" y=\"" << calm_y + 12 << "\" font-size=\"12\">calm (&lt; "
+         << speed_edge_text(0) << ")</text>\n"
          << "<text x=\"" << lx + 180 << "\" y=\"" << calm_y + 12
          << "\" font-size=\"12\" text-anchor=\"end\">" << percent(rose.calms(), rose.total)
          << "</text>\n"

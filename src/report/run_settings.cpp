@@ -52,43 +52,35 @@ RecordedSettings default_settings() {
     return settings;
 }
 
+// Where each setting read goes among those recorded.
+void keep(std::string_view key, const Settings& read, RecordedSettings& settings) {
+    if (key == kStationKey) settings.station = read.station;
+    if (key == kLatitudeKey) settings.xlat = read.site.xlat;
+    if (key == kLongitudeKey) settings.xlon = read.site.xlon;
+    if (key == kUtcOffsetKey) settings.utc_offset_minutes = read.site.utc_offset_minutes;
+    if (key == kMixingHeightsKey) settings.mixing_heights = read.mixing_heights;
+    if (key == kCheckYearKey) settings.check_year = read.check_year;
+    if (key == kYearlyNamesKey) settings.yearly_names = read.yearly_names;
+}
+
 }  // namespace
 
-std::optional<std::string> set_setting(RecordedSettings& settings, std::string_view key,
-                                       std::string_view value, bool keep_unknown) {
-    std::string reason;
-    bool read = false;
-    if (key == kStationKey && keep_unknown) {
-        // Only a log records the station: the observation file's heading named it.
-        if (is_station_id(value)) settings.station = std::string(value);
-        read = settings.station.has_value();
-        if (!read) reason = about(value, "is not a station id (letters, digits and '-')");
-    } else if (key == kLatitudeKey) {
-        settings.xlat = parse_latitude(value, reason);
-        read = settings.xlat.has_value();
-    } else if (key == kLongitudeKey) {
-        settings.xlon = parse_longitude(value, reason);
-        read = settings.xlon.has_value();
-    } else if (key == kUtcOffsetKey) {
-        settings.utc_offset_minutes = parse_utc_offset(value, reason);
-        read = settings.utc_offset_minutes.has_value();
-    } else if (key == kMixingHeightsKey) {
-        settings.mixing_heights = parse_mixing_heights(value, reason);
-        read = settings.mixing_heights.has_value();
-    } else if (key == kCheckYearKey) {
-        settings.check_year = parse_year(value, reason);
-        read = settings.check_year.has_value();
-    } else if (key == kYearlyNamesKey) {
-        settings.yearly_names = YearlyNames::from_pattern(value, reason);
-        read = settings.yearly_names.has_value();
-    } else if (keep_unknown) {
+bool set_setting(RecordedSettings& settings, std::string_view key, std::string_view value,
+                 bool keep_unknown, std::string& reason) {
+    // Only a log records the station: the observation file's heading named it.
+    const SettingEntry* setting = key == kStationKey && !keep_unknown ? nullptr : find_setting(key);
+    if (setting == nullptr) {
+        if (!keep_unknown) {
+            reason = "is not a setting";
+            return false;
+        }
         settings.unknown.emplace_back(std::string(key), std::string(value));
-        read = true;
-    } else {
-        reason = "is not a setting";
+        return true;
     }
-    if (read) return std::nullopt;
-    return reason;
+    Settings read;
+    if (!setting->read(value, read, reason)) return false;
+    keep(setting->key, read, settings);
+    return true;
 }
 
 SettingsInEffect settings_in_effect(const RecordedSettings& given,

@@ -26,11 +26,11 @@ struct RecordedSettings {
     std::vector<std::pair<std::string, std::string>> unknown;  // keys the report does not know
 };
 
-// Reads `value` as the setting `key` (one of the keys above) into `settings`. Gives
-// nothing on success, else the reason; a key the report does not know is kept in
+// Reads `value` as the setting `key` (one of the table of settings) into `settings`; false
+// with `reason` set when it does not read. A key the report does not know is kept in
 // `unknown` when `keep_unknown`, else refused.
-std::optional<std::string> set_setting(RecordedSettings& settings, std::string_view key,
-                                       std::string_view value, bool keep_unknown);
+bool set_setting(RecordedSettings& settings, std::string_view key, std::string_view value,
+                 bool keep_unknown, std::string& reason);
 
 enum class SettingSource {
     given,     // on the report's command line

@@ -1,6 +1,7 @@
 #include "report/wind.hpp"
 
 #include "common/missing.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report {
 
@@ -16,6 +17,26 @@ constexpr long long kMissingAboveSpeed = kMissingLimitInt * kSpeedScale;
 constexpr long long kMissingAboveVector = kMissingLimitInt * kVectorScale;
 
 }  // namespace
+
+std::string speed_edge_text(int speed_class) {
+    const long long edge = kSpeedClassLowerEdge[static_cast<std::size_t>(speed_class)];
+    return tenths_text(edge / (kSpeedScale / 10));
+}
+
+std::string speed_class_text(int speed_class, std::string_view between,
+                             std::string_view last_before, std::string_view last_after) {
+    std::string text;
+    if (speed_class + 1 == kSpeedClasses) {
+        text.append(last_before);
+        text += speed_edge_text(speed_class);
+        text.append(last_after);
+        return text;
+    }
+    text = speed_edge_text(speed_class);
+    text.append(between);
+    text += speed_edge_text(speed_class + 1);
+    return text;
+}
 
 long long direction_from(long long vector) {
     const long long turned = (vector + kHalfCircle) % kFullCircle;

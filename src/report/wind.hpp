@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace obs2met::report {
@@ -25,6 +26,15 @@ inline constexpr std::array<std::string_view, kSectors> kSectorNames{
 inline constexpr int kSpeedClasses = 6;
 inline constexpr std::array<long long, kSpeedClasses> kSpeedClassLowerEdge{
     5000, 21000, 36000, 57000, 88000, 111000};  // 0.5, 2.1, 3.6, 5.7, 8.8, 11.1 m/s
+
+// The lower edge of a speed class in m/s with one decimal: "0.5" (the limit of the calms),
+// "2.1", .., "11.1". Every text of the speed classes is made from the edges.
+std::string speed_edge_text(int speed_class);
+
+// A speed class as its two edges with `between` them ("0.5-2.1"), the last one, which has
+// no upper edge, as its lower edge between `last_before` and `last_after` ("11.1+").
+std::string speed_class_text(int speed_class, std::string_view between,
+                             std::string_view last_before, std::string_view last_after);
 
 // The direction the wind blows from, in 1e-4 degrees in [0, 360): the flow vector plus
 // 180 degrees, brought into range (a flow vector of -3 gives 177, one of 365 gives 185).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/characters.hpp"
 #include "common/missing.hpp"
 #include "common/yearly_format.hpp"
 #include "report/fields.hpp"
@@ -62,8 +63,7 @@ std::string two_digit_text(int value) {
 // (" 1" is 1, as other tools write it). A field without a digit, or with a blank after
 // its digit, is refused: it is no date anyone wrote.
 std::optional<int> two_digits(std::string_view text) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' '))
+    if (text.size() != 2 || !is_digit(text[1]) || !(is_digit(text[0]) || text[0] == ' '))
         return std::nullopt;
     return (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
 }
@@ -74,13 +74,13 @@ std::string decimals_wanted(const Field& field) {
 }
 
 bool is_class(long long kst) {
-    return (kst >= 1 && kst <= kLetterClasses) || kst == 9 || kst == -9;
+    return (kst >= 1 && kst <= kLetterClasses) || kst == kDeclinedClass || kst == kNoClass;
 }
 
 // The state of one file's reading.
 struct FileReader {
     const YearlyContext& context;
-    YearlyReading& reading;
+    YearStats& stats_read;
     int year_of_century = -1;
     std::size_t first_line = 0;
     std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
@@ -94,7 +94,7 @@ struct FileReader {
 };
 
 std::string FileReader::take_year(const HourRecord& record, std::size_t number) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     if (year_of_century >= 0) {
         if (record.year_of_century == year_of_century) return {};
         return "the year " + two_digit_text(record.year_of_century) + " differs from the year " +
@@ -116,7 +116,7 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -137,7 +137,7 @@ std::string FileReader::take_heights(const HourRecord& record) {
 }
 
 std::string FileReader::take_hour(const HourRecord& record, std::size_t number) {
-    const int year = *reading.stats.year;
+    const int year = *stats_read.year;
     const Date date{year, record.month, record.day};
     if (!is_date(year, record.month, record.day) || record.hour < 1 || record.hour > 24)
         return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
@@ -152,7 +152,7 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 }
 
 void FileReader::count(const HourRecord& record) {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     const long long celsius = record.temp - kKelvinOffsetTenths;
     const WrittenHour hour{record.month,
                            record.day,
@@ -172,7 +172,7 @@ void FileReader::count(const HourRecord& record) {
 }
 
 void FileReader::find_days() {
-    YearStats& stats = reading.stats;
+    YearStats& stats = stats_read;
     if (!stats.year) return;
     for (const Date& date : all_days(*stats.year)) {
         const int hours =
@@ -251,8 +251,8 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
 }
 
 int class_slot(int kst) {
-    if (kst == 9) return kDeclinedSlot;
-    if (kst == -9) return kUnclassifiedSlot;
+    if (kst == kDeclinedClass) return kDeclinedSlot;
+    if (kst == kNoClass) return kUnclassifiedSlot;
     return kst - 1;
 }
 
@@ -289,9 +289,10 @@ std::vector<Date> all_days(int year) {
     return days;
 }
 
-YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
-    YearlyReading reading;
-    FileReader reader{context, reading};
+std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
+                                     std::string& error) {
+    YearStats stats;
+    FileReader reader{context, stats};
     std::string line;
     for (std::size_t number = 1;; ++number) {
         const LineRead read = read_line(in, line, yearly_format::kRecordLength + 1);
@@ -308,13 +309,13 @@ YearlyReading read_yearly(std::istream& in, const YearlyContext& context) {
         if (reason.empty() && record) reason = reader.take_heights(*record);
         if (reason.empty() && record) reason = reader.take_hour(*record, number);
         if (!reason.empty()) {
-            reading.error = line_error(number, reason);
-            return reading;
+            error = line_error(number, reason);
+            return std::nullopt;
         }
         reader.count(*record);
     }
     reader.find_days();
-    return reading;
+    return stats;
 }
 
 }  // namespace obs2met::report

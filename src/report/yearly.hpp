@@ -35,6 +35,9 @@ inline constexpr int kClassSlots = 9;
 inline constexpr int kLetterClasses = 7;     // A..G
 inline constexpr int kDeclinedSlot = 7;      // class 9
 inline constexpr int kUnclassifiedSlot = 8;  // class -9
+// The name of each slot on the page and in the tables.
+inline constexpr std::array<std::string_view, kClassSlots> kClassNames{"A", "B", "C", "D", "E",
+                                                                       "F", "G", "9", "-9"};
 
 struct HourRecord {
     int year_of_century = 0;
@@ -118,13 +121,10 @@ struct YearStats {
     std::optional<Heights> heights;  // as on every record; empty without records
 };
 
-struct YearlyReading {
-    YearStats stats;
-    std::string error;  // "line N: reason"; empty when the file was read
-};
-
-// Reads a whole yearly file and counts it.
-YearlyReading read_yearly(std::istream& in, const YearlyContext& context);
+// Reads a whole yearly file and counts it; nothing, with `error` set ("line N: reason"),
+// when a line is not a yearly record of the file.
+std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
+                                     std::string& error);
 
 // Every day of a year.
 std::vector<Date> all_days(int year);

@@ -27,19 +27,20 @@ namespace {
 
 // Everything that lives for the run.
 struct RunState {
-    RunState(const Settings& run_settings, std::ostream& console_stream, std::ostream& error_stream)
+    RunState(const Settings& run_settings, std::ostream& console_stream, RunNotes& run_notes)
         : settings(run_settings),
           directory(run_settings.directory),
           observation_name(run_settings.input.string()),
           console(console_stream),
-          errors(error_stream),
+          notes(run_notes),
           outputs(directory) {}
 
     Settings settings;  // the command line's, with the heading's site where none was given
     const std::filesystem::path& directory;
     const std::string observation_name;  // as given, for the messages
     std::ostream& console;
-    std::ostream& errors;
+    RunNotes& notes;
+    std::string failure;  // why the run stopped, once it has
 
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
@@ -63,11 +64,20 @@ struct RunState {
     std::ostream check{nullptr};
 };
 
-RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
-                const std::string& reason) {
-    state.errors << "obs2met: " << what << ' ' << printable(name) << ": " << printable(reason)
-                 << '\n';
+// What a run comes to inside: finished, stopped at a sixth year, or failed with the
+// state's failure set.
+enum class RunStatus { finished, fatal_error, sixth_year };
+
+// The run stops: `reason` says why.
+RunStatus fail(RunState& state, std::string reason) {
+    state.failure = std::move(reason);
     return RunStatus::fatal_error;
+}
+
+// The run stops at a file: "<what> <name>: <reason>".
+RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
+                std::string_view reason) {
+    return fail(state, file_problem(what, name, reason));
 }
 
 // True when the directory's entry `name` is the observation file or the entry its name is.
@@ -78,9 +88,8 @@ bool is_the_input(const RunState& state, std::string_view name) {
 
 OutputFile* start_output(RunState& state, std::string_view name) {
     if (is_the_input(state, name)) {
-        state.errors << "obs2met: the output " << printable(name)
-                     << " would replace the observation file " << printable(state.observation_name)
-                     << ", which it is; nothing is written\n";
+        fail(state, "the output " + std::string(name) + " would replace the observation file " +
+                        state.observation_name + ", which it is; nothing is written");
         return nullptr;
     }
     std::string error;
@@ -135,8 +144,8 @@ bool finish_year(RunState& state, int lyr) {
     if (!outputs_healthy(state)) return false;
     // Every day left out: the file holds no hour, which would pass for a year of data.
     if (state.imiss - days_left_out_before == days_in_year(lyr)) {
-        state.errors << "obs2met: " << name << ": no hour of " << lyr
-                     << " was written: no day of the year is complete\n";
+        state.notes.push_back(name + ": no hour of " + std::to_string(lyr) +
+                              " was written: no day of the year is complete");
     }
     if (lyr == settings.check_year) state.check_year_reached = true;
     write_console_line(state.console, {"Finished with ", lyr});
@@ -170,8 +179,8 @@ void ask_stale_removals(RunState& state) {
     for (std::string& name : stale) state.outputs.remove_on_commit(std::move(name));
 }
 
-// One line for the yearly files the commit removed, one for the report's files.
-void say_removals(RunState& state) {
+// One note for the yearly files the commit removed, one for the report's files.
+void note_removals(RunState& state) {
     std::string yearly;
     std::string report;
     for (const std::string& name : state.outputs.removed()) {
@@ -179,15 +188,15 @@ void say_removals(RunState& state) {
             std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
         std::string& line = report_file ? report : yearly;
         line += ' ';
-        line += printable(name);
+        line += name;
     }
     if (!yearly.empty())
-        state.errors << "obs2met: removed" << yearly
-                     << ": yearly files of an earlier run that this run did not write\n";
+        state.notes.push_back("removed" + yearly +
+                              ": yearly files of an earlier run that this run did not write");
     if (!report.empty())
-        state.errors << "obs2met: removed" << report
-                     << ": the report of an earlier run, which describes files this run "
-                        "replaced\n";
+        state.notes.push_back("removed" + report +
+                              ": the report of an earlier run, which describes files this run "
+                              "replaced");
 }
 
 void print_summary(const RunState& state) {
@@ -212,18 +221,12 @@ RunStatus close_and_commit(RunState& state) {
         return fatal(state, "cannot write", kLogFile, state.log_file->error());
     ask_stale_removals(state);
     std::string error;
-    if (!state.outputs.prepare(error)) {
-        state.errors << "obs2met: " << printable(error) << '\n';
-        return RunStatus::fatal_error;
-    }
+    if (!state.outputs.prepare(error)) return fail(state, std::move(error));
     print_summary(state);
     if (!state.console.flush())
         return fatal(state, "cannot write to", "standard output", console_reason(state.console));
-    if (!state.outputs.commit(error)) {
-        state.errors << "obs2met: " << printable(error) << '\n';
-        return RunStatus::fatal_error;
-    }
-    say_removals(state);
+    if (!state.outputs.commit(error)) return fail(state, std::move(error));
+    note_removals(state);
     return RunStatus::finished;
 }
 
@@ -233,8 +236,8 @@ bool lock_directory(RunState& state) {
         case DirectoryLock::Result::locked:
             break;
         case DirectoryLock::Result::in_use:
-            state.errors << "obs2met: the directory " << printable(state.directory.string())
-                         << " is in use by another run of obs2met\n";
+            fail(state, "the directory " + state.directory.string() +
+                            " is in use by another run of obs2met");
             return false;
         case DirectoryLock::Result::failed:
             fatal(state, "cannot lock the directory", state.directory.string(), state.lock.error());
@@ -244,9 +247,9 @@ bool lock_directory(RunState& state) {
     std::vector<std::string> finished;
     std::string error;
     const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
-    for (const std::string& line : finished) state.errors << "obs2met: " << printable(line) << '\n';
+    for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) {
-        state.errors << "obs2met: " << printable(error) << '\n';
+        fail(state, std::move(error));
         return false;
     }
     // Temporaries of a run or a report that was killed are of no use to anyone.
@@ -260,40 +263,35 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     if (state.settings.yearly_names.by_position()) return false;
     const std::string name = *state.settings.yearly_names.name(state.ifile, year);
     if (!state.outputs.started(name)) return false;
-    state.errors << "obs2met: " << printable(state.observation_name) << ':' << line << ": the year "
-                 << year << " comes again after other years, and its yearly file " << name
-                 << " is written already\n";
+    fail(state, state.observation_name + ':' + std::to_string(line) + ": the year " +
+                    std::to_string(year) + " comes again after other years, and its yearly file " +
+                    name + " is written already");
     return true;
 }
 
 // The site's settings that the heading carries, where the command line gave none.
 bool read_heading_settings(RunState& state, std::string_view heading) {
-    const HeadingReading reading = apply_heading_settings(heading, state.settings);
-    for (const std::string& note : reading.notes)
-        state.errors << "obs2met: " << state.observation_name << ":1: " << note << '\n';
-    if (reading.ok) return true;
-    state.errors << "obs2met: " << state.observation_name << ":1: " << reading.error << '\n';
+    std::vector<std::string> notes;
+    std::string error;
+    const bool read = apply_heading_settings(heading, state.settings, notes, error);
+    for (const std::string& note : notes)
+        state.notes.push_back(state.observation_name + ":1: " + note);
+    if (read) return true;
+    fail(state, state.observation_name + ":1: " + error);
     return false;
 }
 
-}  // namespace
-
-RunStatus run(const Settings& given_settings, std::ostream& console, std::ostream& errors) {
-    RunState state(given_settings, console, errors);
+// Start-up: the observation file and its heading (and the settings it carries), the log
+// and its heading, the check file, the grid.
+RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
     const Settings& settings = state.settings;
-    if (!lock_directory(state)) return RunStatus::fatal_error;
     const std::string& observation_name = state.observation_name;
-
-    // Start-up: the observation file and its heading, the log and its heading, the check
-    // file, the grid.
     const std::filesystem::path input_path = settings.directory / settings.input;
     if (!state.observation_file.open(input_path, InputFile::Accept::regular_file_or_stream)) {
         return fatal(state, "cannot open", observation_name, state.observation_file.error());
     }
     state.input_file = state.observation_file.identity();
     state.input_entry = entry_identity(input_path);
-    std::istream observations{&state.observation_file};
-    ObservationReader reader;
     std::string heading_text;
     const HeadingStatus heading = skip_heading(reader, observations, &heading_text);
     if (heading == HeadingStatus::missing) {
@@ -303,9 +301,9 @@ RunStatus run(const Settings& given_settings, std::ostream& console, std::ostrea
         return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
     }
     if (heading == HeadingStatus::reads_as_record) {
-        errors << "obs2met: " << printable(observation_name)
-               << ":1: warning: the heading line reads as an observation record; it is skipped "
-                  "as the heading (line 1 is always the heading)\n";
+        state.notes.push_back(observation_name +
+                              ":1: warning: the heading line reads as an observation record; it "
+                              "is skipped as the heading (line 1 is always the heading)");
     }
     if (!read_heading_settings(state, heading_text)) return RunStatus::fatal_error;
     state.log_file = start_output(state, kLogFile);
@@ -316,43 +314,68 @@ RunStatus run(const Settings& given_settings, std::ostream& console, std::ostrea
     if (state.check_file == nullptr) return RunStatus::fatal_error;
     state.check.rdbuf(state.check_file);
     reset(*state.grid);
+    return RunStatus::finished;
+}
 
-    // Record loop: a record of another year, or the end of the file, first finishes the
-    // year collected so far.
+// Record loop: a record of another year, or the end of the file, first finishes the year
+// collected so far.
+RunStatus read_records(RunState& state, ObservationReader& reader, std::istream& observations) {
     bool collecting = false;
-    bool sixth_year = false;
     int lyr = 0;
     Observation record;
     for (;;) {
-        const ReadStatus status = read_observation(reader, observations, record, console);
+        const ReadStatus status = read_observation(reader, observations, record, state.console);
         if (!state.observation_file.error().empty()) {
-            return fatal(state, "cannot read", observation_name, state.observation_file.error());
+            return fatal(state, "cannot read", state.observation_name,
+                         state.observation_file.error());
         }
         const bool at_end = status == ReadStatus::end_of_file;
         if (collecting && (at_end || record.iyr != lyr)) {
             if (!finish_year(state, lyr)) return RunStatus::fatal_error;
-            if (!at_end && !settings.yearly_names.name(state.ifile, record.iyr)) {
-                write_console_line(console, {"No yearly file for year ", record.iyr});
-                sixth_year = true;
-                break;
+            if (at_end) break;
+            if (!state.settings.yearly_names.name(state.ifile, record.iyr)) {
+                write_console_line(state.console, {"No yearly file for year ", record.iyr});
+                return RunStatus::sixth_year;
             }
-            if (!at_end && year_comes_again(state, record.iyr, reader.line_number))
+            if (year_comes_again(state, record.iyr, reader.line_number))
                 return RunStatus::fatal_error;
         }
         if (at_end) break;
         store_observation(*state.grid, record);
-        decode_sky(*state.grid, record, console);
+        decode_sky(*state.grid, record, state.console);
         lyr = record.iyr;
         collecting = true;
     }
+    return RunStatus::finished;
+}
 
-    if (const RunStatus closed = close_and_commit(state); closed != RunStatus::finished)
-        return closed;
-    if (!state.check_year_reached) {
-        errors << "obs2met: no record of the check year " << settings.check_year
-               << " (--check-year): " << kCheckFile << " holds no hour\n";
+}  // namespace
+
+std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
+                          std::string& failure) {
+    RunState state(settings, console, notes);
+    std::istream observations{&state.observation_file};
+    ObservationReader reader;
+    RunStatus status = RunStatus::fatal_error;
+    if (lock_directory(state) && start_up(state, reader, observations) == RunStatus::finished) {
+        status = read_records(state, reader, observations);
+        if (status != RunStatus::fatal_error && close_and_commit(state) != RunStatus::finished)
+            status = RunStatus::fatal_error;
     }
-    return sixth_year ? RunStatus::sixth_year : RunStatus::finished;
+    if (status != RunStatus::fatal_error && !state.check_year_reached) {
+        notes.push_back("no record of the check year " + std::to_string(state.settings.check_year) +
+                        " (--check-year): " + std::string(kCheckFile) + " holds no hour");
+    }
+    switch (status) {
+        case RunStatus::finished:
+            return RunEnd::finished;
+        case RunStatus::sixth_year:
+            return RunEnd::sixth_year;
+        case RunStatus::fatal_error:
+            break;
+    }
+    failure = state.failure;
+    return std::nullopt;
 }
 
 }  // namespace obs2met

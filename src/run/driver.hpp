@@ -5,20 +5,32 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "common/settings.hpp"
 
 namespace obs2met {
 
-enum class RunStatus {
-    finished,     // every year written, summary printed
-    fatal_error,  // a file could not be opened, read, written or closed: one line on `errors`
-    sixth_year,   // a sixth year met: five years written, summary printed, the rest not read
+// How a run that did not fail ended.
+enum class RunEnd {
+    finished,    // every year written, summary printed
+    sixth_year,  // a sixth year met: five years written, summary printed, the rest not read
 };
 
-// Runs the whole conversion in the settings' directory.
-RunStatus run(const Settings& settings, std::ostream& console, std::ostream& errors);
+// What a run has to say besides its console, one line each without the program's name, in
+// the order it arose: a warning about the input, a commit of an earlier program that it
+// finished, the files its commit removed.
+using RunNotes = std::vector<std::string>;
+
+// Runs the whole conversion in the settings' directory. Gives how the run ended, or
+// nothing with `failure` set to the line that says why it stopped (a file that could not
+// be opened, read, written or closed, named with the system's reason); a failed run
+// commits nothing.
+std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
+                          std::string& failure);
 
 // The default settings, working in `directory`.
 inline Settings in_directory(const std::filesystem::path& directory) {

@@ -41,8 +41,12 @@ using HourlyInt = HourlyArray<int>;
 struct DailyFlags {
     std::array<int, kMonths * kDaySlots> cells;
 
-    int& operator()(int month, int day) { return cells[(month - 1) * kDaySlots + (day - 1)]; }
-    int operator()(int month, int day) const { return cells[(month - 1) * kDaySlots + (day - 1)]; }
+    int& operator()(int month, int day) { return cells[index(month, day)]; }
+    int operator()(int month, int day) const { return cells[index(month, day)]; }
+
+    static constexpr std::size_t index(int month, int day) {
+        return static_cast<std::size_t>((month - 1) * kDaySlots + (day - 1));
+    }
 };
 
 // The month lengths before any year is set: a common year's, with February at 29.
@@ -75,7 +79,7 @@ void set_calendar_year(Grid& grid, int year);
 
 // Number of days of month 1..12 in the year last set.
 inline int days_in_month(const Grid& grid, int month) {
-    return grid.dap[month - 1];
+    return grid.dap[static_cast<std::size_t>(month - 1)];
 }
 
 }  // namespace obs2met

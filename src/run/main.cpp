@@ -3,10 +3,12 @@
 // statuses; everything else is the library.
 #include <array>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/files.hpp"
+#include "common/messages.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
@@ -14,9 +16,6 @@
 
 namespace {
 
-constexpr int kExitFinished = 0;
-constexpr int kExitFatal = 1;
-constexpr int kExitSixthYear = 3;
 constexpr std::string_view kProgram = "obs2met";
 
 constexpr std::string_view kUsage =
@@ -111,60 +110,28 @@ constexpr std::array<obs2met::OptionForm, 8> kOptions{{
     {"input"},
 }};
 
-// Reads one option's value into the settings; false with `reason` set.
+// Reads one option's value into the settings; false with `reason` set. The settings'
+// options are read as the table of settings reads them, and marked as given.
 bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
                  std::string& reason) {
     using namespace obs2met;
-    switch (given.form) {
-        case latitude:
-            if (const auto value = parse_latitude(given.value, reason)) {
-                settings.site.xlat = *value;
-                settings.given.latitude = true;
-                return true;
-            }
-            return false;
-        case longitude:
-            if (const auto value = parse_longitude(given.value, reason)) {
-                settings.site.xlon = *value;
-                settings.given.longitude = true;
-                return true;
-            }
-            return false;
-        case utc_offset:
-            if (const auto value = parse_utc_offset(given.value, reason)) {
-                settings.site.utc_offset_minutes = *value;
-                settings.given.utc_offset = true;
-                return true;
-            }
-            return false;
-        case mixing_heights:
-            if (const auto value = parse_mixing_heights(given.value, reason)) {
-                settings.mixing_heights = *value;
-                return true;
-            }
-            return false;
-        case yearly_names:
-            if (auto value = YearlyNames::from_pattern(given.value, reason)) {
-                settings.yearly_names = std::move(*value);
-                return true;
-            }
-            return false;
-        case check_year:
-            if (const auto value = parse_year(given.value, reason)) {
-                settings.check_year = *value;
-                return true;
-            }
-            return false;
-        case directory:
-        case input:
-            if (given.value.empty()) {
-                reason = "names no file";
-                return false;
-            }
-            (given.form == directory ? settings.directory : settings.input) = given.value;
-            return true;
+    if (const SettingEntry* setting = find_setting(kOptions[given.form].long_name)) {
+        if (!setting->read(given.value, settings, reason)) return false;
+        if (setting->given != nullptr) settings.given.*(setting->given) = true;
+        return true;
     }
-    return false;
+    if (given.value.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    (given.form == directory ? settings.directory : settings.input) = given.value;
+    return true;
+}
+
+// One line of standard error: the program's name, then `line` as text (a control byte of a
+// name or of an input is written as '?').
+void say(std::string_view line) {
+    std::cerr << kProgram << ": " << obs2met::printable(line) << '\n';
 }
 
 }  // namespace
@@ -192,18 +159,18 @@ int main(int argc, char** argv) {
     obs2met::OutputFile console_file;
     console_file.use_standard_output();
     std::ostream console(&console_file);
-    const obs2met::RunStatus status = obs2met::run(settings, console, std::cerr);
-    if (!console_file.close() && status != obs2met::RunStatus::fatal_error) {
-        std::cerr << "obs2met: cannot write to standard output: " << console_file.error() << '\n';
-        return kExitFatal;
+    obs2met::RunNotes notes;
+    std::string failure;
+    const std::optional<obs2met::RunEnd> end = obs2met::run(settings, console, notes, failure);
+    const bool console_written = console_file.close();
+    for (const std::string& note : notes) say(note);
+    if (!end) {
+        say(failure);
+        return obs2met::kExitFatal;
     }
-    switch (status) {
-        case obs2met::RunStatus::finished:
-            return kExitFinished;
-        case obs2met::RunStatus::sixth_year:
-            return kExitSixthYear;
-        case obs2met::RunStatus::fatal_error:
-            break;
+    if (!console_written) {
+        say(obs2met::file_problem("cannot write to", "standard output", console_file.error()));
+        return obs2met::kExitFatal;
     }
-    return kExitFatal;
+    return *end == obs2met::RunEnd::sixth_year ? obs2met::kExitSixthYear : obs2met::kExitSuccess;
 }

@@ -75,6 +75,8 @@ void fill_real(HourlyReal& var, float missing_above, int& met, const Quantity& q
 }  // namespace
 
 void write_log_heading(std::ostream& log, std::string_view settings_line) {
+    // The heading, then the settings in the line right after it.
+    static_assert(kSettingsLineNumber == kHeadingLineNumber + 1);
     log << kHeading << '\n' << settings_line << '\n';
     for (int i = 1; i < kEmptyLinesAfterHeading; ++i) log << '\n';
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,25 @@ TEST(OutputSet, LeftoversOfAKilledProgramAreRemovedButNotThoseOfALiveOne) {
     EXPECT_EQ(entries(dir), 5);  // and the record, and the live set's temporary
     ASSERT_TRUE(live.commit(error)) << error;
     EXPECT_TRUE(dir.exists("b.txt"));
+}
+
+TEST(OutputSet, TemporaryNamesDifferFromSetToSet) {
+    // Each set's temporary takes a name of its own at its first attempt, so that two
+    // programs writing in one directory at once (two reports) do not meet on a name.
+    TempDir dir;
+    std::set<std::string> seen;
+    for (int set = 0; set < 20; ++set) {
+        OutputSet outputs(dir.path());
+        std::string error;
+        ASSERT_NE(outputs.create("a.txt", error), nullptr) << error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "a.txt") continue;
+            EXPECT_TRUE(seen.insert(name).second) << name << " came again";
+        }
+        ASSERT_TRUE(outputs.commit(error)) << error;
+    }
+    EXPECT_EQ(seen.size(), 20u);
 }
 
 // A record as a killed commit leaves it: the first output in place, the second not yet.

@@ -107,15 +107,17 @@ TEST(HeadingSettings, OptionOverHeadingOverDefault) {
         if (c.given.latitude) settings.site.xlat = c.option_xlat;
         if (c.given.longitude) settings.site.xlon = c.option_xlon;
         if (c.given.utc_offset) settings.site.utc_offset_minutes = c.option_offset;
-        const HeadingReading reading =
-            apply_heading_settings(std::string(kText) + " Settings:" + c.items, settings);
-        EXPECT_TRUE(reading.ok) << c.what << ": " << reading.error;
+        std::vector<std::string> notes;
+        std::string error;
+        EXPECT_TRUE(apply_heading_settings(std::string(kText) + " Settings:" + c.items, settings,
+                                           notes, error))
+            << c.what << ": " << error;
         EXPECT_TRUE(settings.heading_settings) << c.what;
         EXPECT_EQ(settings.site.xlat, c.xlat) << c.what;
         EXPECT_EQ(settings.site.xlon, c.xlon) << c.what;
         EXPECT_EQ(settings.site.utc_offset_minutes, c.offset) << c.what;
         EXPECT_EQ(settings.station, c.station) << c.what;
-        EXPECT_EQ(reading.notes, c.notes) << c.what;
+        EXPECT_EQ(notes, c.notes) << c.what;
     }
 }
 
@@ -143,10 +145,11 @@ TEST(HeadingSettings, BadValuesNameTheKey) {
     for (const Case& c : cases) {
         Settings settings;
         settings.given.utc_offset = true;
-        const HeadingReading reading =
-            apply_heading_settings("Station Settings:" + c.items, settings);
-        EXPECT_FALSE(reading.ok) << c.items;
-        EXPECT_EQ(reading.error, c.error) << c.items;
+        std::vector<std::string> notes;
+        std::string error;
+        EXPECT_FALSE(apply_heading_settings("Station Settings:" + c.items, settings, notes, error))
+            << c.items;
+        EXPECT_EQ(error, c.error) << c.items;
     }
 }
 
@@ -154,9 +157,10 @@ TEST(HeadingSettings, AHeadingOfFreeTextSetsNothing) {
     for (const std::string& heading :
          {std::string(kText), std::string("year month day hour sky temp ws wd"), std::string()}) {
         Settings settings;
-        const HeadingReading reading = apply_heading_settings(heading, settings);
-        EXPECT_TRUE(reading.ok);
-        EXPECT_TRUE(reading.notes.empty());
+        std::vector<std::string> notes;
+        std::string error;
+        EXPECT_TRUE(apply_heading_settings(heading, settings, notes, error));
+        EXPECT_TRUE(notes.empty());
         EXPECT_FALSE(settings.heading_settings);
         EXPECT_FALSE(settings_line(settings).has_value()) << "the log stays as it always was";
     }
@@ -164,9 +168,10 @@ TEST(HeadingSettings, AHeadingOfFreeTextSetsNothing) {
 
 TEST(HeadingSettings, TheLogsSettingsLineNamesTheStationFirst) {
     Settings settings;
+    std::vector<std::string> notes;
+    std::string error;
     ASSERT_TRUE(apply_heading_settings(std::string(kText) + " Settings: station=EDDF utc-offset=-8",
-                                       settings)
-                    .ok);
+                                       settings, notes, error));
     // Every value is the default, but the heading gave settings: the line appears.
     EXPECT_EQ(settings_line(settings),
               " Settings: station=EDDF latitude=35.43N longitude=119.05W utc-offset=-8 "

@@ -26,7 +26,14 @@ TEST(YearlyNames, Patterns) {
     EXPECT_EQ(names->name(100, 1900), "met1900_00%.dat");
     EXPECT_TRUE(names->is_yearly_name("met2003_03%.dat"));
     EXPECT_FALSE(names->is_yearly_name("met2003_04%.dat"));  // the two years disagree
-    EXPECT_FALSE(names->is_yearly_name("met1899_99%.dat"));  // no yearly file holds 1899
+    // No yearly file holds a year outside 1900..2099: such a name is not one of the set,
+    // and a run never removes it as an earlier run's.
+    for (const char* outside : {"met1899_99%.dat", "met0000_00%.dat", "met2100_00%.dat"}) {
+        EXPECT_FALSE(names->is_yearly_name(outside)) << outside;
+        EXPECT_FALSE(names->year_of(outside).has_value()) << outside;
+    }
+    EXPECT_TRUE(names->is_yearly_name("met2099_99%.dat"));
+    EXPECT_TRUE(names->is_yearly_name("met1900_00%.dat"));
     EXPECT_FALSE(names->is_yearly_name("met2003_03.dat"));
     EXPECT_EQ(names->year_of("met2003_03%.dat"), 2003);
 

@@ -61,6 +61,10 @@ TEST(SettingsTexts, UtcOffsets) {
     for (const Case& c : cases) EXPECT_EQ(parse_utc_offset(c.text, reason), c.minutes) << c.text;
     EXPECT_EQ(utc_offset_text(-480), "UTC-8");
     EXPECT_EQ(utc_offset_text(330), "UTC+5:30");
+    // Minutes as two digits, both of them: the tens and the units.
+    EXPECT_EQ(utc_offset_text(345), "UTC+5:45");
+    EXPECT_EQ(utc_offset_text(-195), "UTC-3:15");
+    EXPECT_EQ(utc_offset_text(0), "UTC+0");
     EXPECT_EQ(zone_hours({.utc_offset_minutes = -480}), 8.0f);
     EXPECT_EQ(zone_hours({.utc_offset_minutes = 330}), -5.5f);
 }

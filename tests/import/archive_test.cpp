@@ -195,6 +195,25 @@ TEST(ArchiveReader, LinesOfAnyLength) {
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.content), c.lines) << c.what;
 
+    // The last line across the point where the reader takes in the next part of the file:
+    // it reads whole wherever it starts, with any line end. The reader holds the longest
+    // line, its CR and LF, and a block of 64 KiB.
+    const std::size_t refill_at = kLongestLine + 2 + (1 << 16);
+    for (std::size_t start = refill_at - report.size() - 2; start <= refill_at + 2; ++start) {
+        for (const char* end : {"", "\n", "\r\n"}) {
+            std::string content;
+            while (content.size() + report.size() + 1 <= start - 2) content += report + "\n";
+            const std::size_t reports = content.size() / (report.size() + 1);
+            content += std::string(start - content.size() - 1, ' ') + "\n";  // a blank line
+            content += report + end;
+            ASSERT_EQ(content.size(), start + report.size() + std::string_view(end).size());
+            const std::vector<std::string> lines = read_all(content);
+            ASSERT_EQ(lines.size(), reports + 1) << start;
+            EXPECT_EQ(lines.back(), std::to_string(reports + 2) + " " + ok)
+                << "starting at " << start << " with the end '" << end << "'";
+        }
+    }
+
     // In an import the long line is reported with its file and line, and skipped.
     const auto result = import_archives({{"big.txt", report + "\n" + huge + "\n" + report}});
     EXPECT_EQ(result.diagnostics, "big.txt:2: line longer than 16384 characters\n");

@@ -186,6 +186,30 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
     EXPECT_EQ(files(), 3u);
 }
 
+TEST(ImportCli, StationInEitherCase) {
+    // Letters and digits at the ends of their ranges, in lower or mixed case, name the
+    // station of the reports (written in capitals).
+    const TempDir dir;
+    dir.write("in.txt",
+              "202407191200 NZAA 191200Z 19007KT 9999 FEW030 12/08 Q1015\n"
+              "202407191200 Z09A 191200Z 19007KT 9999 FEW030 12/08 Q1015\n" +
+                  kKatl);
+    struct Case {
+        const char* option;
+        const char* station;
+    };
+    const Case cases[] = {
+        {"--station nzaa", "NZAA"}, {"--station NzAa", "NZAA"}, {"--station z09a", "Z09A"}};
+    for (const Case& c : cases) {
+        const auto result =
+            run_command(dir.path(), kExe, std::string(c.option) + " --utc-offset -8 in.txt");
+        EXPECT_EQ(result.exit_status, 0) << c.option << ": " << result.err;
+        EXPECT_TRUE(result.err.starts_with("obs2met-import: station " + std::string(c.station) +
+                                           ", UTC-8: 4 reports read, 1 used"))
+            << c.option << ": " << result.err;
+    }
+}
+
 TEST(ImportCli, StandardInputAndDiagnostics) {
     const TempDir dir;
     dir.write("in.txt", kKatl + "202407191353 KATL 191353Z NIL=\n" + kKbfl);

@@ -127,6 +127,7 @@ TEST(DecodeReport, Sky) {
         // vertical visibility
         {"KSEA 011253Z 00000KT 1/4SM FG VV002 08/08 A3002", "VV002 8.0 0.0 000"},
         {"KSEA 011253Z 00000KT 1/4SM FG VV/// 08/08 A3002", "- 8.0 0.0 000"},
+        {"KSEA 011253Z 00000KT 1/4SM FG VV/// OVC010 08/08 A3002", "- 8.0 0.0 000"},
         // clear words
         {"KVTN 081952Z VRB04KT 10SM CLR 12/02 A3024", "CLR 12.0 2.1 VRB"},
         {"YSSY 011200Z 18010KT 9999 SKC 18/10 Q1020", "CLR 18.0 5.1 180"},
@@ -138,6 +139,8 @@ TEST(DecodeReport, Sky) {
         {"EDDM 011220Z AUTO 25005KT 9999 //////CB 08/03 Q1019", "- 8.0 2.6 250"},
         {"EDDM 011220Z AUTO 25005KT 9999 FEW020 ///040 08/03 Q1019", "- 8.0 2.6 250"},
         {"LFLY 031200Z AUTO VRB03KT 9999 ///TCU 20/16 Q1028", "- 20.0 1.5 VRB"},
+        {"LFLY 031200Z AUTO VRB03KT 9999 ///CB 20/16 Q1028", "- 20.0 1.5 VRB"},
+        {"LFLY 031200Z AUTO VRB03KT 9999 FEW020 ///CB 20/16 Q1028", "- 20.0 1.5 VRB"},
         // ... but not in a fourth, which is not kept over an observed one
         {"EDDM 011220Z AUTO 25005KT 4000 FEW010 SCT020 BKN030 OVC/// 08/03 Q1019",
          "'FEW010 SCT020 BKN030' 8.0 2.6 250"},
@@ -171,6 +174,9 @@ TEST(DecodeReport, HeadingTrendAndRemarks) {
         {"KLVS 170553Z AUTO 10003KT 14/11 A3020 RMK AO2 SLP126 60004 T01390111 10194 $",
          "- 13.9 1.5 100"},
         {"KXXX 170553Z AUTO 10003KT 14/11 A3020 RMK BKN020 27015KT", "- 14.0 1.5 100"},
+        // TSB05 (a thunderstorm began at minute 05) is no temperature group
+        {"KXXX 170553Z AUTO 10003KT A3020 RMK AO2 TSB05", "- -- 1.5 100"},
+        {"KXXX 170553Z AUTO 10003KT 14/11 A3020 RMK AO2 TSB05 T01390111", "- 13.9 1.5 100"},
         // a report without any group after its heading
         {"KXXX 170553Z AUTO", "- -- - -"},
         // NIL, and reports that cannot be read

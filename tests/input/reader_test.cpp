@@ -90,6 +90,7 @@ TEST(Reader, RecordsThatRead) {
         Expected want;
         std::string_view console;
     };
+    const std::string underflow = "1999 7 1 1 CLR 0." + std::string(50, '0') + "1E1 2 270\n";
     const std::string long_numbers =
         "1999 7 4 14 CLR " + kLongTemperature + " " + kLongSpeed + " 270\n";
     // Halfway between the largest float and 2^128 is 2^128 - 2^103 = 3.40282356779733...e38;
@@ -133,6 +134,8 @@ TEST(Reader, RecordsThatRead) {
         {"1999 7 1 1 CLR -273.2 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
         {"1999 7 1 1 CLR -1e6 2 270\n", {1999, 7, 1, 1, "CLR", 999.0f, 2.0f, 270}, ""},
         // Single precision: underflow to 0 or a subnormal, the largest float.
+        // 1e-50 written as many zeros and an exponent: 0.
+        {underflow, {1999, 7, 1, 1, "CLR", 0.0f, 2.0f, 270}, ""},
         {"1999 7 1 1 CLR 1e-50 1E-99999999999999999999 270\n",
          {1999, 7, 1, 1, "CLR", 0.0f, 0.0f, 270},
          ""},
@@ -453,6 +456,12 @@ TEST(Reader, LongLines) {
         {"numbers of thousands of characters",
          "1999 7 4 14 CLR " + kLongTemperature + std::string(many, ' ') + kLongSpeed + " 270",
          true},
+        {"numbers of hundreds of characters with a signed exponent",
+         "1999 7 4 14 CLR 5" + std::string(300, '0') + "E-300" + std::string(many, ' ') + "0." +
+             std::string(300, '0') + "2E+301 270",
+         true},
+        {"a number of hundreds of characters without a digit",
+         "1999 7 4 14 CLR +." + std::string(300, 'E') + std::string(many, ' ') + "2 270", false},
     };
     for (const Case& c : cases) {
         const ReadResult result = read_file(std::string(kHeading) + c.line + "\n" + next);
@@ -466,6 +475,19 @@ TEST(Reader, LongLines) {
             EXPECT_EQ(result.console, " Unreadable record at line  2\n");
         }
         expect_record(result.records.back(), {1999, 7, 4, 15, "CLR", 6.0f, 3.0f, 180}, c.name);
+    }
+}
+
+TEST(Reader, LastLineWithoutALineEndLongerThanAnyBefore) {
+    // The last line has no line end and is longer than the reader's block and than every
+    // line before it: it is read whole.
+    const std::string last = std::string(3 * kBlockSize, ' ') + "1999 7 4 15 CLR 6 3 180";
+    for (const char* end : {"", "\r"}) {
+        const ReadResult result =
+            read_file(std::string(kHeading) + "1999 7 4 14 CLR 5 2 270\n" + last + end);
+        ASSERT_EQ(result.records.size(), 2u) << "end '" << end << "'";
+        expect_record(result.records[1], {1999, 7, 4, 15, "CLR", 6.0f, 3.0f, 180}, "last");
+        EXPECT_EQ(result.console, "");
     }
 }
 

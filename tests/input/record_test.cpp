@@ -228,6 +228,9 @@ TEST(LinePieces, LongNumbersKeepTheirValue) {
         zeros + "." + zeros,           // only zeros
         zeros + "1.5.",                // two points
         zeros + "1.5E+",               // no exponent digit
+        "5" + zeros + "E-1000",        // a signed exponent shifting the digits back: 5
+        "." + zeros + "E+" + zeros,    // a mantissa of zeros after the point alone
+        "+.E" + zeros,                 // a mantissa without a digit: does not read
     };
     for (const std::string& number : numbers) {
         const std::string line = number + " " + number + " " + number + " " + number + " CLR " +

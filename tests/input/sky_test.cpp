@@ -132,6 +132,28 @@ TEST(Sky, UnknownFirstLayerKeepsTheCoverOfTheCell) {
     EXPECT_EQ(got.console, " Unknown cloud type - layer 1  2000 1 5 13 SKC   \n");
 }
 
+TEST(Sky, ASecondRecordOfTheHourWithAMissingSkyLeavesNothingOfTheFirst) {
+    // The later record of an hour wins: a missing sky makes both cover and ceiling missing,
+    // whatever the first record gave.
+    struct Case {
+        std::string_view first, second;
+        float cover;
+        int height;
+    };
+    const Case cases[] = {
+        {"OVC010", "-", 999.0f, 999},
+        {"BKN020 OVC030", "-FEW040", 999.0f, 999},
+        {"OVC010", "CLR", 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        auto grid = fresh_grid();
+        decode(*grid, record_with_sky(c.first));
+        const Decoded got = decode(*grid, record_with_sky(c.second));
+        EXPECT_EQ(got.cover, c.cover) << c.first << " then " << c.second;
+        EXPECT_EQ(got.height, c.height) << c.first << " then " << c.second;
+    }
+}
+
 TEST(Sky, UnknownUpperLayerTakesNoCoverFromAnEarlierRecord) {
     auto grid = fresh_grid();
     decode(*grid, record_with_sky("FEW040 BKN020 OVC030", 13));

@@ -16,15 +16,9 @@
 namespace obs2met {
 namespace {
 
+using testing::empty_year;
 using testing::Hour;
 using testing::put_hour;
-
-std::unique_ptr<Grid> empty_year(int year) {
-    auto grid = std::make_unique<Grid>();
-    reset(*grid);
-    set_calendar_year(*grid, year);
-    return grid;
-}
 
 // Runs the pass with a fresh memory; returns the check-file text.
 std::string derive(Grid& grid, int year, int& icalm) {
@@ -90,6 +84,9 @@ TEST(Derivation, CalmLimitAndCalmDirection) {
     put_hour(*grid, 1, 1, 5, {0.5f, 10, 0.7f, 0, 5.0f});    // calm after a calm hour
     put_hour(*grid, 1, 1, 6, {1.29f, 999, 0.0f, 0, 5.0f});  // vector 999.0, not calm
     put_hour(*grid, 1, 1, 7, {1.0f, 90, 0.0f, 0, 5.0f});    // calm after 999.0
+    // 1.28865981 m/s is 2.5 knots exactly once the product is rounded to single
+    // precision: at the limit, not below it, so not calm.
+    put_hour(*grid, 1, 1, 8, {1.28865981f, 90, 0.0f, 0, 5.0f});
     int icalm = 0;
     derive(*grid, 2001, icalm);
 
@@ -116,7 +113,11 @@ TEST(Derivation, CalmLimitAndCalmDirection) {
     EXPECT_EQ(grid->ws(1, 1, 6), 1.29f);
     EXPECT_EQ(grid->vector(1, 1, 7), 999.0f);
     EXPECT_EQ(grid->ws(1, 1, 7), 0.0f);
-    EXPECT_EQ(icalm, 5);  // hours 1, 3, 4, 5, 7
+    // Hour 8: exactly 2.5 knots, not calm.
+    EXPECT_EQ(1.28865981f * 1.94f, 2.5f);
+    EXPECT_EQ(grid->ws(1, 1, 8), 1.28865981f);
+    EXPECT_EQ(grid->vector(1, 1, 8), flovec(8, 1, 90));  // its own, not the carried 999.0
+    EXPECT_EQ(icalm, 5);                                 // hours 1, 3, 4, 5, 7
     EXPECT_EQ(grid->icomp(1, 1), 0);
 }
 
@@ -185,6 +186,30 @@ TEST(Derivation, PresenceRulesForClassAndDay) {
     EXPECT_EQ(grid->kst(12, 31, 24), -9);
     EXPECT_EQ(grid->temp(12, 31, 24), 25.0f);
     EXPECT_EQ(grid->icomp(12, 31), 0);
+}
+
+TEST(Derivation, ExactlyTheLimit998IsAValueForTheDay) {
+    // A speed of 998.0 and a ceiling of 998 lie on the limit: neither is below it, so the
+    // hour is not classified, and neither exceeds it, so the day stays complete.
+    struct Case {
+        const char* what;
+        Hour hour;
+    };
+    const Case cases[] = {
+        {"speed 998.0", {998.0f, 270, 0.0f, 0, 5.0f}},
+        {"ceiling 998", {3.0f, 270, 0.0f, 998, 5.0f}},
+    };
+    for (const Case& c : cases) {
+        auto grid = empty_year(2001);
+        for (int h = 1; h <= 24; ++h) put_hour(*grid, 1, 2, h, {3.0f, 270, 0.0f, 0, 5.0f});
+        put_hour(*grid, 1, 2, 5, c.hour);
+        int icalm = 0;
+        derive(*grid, 2001, icalm);
+        EXPECT_EQ(grid->kst(1, 2, 5), -9) << c.what;
+        EXPECT_EQ(grid->icomp(1, 2), 1) << c.what;
+        EXPECT_EQ(grid->ws(1, 2, 5), c.hour.ws) << c.what;  // not calm either
+        EXPECT_EQ(icalm, 0) << c.what;
+    }
 }
 
 TEST(Derivation, CheckFileOnlyForTheYear2000) {

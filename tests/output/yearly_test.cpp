@@ -9,15 +9,14 @@
 #include <string>
 
 #include "support/fortran_record.hpp"
+#include "support/hour_values.hpp"
 
 namespace obs2met {
 namespace {
 
 // A year whose every visited day is complete, with a plain hour everywhere.
 std::unique_ptr<Grid> plain_year(int year) {
-    auto grid = std::make_unique<Grid>();
-    reset(*grid);
-    set_calendar_year(*grid, year);
+    auto grid = testing::empty_year(year);
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= 31; ++d) {
             for (int h = 1; h <= 24; ++h) {
@@ -71,6 +70,7 @@ TEST(YearlyFile, RecordLayoutAndEdgeValues) {
     grid->vector(7, 1, 19) = -0.00004f;  // no minus sign on 0.0000
     grid->ws(7, 1, 20) = 123456.0f;      // too wide for F9.4: asterisks
 
+    const auto before = std::make_unique<Grid>(*grid);
     const Written w = write(*grid, 1999);
     // 1 July is day 182 of 1999: records 181 * 24 + hour - 1.
     const std::size_t first = 181 * 24;
@@ -87,9 +87,11 @@ TEST(YearlyFile, RecordLayoutAndEdgeValues) {
     EXPECT_EQ(w.console, "");
     EXPECT_EQ(w.imiss, 0);
 
-    // The temperatures of the written hours now hold kelvin, in single precision.
-    EXPECT_EQ(grid->temp(7, 1, 14), 31.1f + 273.0f);
-    EXPECT_EQ(grid->temp(7, 1, 16), 298.0f);
+    // The kelvin are written, single precision; the grid is left as it was, in degrees
+    // Celsius.
+    EXPECT_EQ(grid->temp(7, 1, 14), 31.1f);
+    EXPECT_EQ(grid->temp.cells, before->temp.cells);
+    EXPECT_EQ(grid->kst.cells, before->kst.cells);
 }
 
 TEST(YearlyFile, IncompleteDaysAreLeftOutAndReported) {

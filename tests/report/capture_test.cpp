@@ -7,22 +7,18 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
 
 using testing::kLogHeading;
-
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
-}
+using testing::stats_of;
 
 LogYear log_of(const std::string& lines) {
     std::istringstream in(kLogHeading + lines);
-    LogReading reading = read_log(in);
+    auto reading = testing::log_read(in);
     EXPECT_EQ(reading.error, "");
     EXPECT_EQ(reading.years.size(), 1u);
     return reading.years.empty() ? LogYear{} : reading.years.front();

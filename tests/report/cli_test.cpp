@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files.hpp"
@@ -470,6 +471,39 @@ TEST(ReportCli, YearlyNamesByPattern) {
     EXPECT_EQ(wrong.err,
               "obs2met-report: met2001.dat line 1: the year 02 is not the year of its name "
               "(2001)\n");
+}
+
+TEST(ReportCli, YearlyNamesInYearOrderAcrossTheCenturyAndAtItsEnds) {
+    // Two-digit names sort by the year they stand for, not as text: m99.dat (1999) before
+    // m00.dat (2000); a four-digit name of the last year a yearly file holds is found.
+    struct Case {
+        std::string pattern;
+        std::vector<std::pair<std::string, std::string>> files;  // name, its record's date
+        std::vector<std::string> rows;                           // in the summary's order
+    };
+    const Case cases[] = {
+        {"m%y.dat",
+         {{"m00.dat", "00070112"}, {"m99.dat", "99070112"}, {"m01.dat", "01070112"}},
+         {"m99.dat  1999", "m00.dat  2000", "m01.dat  2001"}},
+        {"met%Y.dat",
+         {{"met2099.dat", "99070112"}, {"met1900.dat", "00070112"}},
+         {"met1900.dat  1900", "met2099.dat  2099"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TempDir dir;
+        for (const auto& [name, date] : c.files)
+            dir.write(name, rec(date, "90.0000", "4.0000", "288.0", "4"));
+        const auto result = run_report_program(dir.path(), "--yearly-names " + c.pattern);
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+        std::size_t at = 0;
+        for (const std::string& row : c.rows) {
+            const std::size_t found = result.out.find(row);
+            ASSERT_NE(found, std::string::npos) << row << " in\n" << result.out;
+            EXPECT_GE(found, at) << row << " out of order in\n" << result.out;
+            at = found;
+        }
+    }
 }
 
 TEST(ReportCli, MixingHeightsOfTheSettings) {

@@ -9,12 +9,15 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/page.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
 
 using testing::kLogHeading;
+using testing::stats_of;
 
 using Row = std::vector<std::string>;
 
@@ -30,13 +33,6 @@ std::vector<Row> rows_of(const std::string& csv) {
     return rows;
 }
 
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
-}
-
 // Two years and a log: 1999 without 3 days, all class D from W, and the hand-made day of
 // 2003 (see fixtures.hpp) with one hour of missing wind added.
 Report two_years(bool with_log) {
@@ -45,7 +41,7 @@ Report two_years(bool with_log) {
                                 " COVER  replaced at 1999   1  2  5    0.45 DAY  \n"
                                 " WD     replaced at 1999   4  2  5   220 DAY  \n"
                                 " *** Missing data for : 1999  3  3\n");
-    const LogReading log = read_log(log_text);
+    const auto log = testing::log_read(log_text);
     EXPECT_EQ(log.error, "");
     std::string y2003 = testing::july_fourth_2003();
     y2003 += testing::rec("03070501", "999.0000", "3.0000", "280.0", "4");
@@ -134,6 +130,20 @@ TEST(JointFrequency, ItsSumsAreThePagesCounts) {
               (Row{"all", "all", "D", "W", "3.6-5.7", "8688", "99.713"}));  // 8688 of 8713
 }
 
+TEST(JointFrequency, AFileOfOneRecord) {
+    // The one hour is all of its file's hours and all of the run's: 100 %.
+    const std::vector<YearlyFile> files{
+        {"REZ99.dat", stats_of(testing::rec("99070112", "90.0000", "4.0000", "288.0", "4"))}};
+    std::ostringstream csv;
+    write_joint_frequency(csv, assemble(files, nullptr, {}, "/x"));
+    std::vector<Row> counted;
+    for (const Row& row : rows_of(csv.str())) {
+        if (row[5] != "0" && row[5] != "hours") counted.push_back(row);
+    }
+    EXPECT_EQ(counted, (std::vector<Row>{{"1999", "REZ99.dat", "D", "W", "3.6-5.7", "1", "100.000"},
+                                         {"all", "all", "D", "W", "3.6-5.7", "1", "100.000"}}));
+}
+
 TEST(JointFrequency, TheWideTableHoldsTheTidyTablesHours) {
     const Report report = two_years(true);
     std::ostringstream tidy_csv, wide_csv;
@@ -212,7 +222,7 @@ TEST(Capture, TheTableOfQuarters) {
         }
     }
     std::istringstream fills_in(fills);
-    const LogReading fills_log = read_log(fills_in);
+    const auto fills_log = testing::log_read(fills_in);
     ASSERT_EQ(fills_log.error, "");
     std::ostringstream filled;
     write_capture(filled, assemble({{"REZ01.dat", stats_of(testing::whole_year(2001, "01", {}))}},

@@ -11,10 +11,12 @@
 
 #include "fixtures.hpp"
 #include "output/check_file.hpp"
+#include "readings.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
@@ -45,7 +47,7 @@ TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
                            .sunset = 25.0f,
                            .kst = -9});
     std::istringstream in(out.str());
-    const CheckFileReading reading = read_check_file(in);
+    const auto reading = testing::check_read(in);
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.days.count(2000), 1u);
     const auto& days = reading.days.at(2000);
@@ -66,7 +68,7 @@ TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
     };
     for (const auto& [text, error] : bad) {
         std::istringstream bad_in(text);
-        EXPECT_EQ(read_check_file(bad_in).error, error);
+        EXPECT_EQ(testing::check_read(bad_in).error, error);
     }
 }
 
@@ -98,7 +100,7 @@ TEST(Daylight, ComputedForTheSiteAsTheCheckFileOfARunHasIt) {
 
     // The check file alone: the same but for the few hours at a rounded sunrise or sunset.
     std::istringstream check_text(obs2met::testing::slurp(dir / "checkfile.out"));
-    const CheckFileReading check = read_check_file(check_text);
+    const auto check = testing::check_read(check_text);
     ASSERT_EQ(check.error, "");
     const Daylight from_file = daylight_of(y2000.stats, &check, std::nullopt);
     EXPECT_EQ(from_file.known, computed.known);
@@ -126,11 +128,9 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
                         : hour == 12 ? "6"
                                      : "4");
     }
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    ASSERT_EQ(reading.error, "");
+    const YearStats stats = testing::stats_of(text);
     const Site svalbard{78.2f, -15.6f, 60};
-    const Daylight daylight = daylight_of(reading.stats, nullptr, svalbard);
+    const Daylight daylight = daylight_of(stats, nullptr, svalbard);
     for (int hour = 1; hour <= 24; ++hour) {
         EXPECT_EQ(daylight.known[static_cast<std::size_t>(hour - 1)], 2) << hour;
         EXPECT_EQ(daylight.up[static_cast<std::size_t>(hour - 1)], 1) << hour;
@@ -142,7 +142,7 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
     given.xlon = svalbard.xlon;
     given.utc_offset_minutes = svalbard.utc_offset_minutes;
     std::ostringstream html;
-    write_page(html, assemble({{"REZ01.dat", reading.stats}}, nullptr,
+    write_page(html, assemble({{"REZ01.dat", stats}}, nullptr,
                               settings_in_effect(given, std::nullopt, false), "/x"));
     const std::string page = html.str();
     EXPECT_NE(page.find("<strong>1 hour of them have the sun down</strong>"), std::string::npos);
@@ -152,9 +152,8 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
 }
 
 TEST(Daylight, NotKnownWithoutSiteOrCheckFile) {
-    std::istringstream in(testing::july_fourth_2003());
-    const YearlyReading reading = read_yearly(in, {});
-    const Daylight daylight = daylight_of(reading.stats, nullptr, std::nullopt);
+    const Daylight daylight =
+        daylight_of(testing::stats_of(testing::july_fourth_2003()), nullptr, std::nullopt);
     EXPECT_EQ(daylight.source, DaylightSource::none);
     EXPECT_EQ(daylight.known, (std::array<int, 24>{}));
 }

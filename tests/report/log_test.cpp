@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -14,9 +15,9 @@ namespace {
 
 using testing::kLogHeading;
 
-LogReading read(const std::string& text) {
+testing::LogRead read(const std::string& text) {
     std::istringstream in(text);
-    return read_log(in);
+    return testing::log_read(in);
 }
 
 TEST(Log, CountsSubstitutionsAndIncompleteDaysByYear) {
@@ -32,7 +33,7 @@ TEST(Log, CountsSubstitutionsAndIncompleteDaysByYear) {
                              " *** Missing data for : 2001  3  3\n"
                              " *** Missing data for : 2000  2 29\n"
                              " *** Missing data for : 2000  3  1\n";
-    const LogReading reading = read(text);
+    const testing::LogRead reading = read(text);
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.years.size(), 3u);
     EXPECT_FALSE(reading.settings);
@@ -87,7 +88,7 @@ TEST(Log, ValuesOfEveryWidth) {
         {" WD     replaced at 2000   3 10  4     5 HOUR \n", 3, 5},
     };
     for (const Case& c : cases) {
-        const LogReading reading = read(kLogHeading + c.line);
+        const testing::LogRead reading = read(kLogHeading + c.line);
         ASSERT_EQ(reading.error, "") << c.line;
         ASSERT_EQ(reading.years.size(), 1u);
         ASSERT_EQ(reading.years[0].fills.size(), 1u);
@@ -100,8 +101,8 @@ TEST(Log, TheSettingsLineInTheSecondLine) {
     const std::string line =
         " Settings: latitude=51.48N longitude=0.45W utc-offset=+0 mixing-heights=500,250.5 "
         "check-year=2001 yearly-names=met%Y.dat\n";
-    const LogReading reading = read(" Missing Data Substitutions by EPA methods,\n" + line + "\n" +
-                                    " *** Missing data for : 2001  3  3\n");
+    const testing::LogRead reading = read(" Missing Data Substitutions by EPA methods,\n" + line +
+                                          "\n" + " *** Missing data for : 2001  3  3\n");
     ASSERT_EQ(reading.error, "");
     ASSERT_TRUE(reading.settings);
     const RecordedSettings& s = *reading.settings;
@@ -117,7 +118,7 @@ TEST(Log, TheSettingsLineInTheSecondLine) {
 
     // A key the report does not know is kept for the caption; without yearly-names the
     // run used the fixed names.
-    const LogReading other = read(
+    const testing::LogRead other = read(
         " Missing Data Substitutions by EPA methods,\n Settings: latitude=10S input=obs.txt\n");
     ASSERT_EQ(other.error, "");
     EXPECT_EQ(other.settings->xlat, -10.0f);
@@ -127,7 +128,7 @@ TEST(Log, TheSettingsLineInTheSecondLine) {
 }
 
 TEST(Log, HeadingOnlyHasNoYear) {
-    const LogReading reading = read(kLogHeading);
+    const testing::LogRead reading = read(kLogHeading);
     EXPECT_EQ(reading.error, "");
     EXPECT_TRUE(reading.years.empty());
     EXPECT_FALSE(reading.settings);
@@ -169,6 +170,8 @@ TEST(Log, MalformedLinesNameTheLine) {
          "line 4: COVER line for 2001-02-29 hour 4, not an hour of the calendar"},
         {kLogHeading + " HEIGHT replaced at 2001   2 28 25   15 HOUR \n",
          "line 4: HEIGHT line for 2001-02-28 hour 25, not an hour of the calendar"},
+        {kLogHeading + " WS     replaced at 2001   2 28  0    7.00 HOUR \n",
+         "line 4: WS line for 2001-02-28 hour 0, not an hour of the calendar"},
         {kLogHeading + " *** Missing data for : 2001 13  3\n",
          "line 4: missing-data line for 2001-13-03, not a day of the calendar"},
         {kLogHeading + " *** Missing data for : 2001  3\n",

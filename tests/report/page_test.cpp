@@ -8,25 +8,21 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/report.hpp"
 #include "report/text.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
 
 using testing::kLogHeading;
 using testing::rec;
-
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
-}
+using testing::stats_of;
 
 LogReading log_of(const std::string& text) {
     std::istringstream in(text);
-    LogReading reading = read_log(in);
+    auto reading = testing::log_read(in);
     EXPECT_EQ(reading.error, "");
     return reading;
 }
@@ -351,6 +347,62 @@ TEST(Page, AOneHourYear) {
     const std::string calm = between(html, "class=\"calm-percent\"", "</text>");
     EXPECT_EQ(calm.substr(calm.rfind('>') + 1), "100.0&#160;%");
     EXPECT_EQ(count(html, "<path class=\"wedge\""), 0u);
+}
+
+TEST(Page, AFileOfOneRecord) {
+    // One hour from the west at 4.0 m/s, class D: its bar fills the chart (the scale ends
+    // at 100 %), its rose is one wedge of 100 %, and no hour is calm.
+    const std::string html = page_of(
+        {{"REZ99.dat", stats_of(rec("99070112", "90.0000", "4.0000", "288.0", "4"))}}, kLogHeading);
+    const std::string chart = between(html, "<svg class=\"stability\"", "</svg>");
+    EXPECT_NE(chart.find("<rect class=\"bar\" x=\"230.57\" y=\"50.00\" width=\"34.86\" "
+                         "height=\"200.00\""),
+              std::string::npos)
+        << chart;
+    EXPECT_NE(chart.find("class D (4): 1 hour, 100.0&#160;%"), std::string::npos);
+    EXPECT_NE(chart.find(">100&#160;%</text>"), std::string::npos);
+    const std::string rose = between(html, "<svg class=\"rose\"", "</svg>");
+    EXPECT_EQ(count(rose, "<path class=\"wedge\""), 1u);
+    EXPECT_NE(rose.find("<title>W, 3.6 &#8211; 5.7 m/s: 1 hour, 100.0&#160;%"), std::string::npos);
+    const std::string calm = between(rose, "class=\"calm-percent\"", "</text>");
+    EXPECT_EQ(calm.substr(calm.rfind('>') + 1), "0.0&#160;%");
+}
+
+TEST(Page, TheClassChartsScaleWhenEveryHourHasOneClass) {
+    // Every hour declined (9): no bar of A..G, and the scale is one step of 1 %, never a
+    // division by nothing; every hour in A: the bar of A fills the scale of 0 to 100 %.
+    struct Case {
+        const char* kst;
+        std::vector<std::string> labels;  // the percent lines from the bottom
+        std::string full_bar;             // the bar 200 pixels high, if any
+    };
+    const Case cases[] = {
+        {"9", {"0", "1"}, ""},
+        {"1", {"0", "20", "40", "60", "80", "100"}, "class A (1): 24 hours, 100.0&#160;%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kst);
+        std::string day;
+        for (int hour = 1; hour <= 24; ++hour)
+            day += rec("990701" + testing::two(hour), "90.0000", "4.0000", "288.0", c.kst);
+        const std::string html = page_of({{"REZ99.dat", stats_of(day)}}, kLogHeading);
+        const std::string chart = between(html, "<svg class=\"stability\"", "</svg>");
+        std::vector<std::string> labels;
+        const std::string end = "&#160;%</text>";
+        for (std::size_t at = chart.find(end); at != std::string::npos;
+             at = chart.find(end, at + 1)) {
+            const std::string label =
+                chart.substr(chart.rfind('>', at) + 1, at - chart.rfind('>', at) - 1);
+            if (label.find('.') == std::string::npos) labels.push_back(label);  // not a bar's
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(chart.find("nan"), std::string::npos);
+        EXPECT_EQ(chart.find("inf"), std::string::npos);
+        EXPECT_EQ(count(chart, "height=\"200.00\""), c.full_bar.empty() ? 0u : 1u);
+        if (!c.full_bar.empty()) {
+            EXPECT_NE(chart.find(c.full_bar), std::string::npos);
+        }
+    }
 }
 
 TEST(Page, TheStationOfTheLogNamesThePage) {

@@ -11,6 +11,7 @@
 
 #include "common/log_format.hpp"
 #include "output/yearly.hpp"
+#include "readings.hpp"
 #include "report/fields.hpp"
 #include "report/log.hpp"
 #include "report/yearly.hpp"
@@ -90,7 +91,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
 
     // The log: every fill with its hour, quantity and value, and every day left out.
     std::istringstream log_in(log.str());
-    const LogReading log_read = read_log(log_in);
+    const auto log_read = testing::log_read(log_in);
     ASSERT_EQ(log_read.error, "");
     ASSERT_EQ(log_read.years.size(), 1u);
     ASSERT_TRUE(log_read.settings);
@@ -136,7 +137,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
     YearlyContext context;
     context.log_years = {kYear};
     std::istringstream yearly_in(yearly.str());
-    const YearlyReading reading = read_yearly(yearly_in, context);
+    const auto reading = testing::yearly_read(yearly_in, context);
     ASSERT_EQ(reading.error, "");
     EXPECT_EQ(reading.stats.year, kYear);
     EXPECT_EQ(reading.stats.year_source, YearSource::log);

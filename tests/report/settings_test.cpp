@@ -9,20 +9,22 @@ namespace {
 
 TEST(Settings, ReadAsTheOptionsOfObs2met) {
     RecordedSettings s;
-    EXPECT_EQ(set_setting(s, "latitude", "51.48N", false), std::nullopt);
-    EXPECT_EQ(set_setting(s, "longitude", "0.45E", false), std::nullopt);
-    EXPECT_EQ(set_setting(s, "utc-offset", "+5:30", false), std::nullopt);
-    EXPECT_EQ(set_setting(s, "mixing-heights", "400,800.5", false), std::nullopt);
-    EXPECT_EQ(set_setting(s, "check-year", "2001", false), std::nullopt);
-    EXPECT_EQ(set_setting(s, "yearly-names", "REZ%y.dat", false), std::nullopt);
+    std::string reason;
+    EXPECT_TRUE(set_setting(s, "latitude", "51.48N", false, reason)) << reason;
+    EXPECT_TRUE(set_setting(s, "longitude", "0.45E", false, reason)) << reason;
+    EXPECT_TRUE(set_setting(s, "utc-offset", "+5:30", false, reason)) << reason;
+    EXPECT_TRUE(set_setting(s, "mixing-heights", "400,800.5", false, reason)) << reason;
+    EXPECT_TRUE(set_setting(s, "check-year", "2001", false, reason)) << reason;
+    EXPECT_TRUE(set_setting(s, "yearly-names", "REZ%y.dat", false, reason)) << reason;
     EXPECT_EQ(s.xlat, 51.48f);
     EXPECT_EQ(s.xlon, -0.45f);  // degrees west: east is negative
     EXPECT_EQ(s.utc_offset_minutes, 330);
     EXPECT_EQ(s.mixing_heights, (MixingHeights{400.0f, 800.5f}));
     EXPECT_EQ(s.check_year, 2001);
     EXPECT_EQ(s.yearly_names->pattern(), "REZ%y.dat");
-    EXPECT_EQ(set_setting(s, "input", "x", false), "is not a setting");
-    EXPECT_EQ(set_setting(s, "input", "x", true), std::nullopt);
+    EXPECT_FALSE(set_setting(s, "input", "x", false, reason));
+    EXPECT_EQ(reason, "is not a setting");
+    EXPECT_TRUE(set_setting(s, "input", "x", true, reason)) << reason;
     EXPECT_EQ(s.unknown.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include "fixtures.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
@@ -39,10 +40,7 @@ std::string small_year() {
 }
 
 Report small_report() {
-    std::istringstream in(small_year());
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return assemble({{"REZ01.dat", std::move(reading.stats)}}, nullptr, {}, "/x");
+    return assemble({{"REZ01.dat", testing::stats_of(small_year())}}, nullptr, {}, "/x");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -7,19 +7,14 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
 
 using testing::rec;
+using testing::stats_of;
 using testing::two;
-
-YearStats stats_of(const std::string& text) {
-    std::istringstream in(text);
-    YearlyReading reading = read_yearly(in, {});
-    EXPECT_EQ(reading.error, "");
-    return reading.stats;
-}
 
 TEST(Views, SeasonsOfTheCalendarYear) {
     // December belongs with January and February of the same year.

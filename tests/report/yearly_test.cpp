@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "readings.hpp"
 #include "report/fields.hpp"
 #include "report/text.hpp"
 
@@ -16,9 +17,9 @@ namespace {
 
 using testing::rec;
 
-YearlyReading read(const std::string& text, const YearlyContext& context = {}) {
+testing::YearlyRead read(const std::string& text, const YearlyContext& context = {}) {
     std::istringstream in(text);
-    return read_yearly(in, context);
+    return testing::yearly_read(in, context);
 }
 
 TEST(Fields, RealsAreReadExactlyByTheirDecimals) {
@@ -105,7 +106,7 @@ TEST(Wind, WhatAnHourAddsToTheRose) {
 }
 
 TEST(YearlyFile, CountsAHandMadeDay) {
-    const YearlyReading reading = read(testing::july_fourth_2003());
+    const testing::YearlyRead reading = read(testing::july_fourth_2003());
     ASSERT_EQ(reading.error, "");
     const YearStats& stats = reading.stats;
     EXPECT_EQ(stats.year, 2003);
@@ -147,6 +148,18 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     EXPECT_TRUE(stats.partial_days.empty());
 }
 
+TEST(YearlyFile, TemperaturesOfAYearBelowFreezing) {
+    // Every hour below 0 C: the highest temperature is the least cold one, not 0.
+    std::string text;
+    for (int hour = 1; hour <= 24; ++hour)
+        text += testing::rec("990101" + testing::two(hour), "90.0000", "4.0000",
+                             hour == 13 ? "268.2" : "260.0", "4");
+    const testing::YearlyRead reading = read(text);
+    ASSERT_EQ(reading.error, "");
+    EXPECT_EQ(reading.stats.temp_max, -48);   // 268.2 K
+    EXPECT_EQ(reading.stats.temp_min, -130);  // 260.0 K
+}
+
 TEST(YearlyFile, YearsWithDaysLeftOut) {
     struct Case {
         int year;
@@ -170,7 +183,7 @@ TEST(YearlyFile, YearsWithDaysLeftOut) {
         {2002, "02", {}, 8760, "none", "100.0"},
     };
     for (const Case& c : cases) {
-        const YearlyReading reading = read(testing::whole_year(c.year, c.yy, c.left_out));
+        const testing::YearlyRead reading = read(testing::whole_year(c.year, c.yy, c.left_out));
         ASSERT_EQ(reading.error, "") << c.year;
         EXPECT_EQ(reading.stats.year, c.year);
         EXPECT_EQ(reading.stats.hours_written, c.hours_written) << c.year;
@@ -242,7 +255,7 @@ TEST(YearlyFile, ReaderEdges) {
         {"29 February of a leap year", day("000229", 24), 24, 365, "none"},
     };
     for (const Case& c : cases) {
-        const YearlyReading reading = read(c.text);
+        const testing::YearlyRead reading = read(c.text);
         ASSERT_EQ(reading.error, "") << c.name;
         EXPECT_EQ(reading.stats.hours_written, c.hours) << c.name;
         EXPECT_EQ(reading.stats.days_left_out.size(), c.days_left_out) << c.name;
@@ -270,7 +283,8 @@ TEST(YearlyFile, ALineLongerThanARecordStopsTheReadingAtOnce) {
 
     // A line of a megabyte: the reader stops right after the record's length.
     std::istringstream in(good + std::string(1 << 20, '9') + "\n" + good);
-    EXPECT_EQ(read_yearly(in, {}).error, "line 2: longer than the 48 columns of a yearly record");
+    EXPECT_EQ(testing::yearly_read(in, {}).error,
+              "line 2: longer than the 48 columns of a yearly record");
     EXPECT_LE(static_cast<std::size_t>(in.tellg()), good.size() + 50);
 }
 
@@ -305,10 +319,10 @@ TEST(YearlyFile, BlankPaddedDateFieldsReadAsTheFixedFormatReadsThem) {
     // hours as with leading zeros.
     const auto read = [](const std::string& text) {
         std::istringstream in(text);
-        return read_yearly(in, {});
+        return testing::yearly_read(in, {});
     };
-    const YearlyReading padded = read(rec("99 1 1 1", "90.0000", "4.0000", "288.0", "4") +
-                                      rec("9912 924", "90.0000", "4.0000", "288.0", "4"));
+    const testing::YearlyRead padded = read(rec("99 1 1 1", "90.0000", "4.0000", "288.0", "4") +
+                                            rec("9912 924", "90.0000", "4.0000", "288.0", "4"));
     ASSERT_EQ(padded.error, "");
     ASSERT_EQ(padded.stats.written.size(), 2u);
     EXPECT_EQ(padded.stats.year, 1999);
@@ -318,7 +332,7 @@ TEST(YearlyFile, BlankPaddedDateFieldsReadAsTheFixedFormatReadsThem) {
     EXPECT_EQ(padded.stats.written[1].month, 12);
     EXPECT_EQ(padded.stats.written[1].day, 9);
     EXPECT_EQ(padded.stats.written[1].hour, 24);
-    const YearlyReading year_2000 = read(rec(" 0 2 9 5", "90.0000", "4.0000", "288.0", "4"));
+    const testing::YearlyRead year_2000 = read(rec(" 0 2 9 5", "90.0000", "4.0000", "288.0", "4"));
     ASSERT_EQ(year_2000.error, "");
     EXPECT_EQ(year_2000.stats.year, 2000);
     EXPECT_EQ(year_2000.stats.written[0].hour, 5);

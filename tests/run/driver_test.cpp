@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "run/driver_run.hpp"
 #include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
@@ -24,16 +25,11 @@ constexpr const char* kSummaryOfZeros =
     " height comp  0\n"
     " ws comp  0\n";
 
-struct Outcome {
-    RunStatus status;
-    std::string console;
-    std::string errors;
-};
+using Outcome = testing::DriverRun;
+using testing::RunStatus;
 
 Outcome run_in(const TempDir& dir) {
-    std::ostringstream console, errors;
-    const RunStatus status = run(in_directory(dir.path()), console, errors);
-    return {status, console.str(), errors.str()};
+    return testing::run_driver(dir.path());
 }
 
 int files_in(const TempDir& dir) {
@@ -113,11 +109,11 @@ TEST(Driver, FullDiskIsFatalAndPrintsNoSummary) {
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     std::ofstream(disk.path() / "Dovudivadav_QUIL_9903.out") << "heading\n";
     disk.leave_free(0);
-    std::ostringstream console, errors;
-    EXPECT_EQ(run(in_directory(disk.path()), console, errors), RunStatus::fatal_error);
-    EXPECT_EQ(errors.str(),
+    const Outcome outcome = testing::run_driver(disk.path());
+    EXPECT_EQ(outcome.status, RunStatus::fatal_error);
+    EXPECT_EQ(outcome.errors,
               "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n");
-    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(outcome.console, "");
     // Nothing but the observation file: no output, no temporary.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(disk.path()))

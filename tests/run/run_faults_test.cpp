@@ -6,8 +6,10 @@
 // as root on the CI machines, where permission bits stop nothing; a directory in a file's
 // place, or a full disk (a small tmpfs), fails for root too.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -181,6 +183,43 @@ TEST(RunFaults, EnoughRoomFinishesTheRun) {
     const auto result = run_program(disk.path());
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(lines_of(testing::slurp(disk.path() / "REZ00.dat")).size(), 1440u);
+}
+
+TEST(RunFaults, LogWriteErrorInTheMiddleOfTheRun) {
+    // 1999 with every third hour missing, each filled from its neighbouring hours: four
+    // fill lines of about 49 bytes for each, so the log (about 560 KB) outgrows the yearly
+    // file (8760 records of 49 bytes, 428 KB) while the year is substituted. A file size limit
+    // between the two fails the log's write in the middle of the first year, while the yearly file
+    // of that year is still written whole: the run names the log once, finishes no year and leaves
+    // the earlier set.
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= testing::month_lengths(1999)[static_cast<std::size_t>(m - 1)]; ++d) {
+            for (int h = 1; h <= 24; ++h) {
+                file += h % 3 == 0 ? observation(1999, m, d, h, "-", "--", "-", "-")
+                                   : observation(1999, m, d, h, "OVC005", "12.5", "3.5", "270");
+            }
+        }
+    }
+    file += observation(2000, 1, 1, 1, "OVC005", "12.5", "3.5", "270");
+    TempDir dir;
+    dir.write(kObservations, file);
+    write_earlier_set(dir.path(), "");
+    const auto before = contents(dir.path());
+    // 500 KiB in blocks of 512 bytes; a write beyond it fails with EFBIG once SIGXFSZ is
+    // ignored.
+    const TempDir captures;
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && trap '' XFSZ && ulimit -f 1000 && '" OBS2MET_EXE "' >'" +
+                                (captures / "out").string() + "' 2>'" +
+                                (captures / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testing::slurp(captures / "err"),
+              "obs2met: cannot write Dovudivadav_subs.out: File too large\n");
+    EXPECT_EQ(finished_lines(testing::slurp(captures / "out")), std::vector<std::string>{});
+    EXPECT_EQ(contents(dir.path()), before) << "the earlier set is changed";
 }
 
 TEST(RunFaults, ObservationFileThatCannotBeRead) {

@@ -148,6 +148,23 @@ TEST(Settings, YearlyNamesFromAPatternForSevenYears) {
     EXPECT_TRUE(short_names.files.count("100%_03.met"));
 }
 
+TEST(Settings, OnlyNamesOfYearsAYearlyFileCanHoldAreRemovedAsStale) {
+    // met1998.dat is an earlier run's yearly file; met0000.dat and met2100.dat fit the
+    // pattern but name years that no yearly file holds, so they are someone else's.
+    TempDir dir;
+    dir.write(kObservations, days({{1999, 1, 1}}));
+    for (const char* name : {"met1998.dat", "met0000.dat", "met2100.dat"}) dir.write(name, "x\n");
+    const ProgramResult result =
+        run_program(dir.path(), "--yearly-names met%Y.dat --check-year 1999");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "obs2met: removed met1998.dat: yearly files of an earlier run that this run did "
+              "not write\n");
+    EXPECT_FALSE(dir.exists("met1998.dat"));
+    EXPECT_EQ(dir.read("met0000.dat"), "x\n");
+    EXPECT_EQ(dir.read("met2100.dat"), "x\n");
+}
+
 TEST(Settings, YearThatComesAgainUnderAPatternIsAnError) {
     const RunFiles run =
         run_with(days({{1999, 1, 1}, {2000, 1, 1}, {1999, 1, 2}}), "--yearly-names y%Y");

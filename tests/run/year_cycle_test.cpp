@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "run/driver.hpp"
+#include "run/driver_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {
 
 using testing::TempDir;
+
+using testing::RunStatus;
 
 struct Outcome {
     RunStatus status;
@@ -45,9 +48,9 @@ bool is_input_or_year_line(std::string_view line) {
 
 Outcome run_on(const TempDir& dir, const std::string& observations) {
     dir.write("Dovudivadav_QUIL_9903.out", "year month day hour sky temp ws wd\r\n" + observations);
-    std::ostringstream console, errors;
-    Outcome outcome{run(in_directory(dir.path()), console, errors), {}, {}, errors.str()};
-    std::istringstream lines(console.str());
+    const testing::DriverRun run = testing::run_driver(dir.path());
+    Outcome outcome{run.status, {}, {}, run.errors};
+    std::istringstream lines(run.console);
     for (std::string line; std::getline(lines, line);) {
         if (is_input_or_year_line(line)) outcome.lines.push_back(line);
         outcome.all.push_back(line);

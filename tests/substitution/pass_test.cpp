@@ -10,19 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/hour_values.hpp"
+
 namespace obs2met {
 namespace {
 
 std::unique_ptr<Grid> full_year(int year) {
-    auto grid = std::make_unique<Grid>();
-    reset(*grid);
-    grid->ws.cells.fill(3.0f);
-    grid->cover.cells.fill(0.0f);
-    grid->height.cells.fill(20);
-    grid->wd.cells.fill(180);
-    grid->temp.cells.fill(10.0f);
-    set_calendar_year(*grid, year);
-    return grid;
+    return testing::full_year(year, {3.0f, 180, 0.0f, 20, 10.0f});
 }
 
 struct PassOutput {

@@ -1,0 +1,158 @@
+#include "import/run.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/messages.hpp"
+#include "import/archive_input.hpp"
+#include "import/importer.hpp"
+#include "import/output.hpp"
+#include "import/time_zone.hpp"
+
+namespace obs2met::import {
+
+namespace {
+
+constexpr std::string_view kStandardInputName = "(standard input)";
+
+// The import stops at a file: "<what> <name>: <reason>".
+bool file_failure(ImportFailure& failure, std::string_view what, std::string_view name,
+                  std::string_view reason) {
+    failure = {false, file_problem(what, name, reason)};
+    return false;
+}
+
+// The import stops at the use of the program.
+bool usage_failure(ImportFailure& failure, std::string reason) {
+    failure = {true, std::move(reason)};
+    return false;
+}
+
+// Starts one output, after the note of each leftover of a stopped import it removed.
+bool start_output(ImportOutput& output, const std::string& name, std::ostream& messages,
+                  ImportFailure& failure) {
+    std::vector<std::string> removed;
+    const bool started = output.start(name, removed);
+    for (const std::string& leftover : removed) {
+        messages << kProgram << ": removed " << leftover
+                 << ": the temporary file of an import that was stopped\n";
+    }
+    if (!started) return file_failure(failure, "cannot create", name, output.error());
+    return true;
+}
+
+// Every archive in turn.
+bool read_archives(const Arguments& arguments, Importer& importer, std::ostream& messages,
+                   ImportFailure& failure) {
+    for (const std::string& archive : arguments.archives) {
+        ArchiveInput input;
+        std::string_view name = archive;
+        if (archive == "-") {
+            input.use_standard_input();
+            name = kStandardInputName;
+        } else if (!input.open(archive)) {
+            return file_failure(failure, "cannot open", archive, input.error());
+        }
+        std::istream in(&input);
+        if (!importer.read_archive(in, name, messages)) {
+            failure = {false, importer.refusal()};
+            return false;
+        }
+        if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
+    }
+    return true;
+}
+
+// One file per station: every file is written before any is renamed, so that a failure
+// leaves none.
+bool write_per_station(const Arguments& arguments, const Importer& importer, std::ostream& messages,
+                       ImportFailure& failure) {
+    std::vector<std::unique_ptr<ImportOutput>> outputs;
+    const std::vector<std::string> stations = importer.stations();
+    for (const std::string& station : stations) {
+        const std::string name = output_name(arguments.output, station);
+        auto output = std::make_unique<ImportOutput>();
+        if (!start_output(*output, name, messages, failure)) return false;
+        std::ostream file(output->buffer());
+        importer.write(file, station);
+        if (!file.flush()) return file_failure(failure, "cannot write", name, output->error());
+        outputs.push_back(std::move(output));
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!outputs[i]->commit())
+            return file_failure(failure, "cannot write", output_name(arguments.output, stations[i]),
+                                outputs[i]->error());
+    }
+    for (const std::string& station : stations) messages << importer.summary(station);
+    messages << importer.lines_summary();
+    return true;
+}
+
+// The one observation file: into `single` when started, else to `out`.
+bool write_one(const Arguments& arguments, const Importer& importer, ImportOutput* single,
+               std::ostream& out, std::ostream& messages, ImportFailure& failure) {
+    if (single != nullptr) {
+        std::ostream file(single->buffer());
+        importer.write(file, importer.station());
+        if (!file.flush() || !single->commit())
+            return file_failure(failure, "cannot write", arguments.output, single->error());
+    } else {
+        importer.write(out, importer.station());
+        if (!out.flush())
+            return file_failure(failure, "cannot write to", "standard output",
+                                std::strerror(errno));
+    }
+    messages << importer.summary(importer.station());
+    return true;
+}
+
+}  // namespace
+
+bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
+                ImportFailure& failure) {
+    std::optional<TimeZone> zone;
+    if (!arguments.time_zone.empty()) {
+        std::string reason;
+        zone = TimeZone::load(arguments.time_zone, kTimeZoneDatabase, reason);
+        if (!zone)
+            return usage_failure(failure, "--time-zone: '" + arguments.time_zone + "' " + reason);
+        arguments.options.zone = &*zone;
+    }
+    // One output file is started first, so that one that cannot be created stops the run
+    // before the archives are read. It is written under a temporary name and takes its
+    // own name only once complete.
+    const bool per_station = arguments.options.every_station;
+    std::unique_ptr<ImportOutput> single;
+    if (!arguments.list_stations && !arguments.output.empty() && !per_station) {
+        const std::string name = arguments.options.station.empty()
+                                     ? arguments.output
+                                     : output_name(arguments.output, arguments.options.station);
+        single = std::make_unique<ImportOutput>();
+        if (!start_output(*single, name, messages, failure)) return false;
+    }
+    Importer importer(arguments.options);
+    if (!read_archives(arguments, importer, messages, failure)) return false;
+    if (arguments.list_stations) {
+        out << importer.station_list();
+        if (!out.flush())
+            return file_failure(failure, "cannot write to", "standard output",
+                                std::strerror(errno));
+        return true;
+    }
+    std::string problem;
+    if (importer.finish(problem) != Importer::Outcome::ready)
+        return usage_failure(failure, std::move(problem));
+    if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
+        messages << kProgram
+                 << ": no --utc-offset or --time-zone given: local standard time is taken as "
+                    "UTC-8\n";
+    }
+    if (per_station) return write_per_station(arguments, importer, messages, failure);
+    return write_one(arguments, importer, single.get(), out, messages, failure);
+}
+
+}  // namespace obs2met::import
