@@ -3,7 +3,8 @@
 // Besides crashes and sanitizer reports it traps when a record reaches the grid outside
 // the calendar or with a value no valid field can give, when the console gets a byte that
 // is not printable, and when the bytes read as one line give another record held whole
-// than given in pieces (as a line longer than the reader's block is read).
+// than given in pieces (as a line longer than the reader's block is read), or read at the
+// columns of the common record line than by the general pass.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -93,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t piece = 1 + (size == 0 ? 0 : data[0] % 64);
         check(obs2met::testing::reading_in_pieces(line, piece) ==
               obs2met::testing::reading_of(line));
+        obs2met::RecordFields fields;
+        if (obs2met::read_common_record(line, fields)) {
+            check(obs2met::testing::reading_of(obs2met::LineKind::record, fields) ==
+                  obs2met::testing::reading_of(line));
+        }
     }
 
     MemoryInput input(data, size);

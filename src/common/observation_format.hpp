@@ -48,4 +48,18 @@ inline constexpr std::array<std::string_view, 4> kLayerAmounts{"FEW", "SCT", "BK
 // A sky of more than one layer holds blanks: it is written between apostrophes.
 inline constexpr char kSkyQuote = '\'';
 
+// The columns of a record line as it is written: each field right-aligned in its width but
+// the sky, which starts after one blank and is padded to its width and two quotes.
+//   year 1-4, month 5-7, day 8-10, hour 11-13, sky 15-36, temperature 37-42 (tenths),
+//   wind speed 43-48 (tenths), wind direction 49-53
+inline constexpr std::size_t kYearWidth = 4;
+inline constexpr std::size_t kDateWidth = 3;               // month, day and hour
+inline constexpr std::size_t kSkyColumns = kSkyWidth + 2;  // its text and two quotes
+inline constexpr std::size_t kTemperatureWidth = 6;
+inline constexpr std::size_t kSpeedWidth = 6;
+inline constexpr std::size_t kDirectionColumns = 5;
+inline constexpr std::size_t kRecordLength = kYearWidth + 3 * kDateWidth + 1 + kSkyColumns +
+                                             kTemperatureWidth + kSpeedWidth +
+                                             kDirectionColumns;  // 53, its line end apart
+
 }  // namespace obs2met::observation_format

@@ -15,12 +15,12 @@ namespace {
 namespace format = observation_format;
 
 // Columns of the fields, each right-aligned but the sky (left-aligned after one blank).
-constexpr std::size_t kYearWidth = 4;
-constexpr std::size_t kDateWidth = 3;                       // month, day and hour
-constexpr std::size_t kSkyColumns = format::kSkyWidth + 2;  // its text and two quotes
-constexpr std::size_t kTemperatureWidth = 6;
-constexpr std::size_t kSpeedWidth = 6;
-constexpr std::size_t kDirectionWidth = 5;
+using format::kDateWidth;
+using format::kSkyColumns;
+using format::kSpeedWidth;
+using format::kTemperatureWidth;
+using format::kYearWidth;
+constexpr std::size_t kDirectionWidth = format::kDirectionColumns;
 constexpr std::size_t kLongestRecord = 64;
 
 // A record built in place.

@@ -61,9 +61,16 @@ enum class LineKind {
 // Nothing after the eighth field is looked at.
 LineKind read_record(std::string_view line, RecordFields& fields);
 
+// The common record line read at its columns: the fields as the observation file's writer
+// lays them out (observation_format.hpp), numbers in tenths or as their missing markers,
+// texts of letters, digits, dashes, plus signs and points. True when the line has that
+// form, the fields then being set as read_record sets them; false for any other line, the
+// fields then being in no particular state (read_record reads such a line).
+bool read_common_record(std::string_view line, RecordFields& fields);
+
 // read_record for a line in a buffer that has one more character after it, which is set
 // to an LF while the line is read (and then put back): an end mark that makes the pass
-// shorter. The line holds no LF.
+// shorter. The line holds no LF. A common record line is read by read_common_record.
 LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields);
 
 // A line given in pieces, its line end not included.

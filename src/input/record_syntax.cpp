@@ -241,6 +241,7 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
 
 [[gnu::flatten]] LineKind read_record_in_buffer(char* line, std::size_t size,
                                                 RecordFields& fields) {
+    if (read_common_record(std::string_view(line, size), fields)) return LineKind::record;
     char* const end = line + size;
     const char after = *end;
     *end = '\n';

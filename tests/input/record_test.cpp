@@ -240,5 +240,58 @@ TEST(LinePieces, LongNumbersKeepTheirValue) {
     }
 }
 
+// The common record line, read at its columns, reads as the general pass reads it: every
+// form the writer gives (each of which the column reading takes), and each of them with a
+// character replaced, inserted or removed at every column (which it takes or leaves to
+// the general pass). A line in the reader's buffer reads the same either way.
+TEST(CommonRecord, ReadsAsTheGeneralPass) {
+    using testing::Reading;
+    using testing::reading_of;
+    const std::vector<std::string> written = {
+        "1999  1  1  1 SCT160                   4.6   0.0  000",
+        "1999 12 31 24 CLR                    -12.5  10.3  270",
+        "2000  2 29 13 'BKN004 OVC008'          4.4   0.0  000",
+        "2003  7  4 12 'SCT029 BKN060 OVC100'   8.0   1.0  VRB",
+        "1999  1  5 23 -                         --     -  ---",
+        "2099  9  9  9 VV003                    0.0 999.9  360",
+        "1900 10 10 10 FEW010                9999.9  -0.0  090",
+        "1999  1  1  1 OVC005                -999.9   2.1  010",
+        "1999  1  1  1 ''                      -0.0     -  000",
+        "0000  0  0  0 CLR                     -1.0  -1.0  000  trailing text",
+    };
+    const std::string replacements = std::string(" \t,/'\"*-+.05Ex\r\xff") + '\0';
+    std::vector<std::string> lines;
+    for (const std::string& line : written) {
+        RecordFields fields;
+        ASSERT_TRUE(read_common_record(line, fields)) << line;
+        EXPECT_EQ(reading_of(LineKind::record, fields), reading_of(line)) << line;
+        for (std::size_t at = 0; at <= line.size(); ++at) {
+            for (const char c : replacements) {
+                lines.push_back(line.substr(0, at) + c + line.substr(at));
+                if (at == line.size()) continue;
+                std::string replaced = line;
+                replaced[at] = c;
+                lines.push_back(replaced);
+            }
+            if (at < line.size()) lines.push_back(line.substr(0, at) + line.substr(at + 1));
+        }
+    }
+    int taken = 0;
+    for (const std::string& line : lines) {
+        const Reading want = reading_of(line);
+        RecordFields fields;
+        if (read_common_record(line, fields)) {
+            ++taken;
+            ASSERT_EQ(reading_of(LineKind::record, fields), want) << '"' << line << '"';
+        }
+        std::string buffer = line + 'x';  // the place after the line
+        const LineKind kind = read_record_in_buffer(buffer.data(), line.size(), fields);
+        ASSERT_EQ(reading_of(kind, fields), want) << '"' << line << '"';
+        EXPECT_EQ(buffer, line + 'x');
+    }
+    // Replacements inside the texts and the numbers keep many lines in the common form.
+    EXPECT_GT(taken, 1000);
+}
+
 }  // namespace
 }  // namespace obs2met

@@ -1,0 +1,194 @@
+// The record line as the observation file's writer lays it out (observation_format.hpp),
+// read at its columns: the year in four digits, the month, day and hour right-aligned in
+// three columns, the sky at its column (unquoted, or between apostrophes), the temperature
+// and the wind speed right-aligned to the end of their columns in tenths or as their
+// missing markers, and three characters of wind direction at the end of the line. Only
+// forms that the general pass reads the same way are taken; anything else is left to it.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "common/characters.hpp"
+#include "common/observation_format.hpp"
+#include "input/record.hpp"
+
+namespace obs2met {
+
+namespace {
+
+namespace layout = observation_format;
+
+// The columns (from 0) where each field of the layout ends.
+constexpr std::size_t kYearEnd = layout::kYearWidth;
+constexpr std::size_t kMonthEnd = kYearEnd + layout::kDateWidth;
+constexpr std::size_t kDayEnd = kMonthEnd + layout::kDateWidth;
+constexpr std::size_t kHourEnd = kDayEnd + layout::kDateWidth;
+constexpr std::size_t kSkyStart = kHourEnd + 1;
+constexpr std::size_t kSkyEnd = kSkyStart + layout::kSkyColumns;
+constexpr std::size_t kTemperatureEnd = kSkyEnd + layout::kTemperatureWidth;
+constexpr std::size_t kSpeedEnd = kTemperatureEnd + layout::kSpeedWidth;
+constexpr std::size_t kDirectionStart = layout::kRecordLength - layout::kDirectionWidth;
+static_assert(kSpeedEnd + layout::kDirectionColumns == layout::kRecordLength);
+static_assert(layout::kYearWidth == 4 && layout::kDateWidth == 3);
+
+// The characters of a text taken here: letters, digits, dashes, plus signs and points (and
+// in a quoted text blanks too). Everything else (quotes, asterisks, the separators, other
+// bytes) is left to the general pass.
+constexpr std::array<bool, 256> plain_characters(bool with_blank) {
+    std::array<bool, 256> plain{};
+    for (char c = 'A'; c <= 'Z'; ++c) plain[static_cast<unsigned char>(c)] = true;
+    for (char c = 'a'; c <= 'z'; ++c) plain[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c) plain[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'-', '+', '.'}) plain[static_cast<unsigned char>(c)] = true;
+    plain[' '] = with_blank;
+    return plain;
+}
+constexpr std::array<bool, 256> kPlain = plain_characters(false);
+constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
+
+bool is_plain(const std::array<bool, 256>& plain, char c) {
+    return plain[static_cast<unsigned char>(c)];
+}
+
+// [p, end) holds only blanks (spaces). Eight are looked at a time, the last eight ending
+// at `end` (overlapping the ones before), so that no run needs a character at a time but
+// the short ones.
+bool only_blanks(const char* p, const char* end) {
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    if (end - p < 8) {
+        for (; p != end; ++p) {
+            if (*p != ' ') return false;
+        }
+        return true;
+    }
+    std::uint64_t eight = 0;
+    for (; end - p > 8; p += 8) {
+        std::memcpy(&eight, p, 8);
+        if (eight != kEightBlanks) return false;
+    }
+    std::memcpy(&eight, end - 8, 8);
+    return eight == kEightBlanks;
+}
+
+// A date field in its three columns: a blank, then one or two digits right-aligned.
+bool date_field(const char* field, int& value) {
+    if (field[0] != ' ' || !is_digit(field[2])) return false;
+    const int ones = field[2] - '0';
+    if (field[1] == ' ') {
+        value = ones;
+        return true;
+    }
+    if (!is_digit(field[1])) return false;
+    value = (field[1] - '0') * 10 + ones;
+    return true;
+}
+
+// At most this many digits before the point, as many as the writer's columns hold: the
+// tenths then stay far below 2^24, exact in single precision, and a number starts at
+// least kMostWholeDigits + 3 columns before its end (sky_field relies on it).
+constexpr int kMostWholeDigits = 4;
+
+// A number right-aligned to `end`, after blanks (one at least) from `from` on: a dash or
+// two (the missing markers, read as zero), or an optional minus, digits, a point and one
+// digit of tenths. The value is the tenths divided by ten, as the general pass converts
+// it (one correctly rounded division).
+[[gnu::always_inline]] inline bool tenths_field(const char* from, const char* end, float& value,
+                                                Dashes& dashes) {
+    const char* start = end - 1;
+    if (*start == '-') {
+        const bool second = start[-1] == '-';
+        if (second) --start;
+        value = 0.0f;
+        dashes = {true, second};
+    } else {
+        if (!is_digit(end[-1]) || end[-2] != '.') return false;
+        const char* const point = end - 2;
+        start = point;
+        while (start - from > 1 && is_digit(start[-1]) && point - start < kMostWholeDigits) {
+            --start;
+        }
+        if (start == point) return false;  // ".5"
+        int tenths = 0;
+        for (const char* p = start; p != point; ++p) tenths = tenths * 10 + (*p - '0');
+        tenths = tenths * 10 + (end[-1] - '0');
+        const bool negative = start[-1] == '-';
+        if (negative) --start;
+        value = static_cast<float>(tenths) / 10.0f;
+        if (negative) value = -value;
+        dashes = {negative, false};
+    }
+    return start > from && only_blanks(from, start);
+}
+
+// The sky text at its column into `sky`, unquoted or between apostrophes, padded with
+// blanks; `after` is the column after it (after its closing quote). The sky's width of
+// characters is copied from the line whatever the text's length: the caller checks that
+// blanks follow the text up to the temperature, which starts at least kMostWholeDigits + 3
+// columns before its end (at the last sky column at the earliest), so that the copy holds
+// the text and then blanks, but the closing quote (made a blank here).
+bool sky_field(const char* line, std::array<char, kSkyWidth>& sky, const char*& after) {
+    static_assert(kSkyStart + 1 + kSkyWidth <= kTemperatureEnd - (kMostWholeDigits + 3));
+    const char* text = line + kSkyStart;
+    const char* p = text;
+    if (*p == layout::kSkyQuote) {
+        text = ++p;
+        // The closing quote at the last sky column at the latest.
+        while (p != line + kSkyEnd - 1 && is_plain(kQuotedPlain, *p)) ++p;
+        if (*p != layout::kSkyQuote) return false;
+        after = p + 1;
+    } else {
+        while (p != line + kSkyEnd && is_plain(kPlain, *p)) ++p;
+        if (p == text) return false;
+        after = p;
+    }
+    const auto length = static_cast<std::size_t>(p - text);
+    if (length > kSkyWidth) return false;
+    std::memcpy(sky.data(), text, kSkyWidth);
+    if (length < kSkyWidth) sky[length] = ' ';  // the closing quote, or already a blank
+    return true;
+}
+
+}  // namespace
+
+[[gnu::flatten]] bool read_common_record(std::string_view text, RecordFields& fields) {
+    if (text.size() < layout::kRecordLength) return false;
+    const char* const line = text.data();
+    // The direction ends the line, or a blank ends it (nothing after it is looked at).
+    if (text.size() > layout::kRecordLength && line[layout::kRecordLength] != ' ') return false;
+
+    if (!is_digit(line[0]) || !is_digit(line[1]) || !is_digit(line[2]) || !is_digit(line[3]))
+        return false;
+    fields.year =
+        ((line[0] - '0') * 10 + (line[1] - '0')) * 100 + (line[2] - '0') * 10 + (line[3] - '0');
+    int day = 0;
+    int hour = 0;
+    if (!date_field(line + kYearEnd, fields.month) || !date_field(line + kMonthEnd, day) ||
+        !date_field(line + kDayEnd, hour) || line[kHourEnd] != ' ') {
+        return false;
+    }
+    fields.day = static_cast<float>(day);
+    fields.hour = static_cast<float>(hour);
+    fields.dashes[index_of(Field::year)] = {};
+    fields.dashes[index_of(Field::month)] = {};
+    fields.dashes[index_of(Field::day)] = {};
+    fields.dashes[index_of(Field::hour)] = {};
+
+    const char* after_sky = nullptr;
+    if (!sky_field(line, fields.sky, after_sky)) return false;
+    if (!tenths_field(after_sky, line + kTemperatureEnd, fields.temperature,
+                      fields.dashes[index_of(Field::temperature)]) ||
+        !tenths_field(line + kTemperatureEnd, line + kSpeedEnd, fields.speed,
+                      fields.dashes[index_of(Field::speed)])) {
+        return false;
+    }
+
+    const char* const direction = line + kDirectionStart;
+    if (!only_blanks(line + kSpeedEnd, direction) || !is_plain(kPlain, direction[0]) ||
+        !is_plain(kPlain, direction[1]) || !is_plain(kPlain, direction[2])) {
+        return false;
+    }
+    std::memcpy(fields.direction.data(), direction, kDirectionWidth);
+    return true;
+}
+
+}  // namespace obs2met
