@@ -5,7 +5,8 @@
 
 namespace obs2met {
 
-int chartonum(std::string_view field, int iyr, int imon, int iday, int ihr, std::ostream& console) {
+int chartonum_damaged(std::string_view field, int iyr, int imon, int iday, int ihr,
+                      std::ostream& console) {
     int num = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const char c = field[i];

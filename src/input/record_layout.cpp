@@ -87,6 +87,7 @@ bool date_field(const char* field, int& value) {
 // tenths then stay far below 2^24, exact in single precision, and a number starts at
 // least kMostWholeDigits + 3 columns before its end (sky_field relies on it).
 constexpr int kMostWholeDigits = 4;
+constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of those digits
 
 // A number right-aligned to `end`, after blanks (one at least) from `from` on: a dash or
 // two (the missing markers, read as zero), or an optional minus, digits, a point and one
@@ -101,16 +102,17 @@ constexpr int kMostWholeDigits = 4;
         value = 0.0f;
         dashes = {true, second};
     } else {
-        if (!is_digit(end[-1]) || end[-2] != '.') return false;
-        const char* const point = end - 2;
-        start = point;
-        while (start - from > 1 && is_digit(start[-1]) && point - start < kMostWholeDigits) {
+        if (!is_digit(end[-1]) || end[-2] != '.' || !is_digit(end[-3])) return false;
+        start = end - 3;
+        int tenths = (start[0] - '0') * 10 + (end[-1] - '0');
+        // The further digits before the point, each worth ten times the one after it. The
+        // scan stops at `from` at the latest: the character there ends the sky text, so it
+        // is no digit, unless it follows a closing quote (a number glued to the quote, which
+        // the test of its leading blanks then refuses).
+        for (int worth = 100; worth <= kLargestDigitWorth && is_digit(start[-1]); worth *= 10) {
             --start;
+            tenths += (start[0] - '0') * worth;
         }
-        if (start == point) return false;  // ".5"
-        int tenths = 0;
-        for (const char* p = start; p != point; ++p) tenths = tenths * 10 + (*p - '0');
-        tenths = tenths * 10 + (end[-1] - '0');
         const bool negative = start[-1] == '-';
         if (negative) --start;
         value = static_cast<float>(tenths) / 10.0f;

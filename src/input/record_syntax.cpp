@@ -239,9 +239,12 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
     return read_fields(in, fields);
 }
 
-[[gnu::flatten]] LineKind read_record_in_buffer(char* line, std::size_t size,
-                                                RecordFields& fields) {
-    if (read_common_record(std::string_view(line, size), fields)) return LineKind::record;
+namespace {
+
+// The general pass over a line in a buffer, out of line: the common record line does not
+// pay for its registers.
+[[gnu::flatten, gnu::noinline]] LineKind read_marked_line(char* line, std::size_t size,
+                                                          RecordFields& fields) {
     char* const end = line + size;
     const char after = *end;
     *end = '\n';
@@ -249,6 +252,13 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
     const LineKind kind = read_fields(in, fields);
     *end = after;
     return kind;
+}
+
+}  // namespace
+
+LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields) {
+    if (read_common_record(std::string_view(line, size), fields)) return LineKind::record;
+    return read_marked_line(line, size, fields);
 }
 
 LineKind read_record(LinePieces& line, RecordFields& fields) {

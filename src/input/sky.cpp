@@ -72,8 +72,10 @@ void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
     const int imon = record.imon;
     const int iday = record.iday;
     const int ihr = record.ihr;
-    float& C = grid.cover(imon, iday, ihr);  // total sky cover, fraction
-    int& H = grid.height(imon, iday, ihr);   // ceiling height, hundreds of feet
+    // Every hourly array has the same cells: the record's place is found once.
+    const std::size_t cell = HourlyReal::index(imon, iday, ihr);
+    float& C = grid.cover.cells[cell];  // total sky cover, fraction
+    int& H = grid.height.cells[cell];   // ceiling height, hundreds of feet
 
     // Missing field.
     if (sky[0] == kMissingSky[0]) {
