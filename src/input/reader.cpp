@@ -130,10 +130,34 @@ class LongLine final : public LinePieces {
     bool ended_ = false;
 };
 
+// A common record line next in the block, read before its line end is looked for: when
+// the characters after a common record's length are an LF or a CR and an LF, and those
+// before them read as a common record line, the line is that record (none of the
+// characters read_common_record takes is an LF, so its line end is the first one).
+bool read_common_line(ObservationReader& reader, RecordFields& fields) {
+    constexpr std::size_t kLength = observation_format::kRecordLength;
+    const std::size_t held = reader.end - reader.next;
+    if (held <= kLength) return false;
+    const char* const first = reader.block.data() + reader.next;
+    std::size_t line_end = 1;
+    if (first[kLength] != '\n') {
+        if (first[kLength] != '\r' || held == kLength + 1 || first[kLength + 1] != '\n')
+            return false;
+        line_end = 2;
+    }
+    if (!read_common_record(std::string_view(first, kLength), fields)) return false;
+    reader.next += kLength + line_end;
+    return true;
+}
+
 // Reads the next physical line and what it holds; false when the file has no character
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
                std::string* text) {
+    if (text == nullptr && read_common_line(reader, fields)) {
+        kind = LineKind::record;
+        return true;
+    }
     BlockLine line;
     switch (find_line(reader, in, line)) {
         case Found::line:

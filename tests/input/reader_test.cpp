@@ -588,6 +588,54 @@ TEST(Reader, SameLinesWhateverPiecesTheStreamHandsOut) {
     }
 }
 
+// Common record lines (as the writer lays them out) with every line end and beside
+// every neighbour read as the same lines with a blank before each, which only the general
+// pass reads: the same records, the same console, however the stream hands them out.
+TEST(Reader, CommonLinesWithEveryLineEnd) {
+    const std::vector<std::string> lines = {
+        "1999  7  4 14 CLR                     31.1   3.6  270",
+        "1999  7  4 15 'FEW040 SCT100'          5.0  -0.0  VRB",
+        "1999  7  4 16 -                         --     -  ---",
+        "1999  7  4 17 OVC005                 -12.5   2.1  09x",
+        "1999  7  4 18 CLR                     31.1   3.6  270 ",
+        "1999  7  4 19 CLR                     31.1   3.6  27",
+        "1999  7  4 20 CLR                     31.1   3.6  270\r",
+        "1999  7  4 21 CLR                     31.1   3.6  2\r0",
+        "1999  7  4 22 CLR                     31.1   3.6  270",
+        "1999  7  4 23 CLR                     31.1   3.6",  // unreadable: its line number
+    };
+    const std::vector<std::string> line_ends = {"\n", "\r\n", "\r\r\n", "\r", "\n\n", "\r\n\r\n"};
+    std::string common(kHeading);
+    std::string general(kHeading);
+    for (std::size_t i = 0; i < 40; ++i) {
+        for (const std::string& line : lines) {
+            const std::string& end = line_ends[(i + line.size()) % line_ends.size()];
+            common += line + end;
+            general += " " + line + end;
+        }
+    }
+    common += lines[0];  // the last line without its line end
+    general += " " + lines[0];
+    const ReadResult want = read_file(general);
+    ASSERT_GT(want.records.size(), 200u);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{53}, std::size_t{54},
+                                    std::size_t{55}, std::size_t{4096}, common.size()}) {
+        SCOPED_TRACE(piece);
+        PieceBuffer buffer(common, piece);
+        const ReadResult got = read_stream(buffer);
+        EXPECT_EQ(got.console, want.console);
+        ASSERT_EQ(got.records.size(), want.records.size());
+        for (std::size_t i = 0; i < got.records.size(); ++i) {
+            const Observation& g = got.records[i];
+            const Observation& w = want.records[i];
+            ASSERT_TRUE(g.iyr == w.iyr && g.imon == w.imon && g.iday == w.iday && g.ihr == w.ihr &&
+                        g.sky == w.sky && g.temp_tmp == w.temp_tmp && g.ws_tmp == w.ws_tmp &&
+                        g.wd_tmp == w.wd_tmp)
+                << "record " << i;
+        }
+    }
+}
+
 // The reader asks its stream for more characters only when a line needs them, so a read
 // failure of the file shows after the records before it have been returned.
 TEST(Reader, TakesOnlyThePiecesALineNeeds) {
