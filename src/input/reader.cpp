@@ -154,10 +154,6 @@ bool read_common_line(ObservationReader& reader, RecordFields& fields) {
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
                std::string* text) {
-    if (text == nullptr && read_common_line(reader, fields)) {
-        kind = LineKind::record;
-        return true;
-    }
     BlockLine line;
     switch (find_line(reader, in, line)) {
         case Found::line:
@@ -267,7 +263,12 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
     std::streambuf& buffer = *in.rdbuf();
     RecordFields fields;
     LineKind kind = LineKind::blank;
-    while (read_line(reader, buffer, fields, kind, nullptr)) {
+    for (;;) {
+        if (read_common_line(reader, fields)) {
+            kind = LineKind::record;
+        } else if (!read_line(reader, buffer, fields, kind, nullptr)) {
+            break;
+        }
         ++reader.line_number;
         if (kind == LineKind::blank) continue;
 
