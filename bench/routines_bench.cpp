@@ -4,6 +4,8 @@
 //                        plausible year, the sun of the hour)
 //   ReadRecord/sample    read_record (fields and numbers) over every record line of the
 //                        bundled sample
+//   ReadCommonRecord/sample  read_common_record (at the writer's columns, the general pass
+//                        for the lines it leaves) over the same lines
 //   ReadObservation/sample  read_observation over the whole sample, held in memory
 //   Fill*/gaps           miss4scaler, miss4scaler_integer and miss4vector for every missing
 //                        hour of a year with 30 % of the hours missing in runs
@@ -132,6 +134,22 @@ void ReadRecord(benchmark::State& state) {
         for (const std::string& line : lines) {
             RecordFields fields;
             benchmark::DoNotOptimize(read_record(line, fields));
+            benchmark::DoNotOptimize(fields);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void ReadCommonRecord(benchmark::State& state) {
+    const std::vector<std::string> lines = sample_lines();
+    std::int64_t bytes = 0;
+    for (const std::string& line : lines) bytes += static_cast<std::int64_t>(line.size());
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            RecordFields fields;
+            if (!read_common_record(line, fields))
+                benchmark::DoNotOptimize(read_record(line, fields));
             benchmark::DoNotOptimize(fields);
         }
     }
@@ -290,6 +308,7 @@ void WriteYear(benchmark::State& state) {
 BENCHMARK(Sun)->Name("Sun/year");
 BENCHMARK(Stabit)->Name("Stabit/year");
 BENCHMARK(ReadRecord)->Name("ReadRecord/sample")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCommonRecord)->Name("ReadCommonRecord/sample")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadObservation)->Name("ReadObservation/sample")->Unit(benchmark::kMillisecond);
 BENCHMARK(FillReal)->Name("FillReal/gaps");
 BENCHMARK(FillInteger)->Name("FillInteger/gaps");
