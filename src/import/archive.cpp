@@ -29,11 +29,6 @@ constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "of report types not used",
 };
 
-std::string_view without_cr(std::string_view text) {
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    return text;
-}
-
 // A 12-digit time, then a blank: the start of a line of the text form.
 bool starts_text_line(std::string_view text) {
     return text.size() > kTextTimeDigits && is_digits(text.substr(0, kTextTimeDigits), 12) &&
@@ -142,53 +137,32 @@ std::string_view skip_label(Skip reason) {
 
 LineReader::LineReader(std::streambuf& in) : in_(in), buffer_(kLongestLine + 2 + kBlock) {}
 
-bool LineReader::refill() {
-    const std::size_t unread = end_ - next_;
-    std::memmove(buffer_.data(), buffer_.data() + next_, unread);
-    next_ = 0;
-    end_ = unread;
-    const std::streamsize got =
-        in_.sgetn(buffer_.data() + unread, static_cast<std::streamsize>(buffer_.size() - unread));
-    if (got <= 0) return false;
-    end_ += static_cast<std::size_t>(got);
-    return true;
-}
-
 LineReader::Result LineReader::skip_long_line() {
     for (;;) {
-        const char* const first = buffer_.data() + next_;
-        if (const void* lf = std::memchr(first, '\n', end_ - next_)) {
-            next_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+        const char* const first = buffer_.data() + state_.next;
+        if (const void* lf = std::memchr(first, '\n', state_.end - state_.next)) {
+            state_.next =
+                static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
             return Result::too_long;
         }
-        next_ = end_;
-        if (!refill()) return Result::too_long;
+        state_.next = state_.end;
+        if (!refill_block(buffer_, state_, in_, Take::room)) return Result::too_long;
     }
 }
 
 LineReader::Result LineReader::next(std::string_view& text) {
-    std::size_t scanned = 0;  // characters from next_ on known to hold no LF
-    for (;;) {
-        const char* const first = buffer_.data() + next_;
-        const std::size_t held = end_ - next_;
-        if (const void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
-            const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
-            next_ += length + 1;
-            text = without_cr({first, length});
-            if (text.size() > kLongestLine) return Result::too_long;
-            return Result::line;
-        }
-        scanned = held;
-        // No LF within the longest line and its CR: read past the rest.
-        if (held > kLongestLine + 1) return skip_long_line();
-        if (!refill()) {
-            if (held == 0) return Result::end;
-            next_ = end_;  // the last line, without a line end
-            text = without_cr({buffer_.data(), held});
-            if (text.size() > kLongestLine) return Result::too_long;
-            return Result::line;
-        }
+    // A line is too long once the longest line and its CR hold no LF.
+    BlockLine line;
+    switch (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, line)) {
+        case BlockFound::line:
+            text = {line.first, line.size};
+            return text.size() > kLongestLine ? Result::too_long : Result::line;
+        case BlockFound::long_line:
+            return skip_long_line();
+        case BlockFound::end:
+            break;
     }
+    return Result::end;
 }
 
 // ---- ArchiveReader ----

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/block_lines.hpp"
 #include "import/isd_csv.hpp"
 
 namespace obs2met::import {
@@ -68,13 +69,11 @@ class LineReader {
     Result next(std::string_view& text);
 
   private:
-    bool refill();
     Result skip_long_line();
 
     std::streambuf& in_;
     std::vector<char> buffer_;
-    std::size_t next_ = 0;  // buffer_[next_, end_) is read and not yet given
-    std::size_t end_ = 0;
+    BlockState state_;  // buffer_[next, end) is read and not yet given
 };
 
 // One line of an archive that is not empty (nor the CSV header).

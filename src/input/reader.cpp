@@ -15,62 +15,17 @@ namespace obs2met {
 
 namespace {
 
-// Moves the unread characters to the front of the block and appends what the stream
-// holds; false when the stream has no character left. Only the characters the stream
-// already holds are taken (one at least), so the stream reads from its file exactly when
-// a line needs more characters, as it would for a reader taking one character at a time.
-// A file tells how many characters it has left, and hands them straight into the block:
-// the input is copied once.
-bool refill(ObservationReader& reader, std::streambuf& in) {
-    const std::size_t unread = reader.end - reader.next;
-    std::copy(reader.block.begin() + static_cast<std::ptrdiff_t>(reader.next),
-              reader.block.begin() + static_cast<std::ptrdiff_t>(reader.end), reader.block.begin());
-    reader.next = 0;
-    reader.end = unread;
-    const auto room = static_cast<std::streamsize>(kBlockSize - unread);
-    const std::streamsize held = std::clamp<std::streamsize>(in.in_avail(), 1, room);
-    const std::streamsize taken = in.sgetn(reader.block.data() + unread, held);
-    if (taken <= 0) return false;
-    reader.end += static_cast<std::size_t>(taken);
-    return true;
+// The block without its place for the end mark.
+std::span<char> block_of(ObservationReader& reader) {
+    return {reader.block.data(), kBlockSize};
 }
 
-enum class Found { line, long_line, end_of_file };
-
-// A line in the block: [first, first + size), the block having a place after it.
-struct BlockLine {
-    char* first = nullptr;
-    std::size_t size = 0;
-};
-
-// Finds the next physical line in the block: `line` (its line end removed), or long_line
-// when the line fills the whole block without its LF. A CR right before the LF, or ending
-// the file, is part of the line end; any other CR is data.
-Found find_line(ObservationReader& reader, std::streambuf& in, BlockLine& line) {
-    std::size_t scanned = 0;  // unread characters known to hold no LF
-    char* first = nullptr;
-    char* last = nullptr;  // the line is [first, last)
-    for (;;) {
-        first = reader.block.data() + reader.next;
-        const std::size_t held = reader.end - reader.next;
-        if (void* lf = std::memchr(first + scanned, '\n', held - scanned)) {
-            last = static_cast<char*>(lf);
-            reader.next += static_cast<std::size_t>(last - first) + 1;
-            break;
-        }
-        scanned = held;
-        if (held == kBlockSize) return Found::long_line;
-        if (!refill(reader, in)) {
-            if (reader.end == 0) return Found::end_of_file;
-            first = reader.block.data();
-            last = first + reader.end;  // the last line, without a line end
-            reader.next = reader.end;
-            break;
-        }
-    }
-    if (last != first && *(last - 1) == '\r') --last;
-    line = {first, static_cast<std::size_t>(last - first)};
-    return Found::line;
+// Only the characters the stream already holds are taken (one at least), so the stream
+// reads from its file exactly when a line needs more characters, as it would for a reader
+// taking one character at a time. A file tells how many characters it has left, and hands
+// them straight into the block: the input is copied once.
+bool refill(ObservationReader& reader, std::streambuf& in) {
+    return refill_block(block_of(reader), reader.lines, in, Take::held);
 }
 
 // A line that fills the whole block without its LF, given a block at a time up to its LF
@@ -82,15 +37,15 @@ class LongLine final : public LinePieces {
 
     bool next(std::string_view& piece) override {
         if (ended_) return false;
-        if (reader_.next == reader_.end && !refill(reader_, in_)) {
+        if (reader_.lines.next == reader_.lines.end && !refill(reader_, in_)) {
             ended_ = true;  // the end of the file (a CR held back ended it)
             return false;
         }
-        const char* const first = reader_.block.data() + reader_.next;
+        const char* const first = reader_.block.data() + reader_.lines.next;
         if (held_cr_) {
             held_cr_ = false;
             if (*first == '\n') {
-                ++reader_.next;
+                ++reader_.lines.next;
                 ended_ = true;
                 return false;
             }
@@ -98,15 +53,15 @@ class LongLine final : public LinePieces {
             piece = std::string_view(&kCarriageReturn, 1);  // data
             return true;
         }
-        const std::size_t held = reader_.end - reader_.next;
+        const std::size_t held = reader_.lines.end - reader_.lines.next;
         std::size_t taken = held;
         if (const void* lf = std::memchr(first, '\n', held)) {
             taken = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
-            reader_.next += taken + 1;
+            reader_.lines.next += taken + 1;
             ended_ = true;
             if (taken > 0 && first[taken - 1] == '\r') --taken;
         } else {
-            reader_.next = reader_.end;
+            reader_.lines.next = reader_.lines.end;
             if (first[taken - 1] == '\r') {
                 --taken;
                 held_cr_ = true;
@@ -136,9 +91,9 @@ class LongLine final : public LinePieces {
 // characters read_common_record takes is an LF, so its line end is the first one).
 bool read_common_line(ObservationReader& reader, RecordFields& fields) {
     constexpr std::size_t kLength = observation_format::kRecordLength;
-    const std::size_t held = reader.end - reader.next;
+    const std::size_t held = reader.lines.end - reader.lines.next;
     if (held <= kLength) return false;
-    const char* const first = reader.block.data() + reader.next;
+    const char* const first = reader.block.data() + reader.lines.next;
     std::size_t line_end = 1;
     if (first[kLength] != '\n') {
         if (first[kLength] != '\r' || held == kLength + 1 || first[kLength + 1] != '\n')
@@ -146,7 +101,7 @@ bool read_common_line(ObservationReader& reader, RecordFields& fields) {
         line_end = 2;
     }
     if (!read_common_record(std::string_view(first, kLength), fields)) return false;
-    reader.next += kLength + line_end;
+    reader.lines.next += kLength + line_end;
     return true;
 }
 
@@ -154,20 +109,21 @@ bool read_common_line(ObservationReader& reader, RecordFields& fields) {
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
                std::string* text) {
+    // A line longer than the block is read in pieces of it.
     BlockLine line;
-    switch (find_line(reader, in, line)) {
-        case Found::line:
+    switch (find_block_line(block_of(reader), reader.lines, in, Take::held, kBlockSize, line)) {
+        case BlockFound::line:
             if (text != nullptr) text->assign(line.first, line.size);
             kind = read_record_in_buffer(line.first, line.size, fields);
             return true;
-        case Found::long_line: {
+        case BlockFound::long_line: {
             if (text != nullptr) text->assign(reader.block.data(), kBlockSize);
             LongLine pieces(reader, in);
             kind = read_record(pieces, fields);
             pieces.skip_rest();
             return true;
         }
-        case Found::end_of_file:
+        case BlockFound::end:
             break;
     }
     return false;

@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include "common/block_lines.hpp"
 #include "input/record.hpp"
 #include "run/grid.hpp"
 
@@ -44,7 +45,7 @@ inline constexpr std::size_t kBlockSize = 1 << 16;
 
 // Reader state that lives for the run: the line count, the generator of variable-wind
 // directions (std::mt19937, default seed, one draw per VRB record in file order) and the
-// characters taken from the stream and not yet read (block[next, end)). A line longer
+// characters taken from the stream and not yet read. A line longer
 // than the block is read in pieces of it, so that a line of any length is read whole in
 // bounded memory.
 struct ObservationReader {
@@ -53,8 +54,7 @@ struct ObservationReader {
     // Filled from the stream (no initializer); one place more for the end mark of a line
     // that ends the block.
     std::array<char, kBlockSize + 1> block;
-    std::size_t next = 0;
-    std::size_t end = 0;
+    BlockState lines;  // block[next, end) is read and not yet given
 };
 
 // Degrees Celsius: a temperature below this is taken as missing.
