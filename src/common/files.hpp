@@ -231,4 +231,13 @@ class DirectoryLock {
 // The system's text for an errno value.
 std::string system_reason(int code);
 
+// The end of a temporary file's name: six letters and digits, the one part of the names of
+// every program's temporaries.
+inline constexpr std::size_t kTemporarySuffixLength = 6;
+// A new end for a temporary's name, different from run to run and from `attempt` to
+// attempt.
+std::string temporary_suffix(unsigned attempt);
+// True when `entry` is `prefix` and such an end.
+bool has_temporary_suffix(std::string_view entry, std::string_view prefix);
+
 }  // namespace obs2met

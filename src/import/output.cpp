@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 
 #include "common/files.hpp"
@@ -16,9 +15,6 @@ namespace obs2met::import {
 namespace {
 
 constexpr std::string_view kTemporaryStart = ".obs2met-import-";
-constexpr std::size_t kUniqueLength = 6;
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // FNV-1a, 32 bits: a short fixed-length tag of the final name, so that the temporary's
 // name stays short whatever the final name's length.
@@ -29,20 +25,6 @@ std::uint32_t name_hash(std::string_view name) {
         hash *= 16777619u;
     }
     return hash;
-}
-
-std::string unique_part(unsigned attempt) {
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                             (attempt * 0x9E3779B97F4A7C15ULL);
-    std::string part(kUniqueLength, 'A');
-    for (char& c : part) {
-        mix ^= mix >> 29;
-        mix *= 0xBF58476D1CE4E5B9ULL;
-        c = kAlphabet[mix % kAlphabet.size()];
-    }
-    return part;
 }
 
 bool same_file(const struct stat& a, const struct stat& b) {
@@ -200,7 +182,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kUniqueLength) continue;
+        if (!has_temporary_suffix(entry, prefix)) continue;
         const std::filesystem::path leftover = directory / entry;
         const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -214,7 +196,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
     }
 
     for (unsigned attempt = 0;; ++attempt) {
-        const std::filesystem::path temporary = directory / (prefix + unique_part(attempt));
+        const std::filesystem::path temporary = directory / (prefix + temporary_suffix(attempt));
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
