@@ -679,21 +679,29 @@ DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-DirectoryLock::Result DirectoryLock::lock(const std::filesystem::path& directory, Kind kind) {
+bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
+                         std::string& error) {
     errno = 0;
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = system_reason(errno);
-        return Result::failed;
+        error = file_problem(wording.cannot, directory.string(), system_reason(errno));
+        return false;
     }
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (::flock(fd_, operation) == 0) return Result::locked;
+    if (::flock(fd_, operation) == 0) return true;
     const int code = errno;
     ::close(fd_);
     fd_ = -1;
-    if (code == EWOULDBLOCK) return Result::in_use;
-    error_ = system_reason(code);
-    return Result::failed;
+    if (code == EWOULDBLOCK) {
+        error = std::string(wording.directory);
+        error += ' ';
+        error += directory.string();
+        error += " is in use by ";
+        error.append(wording.holders);
+    } else {
+        error = file_problem(wording.cannot, directory.string(), system_reason(code));
+    }
+    return false;
 }
 
 }  // namespace obs2met

@@ -211,21 +211,27 @@ class OutputSet {
 class DirectoryLock {
   public:
     enum class Kind { exclusive, shared };
-    enum class Result { locked, in_use, failed };
+    // How a program words a lock it cannot take: "<cannot> DIR: <reason>" when the
+    // directory cannot be opened, "<directory> DIR is in use by <holders>" when another
+    // process holds the lock.
+    struct Wording {
+        std::string_view cannot;     // "cannot lock the directory"
+        std::string_view directory;  // "the directory"
+        std::string_view holders;    // "another run of obs2met"
+    };
 
     DirectoryLock() = default;
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
     ~DirectoryLock();
 
-    // Takes the lock without waiting: in_use when another process holds it, failed when
-    // the directory cannot be opened (see error()).
-    Result lock(const std::filesystem::path& directory, Kind kind);
-    const std::string& error() const { return error_; }
+    // Takes the lock without waiting; false with `error` worded as `wording` says when
+    // another process holds it or the directory cannot be opened.
+    bool lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
+              std::string& error);
 
   private:
     int fd_ = -1;
-    std::string error_;
 };
 
 // The system's text for an errno value.
