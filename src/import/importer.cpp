@@ -227,16 +227,17 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
     return Added::taken;
 }
 
-bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
+bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
+                            std::string& refusal) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (reader.form() == ArchiveReader::Form::isd_lite) {
-            refusal_ = name;
-            refusal_ += ':';
-            append_count(refusal_, line.number);
-            refusal_ +=
+            refusal = name;
+            refusal += ':';
+            append_count(refusal, line.number);
+            refusal +=
                 ": an archive of ISD-Lite, which gives the total sky cover only, without cloud "
                 "heights, so no ceiling; obs2met needs them: use the full ISD format (the "
                 "USAF-WBAN-YEAR.gz files) or its global-hourly CSV";
@@ -470,7 +471,7 @@ std::string Importer::no_report_of(std::string_view station) const {
     return problem;
 }
 
-Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
+bool Importer::choose_by_call_letters(std::string& problem) {
     // The stations whose records carry the call letters, joined under the one of most
     // records; the others only counted.
     std::string chosen;
@@ -485,7 +486,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
     }
     if (chosen.empty()) {
         problem = no_report_of(isd_option_);
-        return Outcome::no_report;
+        return false;
     }
     Imported& target = *imported_[chosen];
     for (auto it = imported_.begin(); it != imported_.end();) {
@@ -504,7 +505,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
     }
     last_imported_ = nullptr;
     station_ = chosen;
-    return Outcome::ready;
+    return true;
 }
 
 void Importer::take_isd_site(std::string_view id, Imported& station) {
@@ -575,32 +576,31 @@ void Importer::count_hours(Imported& station) const {
     counts.hours_without_report = counts.hours_written - counts.used;
 }
 
-Importer::Outcome Importer::finish(std::string& problem) {
+bool Importer::finish(std::string& problem) {
     if (isd_read_ && metar_read_) {
         problem = "the archives mix METAR reports and ISD records; import them separately";
-        return Outcome::several_stations;
+        return false;
     }
     if (by_call_letters_ && isd_read_ && !options_.every_station) {
-        const Outcome chosen = choose_by_call_letters(problem);
-        if (chosen != Outcome::ready) return chosen;
+        if (!choose_by_call_letters(problem)) return false;
     }
     if (!options_.every_station && options_.station.empty() && seen_.size() > 1) {
         problem = "the archives hold reports of several stations (";
         problem += stations_found();
         problem += "); choose one with --station";
-        return Outcome::several_stations;
+        return false;
     }
     if (seen_.empty() && station_.empty()) {
         problem = "no report in the archives";
-        return Outcome::no_report;
+        return false;
     }
     if (!options_.every_station && seen_.find(station_) == seen_.end()) {
         problem = no_report_of(station_);
-        return Outcome::no_report;
+        return false;
     }
     if (imported_.empty()) {
         problem = "no report in the archives to write: every one was skipped";
-        return Outcome::no_report;
+        return false;
     }
     for (auto& [id, station] : imported_) {
         if (!station->table || station->table->empty()) {
@@ -615,13 +615,13 @@ Importer::Outcome Importer::finish(std::string& problem) {
             } else {
                 problem += "every one was skipped";
             }
-            return Outcome::no_report;
+            return false;
         }
-        if (options_.zone != nullptr && !offset_holds(id, problem)) return Outcome::offset_changes;
+        if (options_.zone != nullptr && !offset_holds(id, problem)) return false;
         count_hours(*station);
         if (isd_read_) take_isd_site(id, *station);
     }
-    return Outcome::ready;
+    return true;
 }
 
 std::vector<std::string> Importer::stations() const {

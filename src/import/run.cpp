@@ -58,8 +58,9 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
             return file_failure(failure, "cannot open", archive, input.error());
         }
         std::istream in(&input);
-        if (!importer.read_archive(in, name, messages)) {
-            failure = {false, importer.refusal()};
+        std::string refusal;
+        if (!importer.read_archive(in, name, messages, refusal)) {
+            failure = {false, std::move(refusal)};
             return false;
         }
         if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
@@ -144,8 +145,7 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
         return true;
     }
     std::string problem;
-    if (importer.finish(problem) != Importer::Outcome::ready)
-        return usage_failure(failure, std::move(problem));
+    if (!importer.finish(problem)) return usage_failure(failure, std::move(problem));
     if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
         messages << kProgram
                  << ": no --utc-offset or --time-zone given: local standard time is taken as "
