@@ -113,6 +113,7 @@ void Importer::count(Skip reason, std::string_view station) {
 }
 
 StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
+    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     if (last_seen_ != nullptr && station == last_id_) {
         ++last_seen_->reports;
         last_seen_->first_utc = std::min(last_seen_->first_utc, utc_minutes);
@@ -157,33 +158,30 @@ const Importer::Imported* Importer::imported(std::string_view station) const {
     return it == imported_.end() ? nullptr : it->second.get();
 }
 
+Importer::Imported& Importer::keep(std::string_view station) {
+    auto& slot = imported_[std::string(station)];
+    if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
+    return *slot;
+}
+
 void Importer::add_nil_report(std::string_view station, std::int64_t utc_minutes) {
-    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     if (see(station, utc_minutes) == nullptr || !imports(station)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;
     }
-    auto& slot = imported_[std::string(station)];
-    if (!slot) slot = std::make_unique<Imported>();
-    last_imported_ = slot.get();
-    ++slot->counts.skipped[static_cast<std::size_t>(Skip::nil)];
+    ++keep(station).counts.skipped[static_cast<std::size_t>(Skip::nil)];
 }
 
 Importer::Added Importer::add_report(std::string_view station, const TimedReport& report,
                                      const std::optional<Position>& position) {
-    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     StationSeen* seen = see(station, report.utc_minutes);
     if (seen == nullptr || !imports(station)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return Added::other_station;
     }
     if (position) seen->position = position;
-    if (last_imported_ == nullptr) {
-        auto& slot = imported_[std::string(station)];
-        if (!slot) slot = std::make_unique<Imported>();
-        last_imported_ = slot.get();
-    }
-    Imported& target = *last_imported_;
+    Imported& target = last_imported_ != nullptr ? *last_imported_ : keep(station);
     if (!target.table) {
         int offset = kDefaultOffsetMinutes;
         if (options_.offset_minutes) {
@@ -384,21 +382,18 @@ void Importer::note_isd_station(std::string_view id, std::string_view call,
 // A record of a report type that is not imported: counted by its type for its station.
 void Importer::count_other_type(const IsdRecord& record, const std::optional<Position>& position) {
     const std::string_view id = record.station_id();
-    if (station_.empty() && !options_.every_station) station_ = std::string(id);
     const bool seen = see(id, record.utc_minutes) != nullptr;
     note_isd_station(id, record.call_letters(), position);
     if (!seen || !imports(id)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;
     }
-    auto& slot = imported_[std::string(id)];
-    if (!slot) slot = std::make_unique<Imported>();
-    last_imported_ = slot.get();
-    ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
+    ImportCounts& kept = keep(id).counts;
+    ++kept.skipped[static_cast<std::size_t>(Skip::report_type)];
     const std::string_view type = record.report_type();
-    auto counted = slot->counts.skipped_types.find(type);
-    if (counted == slot->counts.skipped_types.end())
-        counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
+    auto counted = kept.skipped_types.find(type);
+    if (counted == kept.skipped_types.end())
+        counted = kept.skipped_types.emplace(std::string(type), 0).first;
     ++counted->second;
 }
 

@@ -144,7 +144,11 @@ class Importer {
     void skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
               std::ostream& diagnostics);
     void count(Skip reason, std::string_view station);
+    // A report of `station` met (the first station read is the one imported when none
+    // is chosen); nothing when the station is beyond the ones kept.
     StationSeen* see(std::string_view station, std::int64_t utc_minutes);
+    // What is kept of `station`, made at its first report; the last station from now on.
+    Imported& keep(std::string_view station);
     bool imports(std::string_view station) const;
     Imported* imported(std::string_view station);
     const Imported* imported(std::string_view station) const;
