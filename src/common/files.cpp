@@ -323,12 +323,17 @@ bool OutputFile::create_new(const std::filesystem::path& path) {
         errno = code;  // the caller tells an existing name from other failures
         return false;
     }
+    return adopt(fd);
+}
+
+bool OutputFile::adopt(int fd) {
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         error_ = system_reason(errno);
         ::close(fd);
         return false;
     }
+    owned_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);
     buffer_.reset(new char[kBufferSize]);
     setp(buffer_.get(), buffer_.get() + kBufferSize);

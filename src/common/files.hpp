@@ -91,6 +91,9 @@ class OutputFile final : public std::streambuf {
     // when it cannot be created (see error()). The permissions are those of a new file
     // (0666 less the umask).
     bool create_new(const std::filesystem::path& path);
+    // Writes to the open descriptor `fd` (a file created or opened by the caller), which
+    // close() closes; false when it cannot (see error()), `fd` then closed.
+    bool adopt(int fd);
     // Writes standard output instead of a file (it is flushed, not closed, by close()).
     void use_standard_output();
     // Writes out what is buffered and closes the file, releasing its buffer; false when a

@@ -38,80 +38,6 @@ bool names_standard_output(const std::filesystem::path& path) {
 
 }  // namespace
 
-// ---- FdOutput ----
-
-FdOutput::FdOutput() {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-FdOutput::~FdOutput() {
-    close();
-}
-
-void FdOutput::attach(int fd, bool owned) {
-    fd_ = fd;
-    owned_ = owned;
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-bool FdOutput::write_all(const char* data, std::size_t size) {
-    while (size > 0 && error_.empty()) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_ = system_reason(errno);
-            break;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return error_.empty();
-}
-
-bool FdOutput::flush_buffer() {
-    const auto pending = static_cast<std::size_t>(pptr() - pbase());
-    if (pending > 0 && fd_ >= 0) write_all(pbase(), pending);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_.empty();
-}
-
-FdOutput::int_type FdOutput::overflow(int_type c) {
-    if (!flush_buffer()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-std::streamsize FdOutput::xsputn(const char* s, std::streamsize n) {
-    const auto room = static_cast<std::streamsize>(epptr() - pptr());
-    if (n <= room) {
-        std::copy(s, s + n, pptr());
-        pbump(static_cast<int>(n));
-        return n;
-    }
-    if (!flush_buffer()) return 0;
-    if (n < static_cast<std::streamsize>(buffer_.size())) {
-        std::copy(s, s + n, pptr());
-        pbump(static_cast<int>(n));
-        return n;
-    }
-    return write_all(s, static_cast<std::size_t>(n)) ? n : 0;
-}
-
-int FdOutput::sync() {
-    return flush_buffer() ? 0 : -1;
-}
-
-bool FdOutput::close() {
-    if (fd_ < 0) return error_.empty();
-    flush_buffer();
-    if (owned_ && ::close(fd_) != 0 && error_.empty()) error_ = system_reason(errno);
-    fd_ = -1;
-    return error_.empty();
-}
-
 // ---- ImportOutput ----
 
 std::string ImportOutput::temporary_prefix(std::string_view file_name) {
@@ -133,7 +59,7 @@ ImportOutput::~ImportOutput() {
 bool ImportOutput::open_in_place(const std::filesystem::path& path) {
     in_place_ = true;
     if (names_standard_output(path)) {
-        file_.attach(STDOUT_FILENO, false);
+        file_.use_standard_output();
         return true;
     }
     // O_NONBLOCK only for the open of a FIFO without a reader would fail: wait for one.
@@ -142,7 +68,10 @@ bool ImportOutput::open_in_place(const std::filesystem::path& path) {
         error_ = system_reason(errno);
         return false;
     }
-    file_.attach(fd, true);
+    if (!file_.adopt(fd)) {
+        error_ = file_.error();
+        return false;
+    }
     return true;
 }
 
@@ -216,7 +145,10 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
             return false;
         }
         temporary_ = temporary;
-        file_.attach(fd, true);
+        if (!file_.adopt(fd)) {
+            error_ = file_.error();
+            return false;
+        }
         return true;
     }
 }

@@ -12,43 +12,14 @@
 // in place, streamed, as sort -o and cp do.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
+
 namespace obs2met::import {
-
-// A stream buffer writing to a file descriptor, remembering the first error.
-class FdOutput final : public std::streambuf {
-  public:
-    FdOutput();
-    FdOutput(const FdOutput&) = delete;
-    FdOutput& operator=(const FdOutput&) = delete;
-    ~FdOutput() override;
-
-    void attach(int fd, bool owned);
-    int fd() const { return fd_; }
-    // Writes out what is buffered and closes an owned descriptor; false when a write or
-    // the close failed, now or earlier.
-    bool close();
-    const std::string& error() const { return error_; }
-
-  protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override;
-
-  private:
-    bool flush_buffer();
-    bool write_all(const char* data, std::size_t size);
-
-    int fd_ = -1;
-    bool owned_ = false;
-    std::string error_;
-    std::array<char, 1 << 16> buffer_{};
-};
 
 class ImportOutput {
   public:
@@ -67,7 +38,9 @@ class ImportOutput {
     // error() set.
     bool commit();
     bool in_place() const { return in_place_; }
-    const std::string& error() const { return error_; }
+    // Why the output failed: the reason of the start or the commit, else the first failed
+    // write's.
+    const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
     // The prefix of the temporaries of a final file name: ".obs2met-import-HHHHHHHH-".
     static std::string temporary_prefix(std::string_view file_name);
@@ -78,7 +51,7 @@ class ImportOutput {
 
     std::filesystem::path path_;
     std::filesystem::path temporary_;
-    FdOutput file_;
+    OutputFile file_;
     bool in_place_ = false;
     bool committed_ = false;
     std::string error_;
