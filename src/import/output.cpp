@@ -56,7 +56,7 @@ ImportOutput::~ImportOutput() {
     }
 }
 
-bool ImportOutput::open_in_place(const std::filesystem::path& path) {
+bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& error) {
     in_place_ = true;
     if (names_standard_output(path)) {
         file_.use_standard_output();
@@ -65,20 +65,21 @@ bool ImportOutput::open_in_place(const std::filesystem::path& path) {
     // O_NONBLOCK only for the open of a FIFO without a reader would fail: wait for one.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error_ = system_reason(errno);
+        error = system_reason(errno);
         return false;
     }
     if (!file_.adopt(fd)) {
-        error_ = file_.error();
+        error = file_.error();
         return false;
     }
     return true;
 }
 
-bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed) {
+bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed,
+                         std::string& error) {
     path_ = path;
     if (path.filename().empty()) {
-        error_ = system_reason(EISDIR);
+        error = system_reason(EISDIR);
         return false;
     }
     // A system directory's entries (/dev/stdout, /dev/null, /proc/self/fd/1) are never
@@ -86,21 +87,21 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
     const std::string parent = path.parent_path().string();
     if (names_standard_output(path) || parent == "/dev" || parent == "/proc" ||
         parent.starts_with("/proc/") || parent.starts_with("/dev/"))
-        return open_in_place(path);
+        return open_in_place(path, error);
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error_ = system_reason(EISDIR);
+        error = system_reason(EISDIR);
         return false;
     }
     // A symbolic link is replaced, its target left alone; any other file that is not a
     // regular one (a FIFO, a device) is written in place.
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
-        return open_in_place(path);
-    return create_temporary(removed);
+        return open_in_place(path, error);
+    return create_temporary(removed, error);
 }
 
-bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
+bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& error) {
     const std::filesystem::path directory =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     const std::string prefix = temporary_prefix(path_.filename().string());
@@ -130,7 +131,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST && attempt < 100) continue;
-            error_ = system_reason(errno);
+            error = system_reason(errno);
             return false;
         }
         // Held while the import runs. Another import may have taken the new file for a
@@ -141,34 +142,37 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
             ::lstat(temporary.c_str(), &named) != 0 || !same_file(held, named)) {
             ::close(fd);
             if (attempt < 100) continue;
-            error_ = "cannot hold a temporary file";
+            error = "cannot hold a temporary file";
             return false;
         }
         temporary_ = temporary;
         if (!file_.adopt(fd)) {
-            error_ = file_.error();
+            error = file_.error();
             return false;
         }
         return true;
     }
 }
 
-bool ImportOutput::commit() {
+bool ImportOutput::flush(std::string& error) {
+    if (file_.pubsync() == 0) return true;
+    error = file_.error();
+    return false;
+}
+
+bool ImportOutput::commit(std::string& error) {
     // The temporary is renamed while still held, so that no other import takes it for a
     // leftover in between.
-    if (file_.pubsync() != 0) {
-        error_ = file_.error();
-        return false;
-    }
+    if (!flush(error)) return false;
     if (!in_place_) {
         if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-            error_ = system_reason(errno);
+            error = system_reason(errno);
             return false;
         }
         committed_ = true;
     }
     if (!file_.close()) {
-        error_ = file_.error();
+        error = file_.error();
         return false;
     }
     return true;

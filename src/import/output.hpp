@@ -29,32 +29,31 @@ class ImportOutput {
     // Removes the temporary when not committed.
     ~ImportOutput();
 
-    // Starts the output `path`; false with error() set. `removed` gets the temporaries of
-    // killed imports of that name that were removed.
-    bool start(const std::filesystem::path& path, std::vector<std::string>& removed);
+    // Starts the output `path`; false with the system's reason in `error`. `removed` gets
+    // the temporaries of killed imports of that name that were removed.
+    bool start(const std::filesystem::path& path, std::vector<std::string>& removed,
+               std::string& error);
     // The stream to write to (after start).
     std::streambuf* buffer() { return &file_; }
-    // Closes the file and, for a replaced file, renames it onto its name; false with
-    // error() set.
-    bool commit();
+    // Writes out what is buffered; false with the reason of the first write that failed.
+    bool flush(std::string& error);
+    // Flushes and closes the file and, for a replaced file, renames it onto its name;
+    // false with the reason.
+    bool commit(std::string& error);
     bool in_place() const { return in_place_; }
-    // Why the output failed: the reason of the start or the commit, else the first failed
-    // write's.
-    const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
     // The prefix of the temporaries of a final file name: ".obs2met-import-HHHHHHHH-".
     static std::string temporary_prefix(std::string_view file_name);
 
   private:
-    bool open_in_place(const std::filesystem::path& path);
-    bool create_temporary(std::vector<std::string>& removed);
+    bool open_in_place(const std::filesystem::path& path, std::string& error);
+    bool create_temporary(std::vector<std::string>& removed, std::string& error);
 
     std::filesystem::path path_;
     std::filesystem::path temporary_;
     OutputFile file_;
     bool in_place_ = false;
     bool committed_ = false;
-    std::string error_;
 };
 
 }  // namespace obs2met::import

@@ -36,12 +36,13 @@ bool usage_failure(ImportFailure& failure, std::string reason) {
 bool start_output(ImportOutput& output, const std::string& name, std::ostream& messages,
                   ImportFailure& failure) {
     std::vector<std::string> removed;
-    const bool started = output.start(name, removed);
+    std::string reason;
+    const bool started = output.start(name, removed, reason);
     for (const std::string& leftover : removed) {
         messages << kProgram << ": removed " << leftover
                  << ": the temporary file of an import that was stopped\n";
     }
-    if (!started) return file_failure(failure, "cannot create", name, output.error());
+    if (!started) return file_failure(failure, "cannot create", name, reason);
     return true;
 }
 
@@ -74,19 +75,20 @@ bool write_per_station(const Arguments& arguments, const Importer& importer, std
                        ImportFailure& failure) {
     std::vector<std::unique_ptr<ImportOutput>> outputs;
     const std::vector<std::string> stations = importer.stations();
+    std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
         auto output = std::make_unique<ImportOutput>();
         if (!start_output(*output, name, messages, failure)) return false;
         std::ostream file(output->buffer());
         importer.write(file, station);
-        if (!file.flush()) return file_failure(failure, "cannot write", name, output->error());
+        if (!output->flush(reason)) return file_failure(failure, "cannot write", name, reason);
         outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (!outputs[i]->commit())
+        if (!outputs[i]->commit(reason))
             return file_failure(failure, "cannot write", output_name(arguments.output, stations[i]),
-                                outputs[i]->error());
+                                reason);
     }
     for (const std::string& station : stations) messages << importer.summary(station);
     messages << importer.lines_summary();
@@ -99,8 +101,9 @@ bool write_one(const Arguments& arguments, const Importer& importer, ImportOutpu
     if (single != nullptr) {
         std::ostream file(single->buffer());
         importer.write(file, importer.station());
-        if (!file.flush() || !single->commit())
-            return file_failure(failure, "cannot write", arguments.output, single->error());
+        std::string reason;
+        if (!single->commit(reason))
+            return file_failure(failure, "cannot write", arguments.output, reason);
     } else {
         importer.write(out, importer.station());
         if (!out.flush())
