@@ -35,12 +35,12 @@ inline std::int64_t import_in_memory(benchmark::State& state,
     options.offset_minutes = offset_minutes;
     import::Importer importer(options);
     std::ostringstream diagnostics;
+    std::string problem;
     for (const std::string* archive : archives) {
         std::istringstream in(*archive);
-        importer.read_archive(in, "archive", diagnostics);
+        importer.read_archive(in, "archive", diagnostics, problem);
     }
-    std::string problem;
-    if (importer.finish(problem) != import::Importer::Outcome::ready) {
+    if (!importer.finish(problem)) {
         state.SkipWithError(problem.c_str());
         return -1;
     }

@@ -132,16 +132,18 @@ std::string import(const std::vector<std::string_view>& archives, int offset,
     options.offset_minutes = offset;
     obs2met::import::Importer importer(options);
     std::ostringstream diagnostics;
+    std::string refusal;
     for (std::size_t i = 0; i < archives.size(); ++i)
-        obs2met::fuzz::read_archive(importer, archives[i], i, diagnostics);
+        obs2met::fuzz::read_archive(importer, archives[i], i, diagnostics, refusal);
     std::string problem;
-    const auto outcome = importer.finish(problem);
-    check(!problem.empty() || outcome == obs2met::import::Importer::Outcome::ready);
+    const bool ready = importer.finish(problem);
+    check(ready || !problem.empty());
     const obs2met::import::ImportCounts counts = importer.counts();
-    if (outcome != obs2met::import::Importer::Outcome::ready) {
+    if (!ready) {
         check(counts.used == 0);
-        return outcome == obs2met::import::Importer::Outcome::several_stations ? importer.station()
-                                                                               : std::string();
+        return problem.starts_with("the archives hold reports of several stations")
+                   ? importer.station()
+                   : std::string();
     }
     // Diagnostics for the lines skipped as they were read (not for other stations, nor for
     // reports that gave way).

@@ -73,15 +73,16 @@ void import(const std::vector<std::string_view>& archives, const std::string& st
     obs2met::import::Importer importer(options);
     std::ostringstream diagnostics;
     for (std::size_t i = 0; i < archives.size(); ++i) {
-        if (!obs2met::fuzz::read_archive(importer, archives[i], i, diagnostics)) {
-            check(!importer.refusal().empty());
+        std::string refusal;
+        if (!obs2met::fuzz::read_archive(importer, archives[i], i, diagnostics, refusal)) {
+            check(!refusal.empty());
             return;
         }
     }
     std::string problem;
-    const auto outcome = importer.finish(problem);
+    const bool ready = importer.finish(problem);
     const obs2met::import::ImportCounts counts = importer.counts();
-    if (outcome != obs2met::import::Importer::Outcome::ready) {
+    if (!ready) {
         check(!problem.empty() && counts.used == 0);
         return;
     }

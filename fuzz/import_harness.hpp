@@ -106,13 +106,14 @@ inline std::vector<std::string_view> archives_of(std::string_view bytes) {
     return archives;
 }
 
-// Reads archive number `index` of archives_of (named "a", then "b") as the program does.
+// Reads archive number `index` of archives_of (named "a", then "b") as the program does;
+// false with `refusal` set for an archive that cannot be used.
 inline bool read_archive(import::Importer& importer, std::string_view archive, std::size_t index,
-                         std::ostream& diagnostics) {
+                         std::ostream& diagnostics, std::string& refusal) {
     static constexpr const char* kNames[] = {"a", "b"};
     MemoryInput input(archive);
     std::istream in(&input);
-    return importer.read_archive(in, kNames[index], diagnostics);
+    return importer.read_archive(in, kNames[index], diagnostics, refusal);
 }
 
 // The hours held by a finished import: as many as the reports used, each report's fields

@@ -25,36 +25,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".obs2met-";
 constexpr std::string_view kRecordPrefix = ".obs2met-commit-";
 constexpr std::string_view kRecordHeading = "obs2met commit record";
-constexpr std::size_t kSuffixLength = 6;
-constexpr std::string_view kSuffixAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// The six characters of a temporary name: from the process, the clock and a counter, so
-// that two processes or two attempts are unlikely to meet (an exclusive create settles
-// the rare meeting).
-std::string temporary_suffix(unsigned attempt) {
-    static_assert(kSuffixAlphabet.size() == 62);
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                             (attempt * 0x9E3779B97F4A7C15ULL);
-    std::string suffix(kSuffixLength, 'A');
-    for (char& c : suffix) {
-        mix ^= mix >> 29;
-        mix *= 0xBF58476D1CE4E5B9ULL;
-        c = kSuffixAlphabet[mix % kSuffixAlphabet.size()];
-    }
-    return suffix;
-}
-
-// True when `entry` is `prefix` and six characters of the alphabet.
-bool is_hidden_name(std::string_view entry, std::string_view prefix) {
-    if (entry.size() != prefix.size() + kSuffixLength || entry.substr(0, prefix.size()) != prefix)
-        return false;
-    const std::string_view suffix = entry.substr(prefix.size());
-    return std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return kSuffixAlphabet.find(c) != std::string_view::npos; });
-}
 
 // A name of an entry of the directory, as a commit record may hold it.
 bool is_bare_name(std::string_view name) {
@@ -145,7 +115,8 @@ bool parse_record(std::string_view text, RecordedCommit& commit, std::string& re
             if (blank == std::string_view::npos) return bad();
             const std::string_view temporary = rest.substr(0, blank);
             const std::string_view name = rest.substr(blank + 1);
-            if (!is_hidden_name(temporary, kTemporaryPrefix) || !is_bare_name(name)) return bad();
+            if (!has_temporary_suffix(temporary, kTemporaryPrefix) || !is_bare_name(name))
+                return bad();
             commit.puts.emplace_back(temporary, name);
         } else if (line.substr(0, 7) == "remove ") {
             const std::string_view name = line.substr(7);
@@ -170,6 +141,39 @@ bool remove_entry(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view kSuffixAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+}  // namespace
+
+// From the process, the clock and the attempt, so that two processes or two attempts are
+// unlikely to meet (an exclusive create settles the rare meeting).
+std::string temporary_suffix(unsigned attempt) {
+    static_assert(kSuffixAlphabet.size() == 62);
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
+                             (attempt * 0x9E3779B97F4A7C15ULL);
+    std::string suffix(kTemporarySuffixLength, 'A');
+    for (char& c : suffix) {
+        mix ^= mix >> 29;
+        mix *= 0xBF58476D1CE4E5B9ULL;
+        c = kSuffixAlphabet[mix % kSuffixAlphabet.size()];
+    }
+    return suffix;
+}
+
+bool has_temporary_suffix(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + kTemporarySuffixLength ||
+        entry.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view suffix = entry.substr(prefix.size());
+    return std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return kSuffixAlphabet.find(c) != std::string_view::npos; });
+}
 
 std::string system_reason(int code) {
     return code != 0 ? std::strerror(code) : "unknown error";
@@ -319,12 +323,17 @@ bool OutputFile::create_new(const std::filesystem::path& path) {
         errno = code;  // the caller tells an existing name from other failures
         return false;
     }
+    return adopt(fd);
+}
+
+bool OutputFile::adopt(int fd) {
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         error_ = system_reason(errno);
         ::close(fd);
         return false;
     }
+    owned_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);
     buffer_.reset(new char[kBufferSize]);
     setp(buffer_.get(), buffer_.get() + kBufferSize);
@@ -569,7 +578,7 @@ std::vector<FoundRecord> records_oldest_first(const std::filesystem::path& direc
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         std::string entry = it->path().filename().string();
-        if (!is_hidden_name(entry, kRecordPrefix)) continue;
+        if (!has_temporary_suffix(entry, kRecordPrefix)) continue;
         struct stat status {};
         if (::lstat(it->path().c_str(), &status) != 0) continue;
         records.push_back(
@@ -651,9 +660,9 @@ void OutputSet::remove_leftovers(const std::filesystem::path& directory) {
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         std::string entry = it->path().filename().string();
-        if (is_hidden_name(entry, kTemporaryPrefix)) {
+        if (has_temporary_suffix(entry, kTemporaryPrefix)) {
             temporaries.push_back(std::move(entry));
-        } else if (is_hidden_name(entry, kRecordPrefix)) {
+        } else if (has_temporary_suffix(entry, kRecordPrefix)) {
             RecordedCommit commit;
             std::string reason;
             parse_record(read_small_file(it->path()), commit, reason);
@@ -675,21 +684,29 @@ DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-DirectoryLock::Result DirectoryLock::lock(const std::filesystem::path& directory, Kind kind) {
+bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
+                         std::string& error) {
     errno = 0;
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = system_reason(errno);
-        return Result::failed;
+        error = file_problem(wording.cannot, directory.string(), system_reason(errno));
+        return false;
     }
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (::flock(fd_, operation) == 0) return Result::locked;
+    if (::flock(fd_, operation) == 0) return true;
     const int code = errno;
     ::close(fd_);
     fd_ = -1;
-    if (code == EWOULDBLOCK) return Result::in_use;
-    error_ = system_reason(code);
-    return Result::failed;
+    if (code == EWOULDBLOCK) {
+        error = std::string(wording.directory);
+        error += ' ';
+        error += directory.string();
+        error += " is in use by ";
+        error.append(wording.holders);
+    } else {
+        error = file_problem(wording.cannot, directory.string(), system_reason(code));
+    }
+    return false;
 }
 
 }  // namespace obs2met

@@ -91,6 +91,9 @@ class OutputFile final : public std::streambuf {
     // when it cannot be created (see error()). The permissions are those of a new file
     // (0666 less the umask).
     bool create_new(const std::filesystem::path& path);
+    // Writes to the open descriptor `fd` (a file created or opened by the caller), which
+    // close() closes; false when it cannot (see error()), `fd` then closed.
+    bool adopt(int fd);
     // Writes standard output instead of a file (it is flushed, not closed, by close()).
     void use_standard_output();
     // Writes out what is buffered and closes the file, releasing its buffer; false when a
@@ -211,24 +214,39 @@ class OutputSet {
 class DirectoryLock {
   public:
     enum class Kind { exclusive, shared };
-    enum class Result { locked, in_use, failed };
+    // How a program words a lock it cannot take: "<cannot> DIR: <reason>" when the
+    // directory cannot be opened, "<directory> DIR is in use by <holders>" when another
+    // process holds the lock.
+    struct Wording {
+        std::string_view cannot;     // "cannot lock the directory"
+        std::string_view directory;  // "the directory"
+        std::string_view holders;    // "another run of obs2met"
+    };
 
     DirectoryLock() = default;
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
     ~DirectoryLock();
 
-    // Takes the lock without waiting: in_use when another process holds it, failed when
-    // the directory cannot be opened (see error()).
-    Result lock(const std::filesystem::path& directory, Kind kind);
-    const std::string& error() const { return error_; }
+    // Takes the lock without waiting; false with `error` worded as `wording` says when
+    // another process holds it or the directory cannot be opened.
+    bool lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
+              std::string& error);
 
   private:
     int fd_ = -1;
-    std::string error_;
 };
 
 // The system's text for an errno value.
 std::string system_reason(int code);
+
+// The end of a temporary file's name: six letters and digits, the one part of the names of
+// every program's temporaries.
+inline constexpr std::size_t kTemporarySuffixLength = 6;
+// A new end for a temporary's name, different from run to run and from `attempt` to
+// attempt.
+std::string temporary_suffix(unsigned attempt);
+// True when `entry` is `prefix` and such an end.
+bool has_temporary_suffix(std::string_view entry, std::string_view prefix);
 
 }  // namespace obs2met

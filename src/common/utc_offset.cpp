@@ -8,24 +8,11 @@
 namespace obs2met {
 
 std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) {
-    std::string_view rest = text;
-    bool negative = false;
-    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-        negative = rest[0] == '-';
-        rest.remove_prefix(1);
-    }
-    const std::size_t colon = rest.find(':');
-    const std::string_view hours = rest.substr(0, colon);
-    const std::string_view minutes =
-        colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-    const auto all_digits = [](std::string_view digits) {
-        for (const char c : digits) {
-            if (!is_digit(c)) return false;
-        }
-        return true;
-    };
+    const SignedParts parts = split_signed(text, ':');
+    const std::string_view hours = parts.whole;
+    const std::string_view minutes = parts.fraction;
     if (hours.empty() || hours.size() > 2 || !all_digits(hours) ||
-        (colon != std::string_view::npos && (minutes.size() != 2 || !all_digits(minutes)))) {
+        (parts.separated && (minutes.size() != 2 || !all_digits(minutes)))) {
         reason = about(text, "is not an offset H or H:MM (for example -8 or +5:30)");
         return std::nullopt;
     }
@@ -48,7 +35,7 @@ std::optional<int> parse_utc_offset(std::string_view text, std::string& reason) 
         reason = about(text, "is not a multiple of 15 minutes");
         return std::nullopt;
     }
-    return negative ? -total : total;
+    return parts.negative ? -total : total;
 }
 
 std::string utc_offset_setting_text(int minutes) {

@@ -48,14 +48,8 @@ std::optional<std::int64_t> text_time(std::string_view t) {
 
 // YYYY-MM-DD HH:MM
 std::optional<std::int64_t> csv_time(std::string_view t) {
-    if (t.size() != kCsvTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != ' ' ||
-        t[13] != ':' || !is_digits(t.substr(0, 4), 4) || !is_digits(t.substr(5, 2), 2) ||
-        !is_digits(t.substr(8, 2), 2) || !is_digits(t.substr(11, 2), 2) ||
-        !is_digits(t.substr(14, 2), 2))
-        return std::nullopt;
-    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
-                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
-                               digits_value(t.substr(14, 2)));
+    if (t.size() != kCsvTimeForm.size()) return std::nullopt;
+    return dashed_time(t, ' ');
 }
 
 void skip_line(ArchiveLine& line, Skip skip, std::string reason) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "import/text.hpp"
+
 namespace obs2met::import {
 
 namespace {
@@ -56,6 +58,18 @@ std::optional<std::int64_t> minutes_since_epoch(int year, int month, int day, in
         minute >= kMinutesPerHour)
         return std::nullopt;
     return days_from_civil({year, month, day}) * kMinutesPerDay + hour * kMinutesPerHour + minute;
+}
+
+std::optional<std::int64_t> dashed_time(std::string_view text, char separator) {
+    constexpr std::string_view kForm = "YYYY-MM-DD HH:MM";
+    if (text.size() < kForm.size() || text[4] != '-' || text[7] != '-' || text[10] != separator ||
+        text[13] != ':' || !is_digits(text.substr(0, 4), 4) || !is_digits(text.substr(5, 2), 2) ||
+        !is_digits(text.substr(8, 2), 2) || !is_digits(text.substr(11, 2), 2) ||
+        !is_digits(text.substr(14, 2), 2))
+        return std::nullopt;
+    return minutes_since_epoch(digits_value(text.substr(0, 4)), digits_value(text.substr(5, 2)),
+                               digits_value(text.substr(8, 2)), digits_value(text.substr(11, 2)),
+                               digits_value(text.substr(14, 2)));
 }
 
 std::int64_t local_hour(std::int64_t utc_minutes, int offset_minutes) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/calendar.hpp"
@@ -23,6 +24,11 @@ inline constexpr int kHoursPerDay = 24;
 // Minutes since 1970-01-01 00:00 of a date and time (UTC); nothing when the date is not one
 // of the calendar, the hour is not 0..23 or the minute not 0..59.
 std::optional<std::int64_t> minutes_since_epoch(int year, int month, int day, int hour, int minute);
+
+// The UTC time "YYYY-MM-DD?HH:MM" that `text` starts with, `separator` (' ' or 'T') between
+// the date and the time, in minutes as minutes_since_epoch gives them; nothing when `text`
+// does not start with one.
+std::optional<std::int64_t> dashed_time(std::string_view text, char separator);
 
 // The local standard hour of a UTC time: UTC + offset, rounded to the nearest whole hour
 // (minute 30 rounds up).

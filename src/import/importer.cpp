@@ -113,6 +113,7 @@ void Importer::count(Skip reason, std::string_view station) {
 }
 
 StationSeen* Importer::see(std::string_view station, std::int64_t utc_minutes) {
+    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     if (last_seen_ != nullptr && station == last_id_) {
         ++last_seen_->reports;
         last_seen_->first_utc = std::min(last_seen_->first_utc, utc_minutes);
@@ -157,33 +158,30 @@ const Importer::Imported* Importer::imported(std::string_view station) const {
     return it == imported_.end() ? nullptr : it->second.get();
 }
 
+Importer::Imported& Importer::keep(std::string_view station) {
+    auto& slot = imported_[std::string(station)];
+    if (!slot) slot = std::make_unique<Imported>();
+    last_imported_ = slot.get();
+    return *slot;
+}
+
 void Importer::add_nil_report(std::string_view station, std::int64_t utc_minutes) {
-    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     if (see(station, utc_minutes) == nullptr || !imports(station)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;
     }
-    auto& slot = imported_[std::string(station)];
-    if (!slot) slot = std::make_unique<Imported>();
-    last_imported_ = slot.get();
-    ++slot->counts.skipped[static_cast<std::size_t>(Skip::nil)];
+    ++keep(station).counts.skipped[static_cast<std::size_t>(Skip::nil)];
 }
 
 Importer::Added Importer::add_report(std::string_view station, const TimedReport& report,
                                      const std::optional<Position>& position) {
-    if (station_.empty() && !options_.every_station) station_ = std::string(station);
     StationSeen* seen = see(station, report.utc_minutes);
     if (seen == nullptr || !imports(station)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return Added::other_station;
     }
     if (position) seen->position = position;
-    if (last_imported_ == nullptr) {
-        auto& slot = imported_[std::string(station)];
-        if (!slot) slot = std::make_unique<Imported>();
-        last_imported_ = slot.get();
-    }
-    Imported& target = *last_imported_;
+    Imported& target = last_imported_ != nullptr ? *last_imported_ : keep(station);
     if (!target.table) {
         int offset = kDefaultOffsetMinutes;
         if (options_.offset_minutes) {
@@ -227,16 +225,17 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
     return Added::taken;
 }
 
-bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics) {
+bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
+                            std::string& refusal) {
     ArchiveReader reader(*in.rdbuf());
     ArchiveLine line;
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (reader.form() == ArchiveReader::Form::isd_lite) {
-            refusal_ = name;
-            refusal_ += ':';
-            append_count(refusal_, line.number);
-            refusal_ +=
+            refusal = name;
+            refusal += ':';
+            append_count(refusal, line.number);
+            refusal +=
                 ": an archive of ISD-Lite, which gives the total sky cover only, without cloud "
                 "heights, so no ceiling; obs2met needs them: use the full ISD format (the "
                 "USAF-WBAN-YEAR.gz files) or its global-hourly CSV";
@@ -383,21 +382,18 @@ void Importer::note_isd_station(std::string_view id, std::string_view call,
 // A record of a report type that is not imported: counted by its type for its station.
 void Importer::count_other_type(const IsdRecord& record, const std::optional<Position>& position) {
     const std::string_view id = record.station_id();
-    if (station_.empty() && !options_.every_station) station_ = std::string(id);
     const bool seen = see(id, record.utc_minutes) != nullptr;
     note_isd_station(id, record.call_letters(), position);
     if (!seen || !imports(id)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;
     }
-    auto& slot = imported_[std::string(id)];
-    if (!slot) slot = std::make_unique<Imported>();
-    last_imported_ = slot.get();
-    ++slot->counts.skipped[static_cast<std::size_t>(Skip::report_type)];
+    ImportCounts& kept = keep(id).counts;
+    ++kept.skipped[static_cast<std::size_t>(Skip::report_type)];
     const std::string_view type = record.report_type();
-    auto counted = slot->counts.skipped_types.find(type);
-    if (counted == slot->counts.skipped_types.end())
-        counted = slot->counts.skipped_types.emplace(std::string(type), 0).first;
+    auto counted = kept.skipped_types.find(type);
+    if (counted == kept.skipped_types.end())
+        counted = kept.skipped_types.emplace(std::string(type), 0).first;
     ++counted->second;
 }
 
@@ -470,7 +466,7 @@ std::string Importer::no_report_of(std::string_view station) const {
     return problem;
 }
 
-Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
+bool Importer::choose_by_call_letters(std::string& problem) {
     // The stations whose records carry the call letters, joined under the one of most
     // records; the others only counted.
     std::string chosen;
@@ -485,7 +481,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
     }
     if (chosen.empty()) {
         problem = no_report_of(isd_option_);
-        return Outcome::no_report;
+        return false;
     }
     Imported& target = *imported_[chosen];
     for (auto it = imported_.begin(); it != imported_.end();) {
@@ -504,7 +500,7 @@ Importer::Outcome Importer::choose_by_call_letters(std::string& problem) {
     }
     last_imported_ = nullptr;
     station_ = chosen;
-    return Outcome::ready;
+    return true;
 }
 
 void Importer::take_isd_site(std::string_view id, Imported& station) {
@@ -575,32 +571,31 @@ void Importer::count_hours(Imported& station) const {
     counts.hours_without_report = counts.hours_written - counts.used;
 }
 
-Importer::Outcome Importer::finish(std::string& problem) {
+bool Importer::finish(std::string& problem) {
     if (isd_read_ && metar_read_) {
         problem = "the archives mix METAR reports and ISD records; import them separately";
-        return Outcome::several_stations;
+        return false;
     }
     if (by_call_letters_ && isd_read_ && !options_.every_station) {
-        const Outcome chosen = choose_by_call_letters(problem);
-        if (chosen != Outcome::ready) return chosen;
+        if (!choose_by_call_letters(problem)) return false;
     }
     if (!options_.every_station && options_.station.empty() && seen_.size() > 1) {
         problem = "the archives hold reports of several stations (";
         problem += stations_found();
         problem += "); choose one with --station";
-        return Outcome::several_stations;
+        return false;
     }
     if (seen_.empty() && station_.empty()) {
         problem = "no report in the archives";
-        return Outcome::no_report;
+        return false;
     }
     if (!options_.every_station && seen_.find(station_) == seen_.end()) {
         problem = no_report_of(station_);
-        return Outcome::no_report;
+        return false;
     }
     if (imported_.empty()) {
         problem = "no report in the archives to write: every one was skipped";
-        return Outcome::no_report;
+        return false;
     }
     for (auto& [id, station] : imported_) {
         if (!station->table || station->table->empty()) {
@@ -615,13 +610,13 @@ Importer::Outcome Importer::finish(std::string& problem) {
             } else {
                 problem += "every one was skipped";
             }
-            return Outcome::no_report;
+            return false;
         }
-        if (options_.zone != nullptr && !offset_holds(id, problem)) return Outcome::offset_changes;
+        if (options_.zone != nullptr && !offset_holds(id, problem)) return false;
         count_hours(*station);
         if (isd_read_) take_isd_site(id, *station);
     }
-    return Outcome::ready;
+    return true;
 }
 
 std::vector<std::string> Importer::stations() const {

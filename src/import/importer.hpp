@@ -83,8 +83,6 @@ struct StationSeen {
 
 class Importer {
   public:
-    enum class Outcome { ready, several_stations, no_report, offset_changes };
-
     explicit Importer(ImportOptions options);
     ~Importer();
     Importer(const Importer&) = delete;
@@ -92,9 +90,10 @@ class Importer {
 
     // Reads one archive, of a METAR or an ISD form; each line skipped is reported on
     // `diagnostics` as "NAME:LINE: reason". Reports of stations not imported are only
-    // counted. False for an archive that cannot be used (ISD-Lite); `refusal` says why.
-    bool read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics);
-    const std::string& refusal() const { return refusal_; }
+    // counted. False with `refusal` saying why ("NAME:LINE: reason") for an archive that
+    // cannot be used (ISD-Lite), which ends the import.
+    bool read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
+                      std::string& refusal);
 
     // One decoded report of `station` (not NIL), from any archive form: reduced into the
     // report that wins its local hour. `position` is the station's as the archive gives
@@ -110,11 +109,11 @@ class Importer {
     // A NIL report of `station`: counted, and the station seen.
     void add_nil_report(std::string_view station, std::int64_t utc_minutes);
 
-    // After the last archive: the stations and their hours. Gives several_stations when
-    // no station was chosen, one file is written and the archives hold more than one,
-    // no_report when there is no report to write, offset_changes when the time zone's
-    // standard offset changes within a station's period; `problem` then says so.
-    Outcome finish(std::string& problem);
+    // After the last archive: the stations and their hours. False with `problem` saying
+    // why when no station was chosen, one file is written and the archives hold more than
+    // one (or both METAR reports and ISD records), when there is no report to write, or
+    // when the time zone's standard offset changes within a station's period.
+    bool finish(std::string& problem);
 
     // The stations to write (after finish gave ready), in the order of their ids.
     std::vector<std::string> stations() const;
@@ -145,7 +144,11 @@ class Importer {
     void skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
               std::ostream& diagnostics);
     void count(Skip reason, std::string_view station);
+    // A report of `station` met (the first station read is the one imported when none
+    // is chosen); nothing when the station is beyond the ones kept.
     StationSeen* see(std::string_view station, std::int64_t utc_minutes);
+    // What is kept of `station`, made at its first report; the last station from now on.
+    Imported& keep(std::string_view station);
     bool imports(std::string_view station) const;
     Imported* imported(std::string_view station);
     const Imported* imported(std::string_view station) const;
@@ -157,7 +160,7 @@ class Importer {
     void note_isd_station(std::string_view id, std::string_view call,
                           const std::optional<Position>& position);
     void count_other_type(const IsdRecord& record, const std::optional<Position>& position);
-    Outcome choose_by_call_letters(std::string& problem);
+    bool choose_by_call_letters(std::string& problem);
     std::string no_report_of(std::string_view station) const;
     bool offset_holds(const std::string& id, std::string& problem) const;
     void count_hours(Imported& station) const;
@@ -174,7 +177,6 @@ class Importer {
     std::string last_id_;
     StationSeen* last_seen_ = nullptr;
     Imported* last_imported_ = nullptr;
-    std::string refusal_;
 
     bool metar_read_ = false;  // an archive of a METAR form was read
     bool isd_read_ = false;    // an archive of an ISD form was read

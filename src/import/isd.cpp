@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 #include "common/observation_format.hpp"
 #include "import/hours.hpp"
@@ -358,11 +359,12 @@ std::int32_t hundreds_of_feet(std::int32_t metres) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(hundreds, kHighestHundredsOfFeet));
 }
 
-Cover cover_of(std::string_view code, std::size_t codes, bool summation) {
+// A cover code: what `covers` says it means, missing for a code beyond them.
+Cover cover_of(std::string_view code, std::span<const Cover> covers) {
     const std::optional<std::int32_t> value = unsigned_value(code);
-    if (!value || *value < 0 || static_cast<std::size_t>(*value) >= codes) return Cover::missing;
-    return summation ? kSummationCover[static_cast<std::size_t>(*value)]
-                     : kOktasCover[static_cast<std::size_t>(*value)];
+    if (!value || *value < 0 || static_cast<std::size_t>(*value) >= covers.size())
+        return Cover::missing;
+    return covers[static_cast<std::size_t>(*value)];
 }
 
 // A height and its quality code: signed metres ("+00762") or GF1's unsigned five digits.
@@ -380,34 +382,39 @@ Cover accepted_cover(Cover cover, char code, Quality& quality) {
     return quality.accepts(code) ? cover : Cover::missing;
 }
 
+// Where a cloud group holds its layer: the cover's code at the start and its quality code,
+// the base height (signed metres "+00762", or GF1's unsigned five digits) and its quality.
+struct LayerLayout {
+    std::size_t size;               // the group's length
+    std::size_t cover_width;        // the cover's code, at the start
+    std::span<const Cover> covers;  // what each cover code means
+    std::size_t cover_quality_at;
+    std::size_t height_at;
+    std::size_t height_width;
+    bool height_signed;
+    std::size_t height_quality_at;
+};
+
+// clang-format off
 // GD: coverage 1, coverage #2 2, quality 1, height 6, quality 1, characteristic 1.
-Layer summation_layer(std::string_view group, Quality& quality) {
-    Layer layer;
-    if (group.size() != 12) return layer;
-    layer.cover = accepted_cover(cover_of(group.substr(0, 1), kSummationCover.size(), true),
-                                 group[3], quality);
-    layer.height = height_of(group.substr(4, 6), group[10], true, quality);
-    return layer;
-}
-
+constexpr LayerLayout kSummationLayer{12, 1, kSummationCover, 3, 4, 6, true, 10};
 // GA: coverage 2, quality 1, base height 6, quality 1, cloud type 2, quality 1.
-Layer cover_layer(std::string_view group, Quality& quality) {
-    Layer layer;
-    if (group.size() != 13) return layer;
-    layer.cover =
-        accepted_cover(cover_of(group.substr(0, 2), kLayerCodes, false), group[2], quality);
-    layer.height = height_of(group.substr(3, 6), group[9], true, quality);
-    return layer;
-}
-
+constexpr LayerLayout kCoverLayer{
+    13, 2, std::span<const Cover>(kOktasCover).first(kLayerCodes), 2, 3, 6, true, 9};
 // GF1: total coverage 2, opaque coverage 2, quality 1, lowest cloud cover 2, quality 1,
 // low cloud genus 2, quality 1, lowest cloud base height 5, quality 1, mid and high genus.
-Layer condition_layer(std::string_view group, Quality& quality) {
+constexpr LayerLayout kConditionLayer{23, 2, kOktasCover, 4, 11, 5, false, 16};
+// clang-format on
+
+// The layer of a cloud group laid out as `layout` says; cover and height missing in a
+// group of another length.
+Layer layer_of(std::string_view group, const LayerLayout& layout, Quality& quality) {
     Layer layer;
-    if (group.size() != 23) return layer;
-    layer.cover =
-        accepted_cover(cover_of(group.substr(0, 2), kOktasCover.size(), false), group[4], quality);
-    layer.height = height_of(group.substr(11, 5), group[16], false, quality);
+    if (group.size() != layout.size) return layer;
+    const Cover cover = cover_of(group.substr(0, layout.cover_width), layout.covers);
+    layer.cover = accepted_cover(cover, group[layout.cover_quality_at], quality);
+    layer.height = height_of(group.substr(layout.height_at, layout.height_width),
+                             group[layout.height_quality_at], layout.height_signed, quality);
     return layer;
 }
 
@@ -596,12 +603,12 @@ Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCoun
     std::size_t count = 0;
     if (elements.gd_count > 0) {
         for (std::size_t i = 0; i < elements.gd_count; ++i)
-            layers[count++] = summation_layer(elements.gd[i], quality);
+            layers[count++] = layer_of(elements.gd[i], kSummationLayer, quality);
     } else if (elements.ga_count > 0) {
         for (std::size_t i = 0; i < elements.ga_count; ++i)
-            layers[count++] = cover_layer(elements.ga[i], quality);
+            layers[count++] = layer_of(elements.ga[i], kCoverLayer, quality);
     } else if (!elements.gf.empty()) {
-        layers[count++] = condition_layer(elements.gf, quality);
+        layers[count++] = layer_of(elements.gf, kConditionLayer, quality);
     }
     write_sky(layers, count, fields);
     return fields;

@@ -31,31 +31,19 @@ constexpr std::int32_t kThousandths = 1000;
 
 // YYYY-MM-DDTHH:MM:SS
 std::optional<std::int64_t> csv_time(std::string_view t) {
-    if (t.size() != kDateForm.size() || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
-        t[13] != ':' || t[16] != ':' || !is_digits(t.substr(0, 4), 4) ||
-        !is_digits(t.substr(5, 2), 2) || !is_digits(t.substr(8, 2), 2) ||
-        !is_digits(t.substr(11, 2), 2) || !is_digits(t.substr(14, 2), 2) ||
-        !is_digits(t.substr(17, 2), 2))
+    if (t.size() != kDateForm.size() || t[16] != ':' || !is_digits(t.substr(17, 2), 2))
         return std::nullopt;
-    return minutes_since_epoch(digits_value(t.substr(0, 4)), digits_value(t.substr(5, 2)),
-                               digits_value(t.substr(8, 2)), digits_value(t.substr(11, 2)),
-                               digits_value(t.substr(14, 2)));
+    return dashed_time(t, 'T');
 }
 
 // Decimal degrees ("-80.31694") in thousandths, rounded half away from zero; nothing when
 // the text is not a number of at most 3 digits before the point and 9 after it.
 std::optional<std::int32_t> thousandths(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (whole.empty() || whole.size() > 3 || !is_digits(whole, whole.size()) ||
-        fraction.size() > 9 || !is_digits(fraction, fraction.size()))
+    const SignedParts parts = split_signed(text, '.');
+    const std::string_view whole = parts.whole;
+    const std::string_view fraction = parts.fraction;
+    if (whole.empty() || whole.size() > 3 || !all_digits(whole) || fraction.size() > 9 ||
+        !all_digits(fraction))
         return std::nullopt;
     // The value in ten-thousandths, then rounded to thousandths.
     std::int64_t ten_thousandths = digits_value(whole) * std::int64_t{10 * kThousandths};
@@ -63,7 +51,7 @@ std::optional<std::int32_t> thousandths(std::string_view text) {
     for (std::size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10)
         ten_thousandths += (fraction[i] - '0') * scale;
     const auto rounded = static_cast<std::int32_t>((ten_thousandths + 5) / 10);
-    return negative ? -rounded : rounded;
+    return parts.negative ? -rounded : rounded;
 }
 
 }  // namespace

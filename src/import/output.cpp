@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 
 #include "common/files.hpp"
@@ -16,9 +15,6 @@ namespace obs2met::import {
 namespace {
 
 constexpr std::string_view kTemporaryStart = ".obs2met-import-";
-constexpr std::size_t kUniqueLength = 6;
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // FNV-1a, 32 bits: a short fixed-length tag of the final name, so that the temporary's
 // name stays short whatever the final name's length.
@@ -31,20 +27,6 @@ std::uint32_t name_hash(std::string_view name) {
     return hash;
 }
 
-std::string unique_part(unsigned attempt) {
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                             (attempt * 0x9E3779B97F4A7C15ULL);
-    std::string part(kUniqueLength, 'A');
-    for (char& c : part) {
-        mix ^= mix >> 29;
-        mix *= 0xBF58476D1CE4E5B9ULL;
-        c = kAlphabet[mix % kAlphabet.size()];
-    }
-    return part;
-}
-
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -55,80 +37,6 @@ bool names_standard_output(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-// ---- FdOutput ----
-
-FdOutput::FdOutput() {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-FdOutput::~FdOutput() {
-    close();
-}
-
-void FdOutput::attach(int fd, bool owned) {
-    fd_ = fd;
-    owned_ = owned;
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-bool FdOutput::write_all(const char* data, std::size_t size) {
-    while (size > 0 && error_.empty()) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_ = system_reason(errno);
-            break;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return error_.empty();
-}
-
-bool FdOutput::flush_buffer() {
-    const auto pending = static_cast<std::size_t>(pptr() - pbase());
-    if (pending > 0 && fd_ >= 0) write_all(pbase(), pending);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_.empty();
-}
-
-FdOutput::int_type FdOutput::overflow(int_type c) {
-    if (!flush_buffer()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-std::streamsize FdOutput::xsputn(const char* s, std::streamsize n) {
-    const auto room = static_cast<std::streamsize>(epptr() - pptr());
-    if (n <= room) {
-        std::copy(s, s + n, pptr());
-        pbump(static_cast<int>(n));
-        return n;
-    }
-    if (!flush_buffer()) return 0;
-    if (n < static_cast<std::streamsize>(buffer_.size())) {
-        std::copy(s, s + n, pptr());
-        pbump(static_cast<int>(n));
-        return n;
-    }
-    return write_all(s, static_cast<std::size_t>(n)) ? n : 0;
-}
-
-int FdOutput::sync() {
-    return flush_buffer() ? 0 : -1;
-}
-
-bool FdOutput::close() {
-    if (fd_ < 0) return error_.empty();
-    flush_buffer();
-    if (owned_ && ::close(fd_) != 0 && error_.empty()) error_ = system_reason(errno);
-    fd_ = -1;
-    return error_.empty();
-}
 
 // ---- ImportOutput ----
 
@@ -148,26 +56,30 @@ ImportOutput::~ImportOutput() {
     }
 }
 
-bool ImportOutput::open_in_place(const std::filesystem::path& path) {
+bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& error) {
     in_place_ = true;
     if (names_standard_output(path)) {
-        file_.attach(STDOUT_FILENO, false);
+        file_.use_standard_output();
         return true;
     }
     // O_NONBLOCK only for the open of a FIFO without a reader would fail: wait for one.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error_ = system_reason(errno);
+        error = system_reason(errno);
         return false;
     }
-    file_.attach(fd, true);
+    if (!file_.adopt(fd)) {
+        error = file_.error();
+        return false;
+    }
     return true;
 }
 
-bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed) {
+bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed,
+                         std::string& error) {
     path_ = path;
     if (path.filename().empty()) {
-        error_ = system_reason(EISDIR);
+        error = system_reason(EISDIR);
         return false;
     }
     // A system directory's entries (/dev/stdout, /dev/null, /proc/self/fd/1) are never
@@ -175,21 +87,21 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
     const std::string parent = path.parent_path().string();
     if (names_standard_output(path) || parent == "/dev" || parent == "/proc" ||
         parent.starts_with("/proc/") || parent.starts_with("/dev/"))
-        return open_in_place(path);
+        return open_in_place(path, error);
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error_ = system_reason(EISDIR);
+        error = system_reason(EISDIR);
         return false;
     }
     // A symbolic link is replaced, its target left alone; any other file that is not a
     // regular one (a FIFO, a device) is written in place.
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
-        return open_in_place(path);
-    return create_temporary(removed);
+        return open_in_place(path, error);
+    return create_temporary(removed, error);
 }
 
-bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
+bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& error) {
     const std::filesystem::path directory =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     const std::string prefix = temporary_prefix(path_.filename().string());
@@ -200,7 +112,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
     for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kUniqueLength) continue;
+        if (!has_temporary_suffix(entry, prefix)) continue;
         const std::filesystem::path leftover = directory / entry;
         const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -214,12 +126,12 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
     }
 
     for (unsigned attempt = 0;; ++attempt) {
-        const std::filesystem::path temporary = directory / (prefix + unique_part(attempt));
+        const std::filesystem::path temporary = directory / (prefix + temporary_suffix(attempt));
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST && attempt < 100) continue;
-            error_ = system_reason(errno);
+            error = system_reason(errno);
             return false;
         }
         // Held while the import runs. Another import may have taken the new file for a
@@ -230,31 +142,37 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed) {
             ::lstat(temporary.c_str(), &named) != 0 || !same_file(held, named)) {
             ::close(fd);
             if (attempt < 100) continue;
-            error_ = "cannot hold a temporary file";
+            error = "cannot hold a temporary file";
             return false;
         }
         temporary_ = temporary;
-        file_.attach(fd, true);
+        if (!file_.adopt(fd)) {
+            error = file_.error();
+            return false;
+        }
         return true;
     }
 }
 
-bool ImportOutput::commit() {
+bool ImportOutput::flush(std::string& error) {
+    if (file_.pubsync() == 0) return true;
+    error = file_.error();
+    return false;
+}
+
+bool ImportOutput::commit(std::string& error) {
     // The temporary is renamed while still held, so that no other import takes it for a
     // leftover in between.
-    if (file_.pubsync() != 0) {
-        error_ = file_.error();
-        return false;
-    }
+    if (!flush(error)) return false;
     if (!in_place_) {
         if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-            error_ = system_reason(errno);
+            error = system_reason(errno);
             return false;
         }
         committed_ = true;
     }
     if (!file_.close()) {
-        error_ = file_.error();
+        error = file_.error();
         return false;
     }
     return true;

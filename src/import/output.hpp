@@ -12,43 +12,14 @@
 // in place, streamed, as sort -o and cp do.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
+
 namespace obs2met::import {
-
-// A stream buffer writing to a file descriptor, remembering the first error.
-class FdOutput final : public std::streambuf {
-  public:
-    FdOutput();
-    FdOutput(const FdOutput&) = delete;
-    FdOutput& operator=(const FdOutput&) = delete;
-    ~FdOutput() override;
-
-    void attach(int fd, bool owned);
-    int fd() const { return fd_; }
-    // Writes out what is buffered and closes an owned descriptor; false when a write or
-    // the close failed, now or earlier.
-    bool close();
-    const std::string& error() const { return error_; }
-
-  protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override;
-
-  private:
-    bool flush_buffer();
-    bool write_all(const char* data, std::size_t size);
-
-    int fd_ = -1;
-    bool owned_ = false;
-    std::string error_;
-    std::array<char, 1 << 16> buffer_{};
-};
 
 class ImportOutput {
   public:
@@ -58,30 +29,31 @@ class ImportOutput {
     // Removes the temporary when not committed.
     ~ImportOutput();
 
-    // Starts the output `path`; false with error() set. `removed` gets the temporaries of
-    // killed imports of that name that were removed.
-    bool start(const std::filesystem::path& path, std::vector<std::string>& removed);
+    // Starts the output `path`; false with the system's reason in `error`. `removed` gets
+    // the temporaries of killed imports of that name that were removed.
+    bool start(const std::filesystem::path& path, std::vector<std::string>& removed,
+               std::string& error);
     // The stream to write to (after start).
     std::streambuf* buffer() { return &file_; }
-    // Closes the file and, for a replaced file, renames it onto its name; false with
-    // error() set.
-    bool commit();
+    // Writes out what is buffered; false with the reason of the first write that failed.
+    bool flush(std::string& error);
+    // Flushes and closes the file and, for a replaced file, renames it onto its name;
+    // false with the reason.
+    bool commit(std::string& error);
     bool in_place() const { return in_place_; }
-    const std::string& error() const { return error_; }
 
     // The prefix of the temporaries of a final file name: ".obs2met-import-HHHHHHHH-".
     static std::string temporary_prefix(std::string_view file_name);
 
   private:
-    bool open_in_place(const std::filesystem::path& path);
-    bool create_temporary(std::vector<std::string>& removed);
+    bool open_in_place(const std::filesystem::path& path, std::string& error);
+    bool create_temporary(std::vector<std::string>& removed, std::string& error);
 
     std::filesystem::path path_;
     std::filesystem::path temporary_;
-    FdOutput file_;
+    OutputFile file_;
     bool in_place_ = false;
     bool committed_ = false;
-    std::string error_;
 };
 
 }  // namespace obs2met::import

@@ -36,12 +36,13 @@ bool usage_failure(ImportFailure& failure, std::string reason) {
 bool start_output(ImportOutput& output, const std::string& name, std::ostream& messages,
                   ImportFailure& failure) {
     std::vector<std::string> removed;
-    const bool started = output.start(name, removed);
+    std::string reason;
+    const bool started = output.start(name, removed, reason);
     for (const std::string& leftover : removed) {
         messages << kProgram << ": removed " << leftover
                  << ": the temporary file of an import that was stopped\n";
     }
-    if (!started) return file_failure(failure, "cannot create", name, output.error());
+    if (!started) return file_failure(failure, "cannot create", name, reason);
     return true;
 }
 
@@ -58,8 +59,9 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
             return file_failure(failure, "cannot open", archive, input.error());
         }
         std::istream in(&input);
-        if (!importer.read_archive(in, name, messages)) {
-            failure = {false, importer.refusal()};
+        std::string refusal;
+        if (!importer.read_archive(in, name, messages, refusal)) {
+            failure = {false, std::move(refusal)};
             return false;
         }
         if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
@@ -73,19 +75,20 @@ bool write_per_station(const Arguments& arguments, const Importer& importer, std
                        ImportFailure& failure) {
     std::vector<std::unique_ptr<ImportOutput>> outputs;
     const std::vector<std::string> stations = importer.stations();
+    std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
         auto output = std::make_unique<ImportOutput>();
         if (!start_output(*output, name, messages, failure)) return false;
         std::ostream file(output->buffer());
         importer.write(file, station);
-        if (!file.flush()) return file_failure(failure, "cannot write", name, output->error());
+        if (!output->flush(reason)) return file_failure(failure, "cannot write", name, reason);
         outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (!outputs[i]->commit())
+        if (!outputs[i]->commit(reason))
             return file_failure(failure, "cannot write", output_name(arguments.output, stations[i]),
-                                outputs[i]->error());
+                                reason);
     }
     for (const std::string& station : stations) messages << importer.summary(station);
     messages << importer.lines_summary();
@@ -98,8 +101,9 @@ bool write_one(const Arguments& arguments, const Importer& importer, ImportOutpu
     if (single != nullptr) {
         std::ostream file(single->buffer());
         importer.write(file, importer.station());
-        if (!file.flush() || !single->commit())
-            return file_failure(failure, "cannot write", arguments.output, single->error());
+        std::string reason;
+        if (!single->commit(reason))
+            return file_failure(failure, "cannot write", arguments.output, reason);
     } else {
         importer.write(out, importer.station());
         if (!out.flush())
@@ -144,8 +148,7 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
         return true;
     }
     std::string problem;
-    if (importer.finish(problem) != Importer::Outcome::ready)
-        return usage_failure(failure, std::move(problem));
+    if (!importer.finish(problem)) return usage_failure(failure, std::move(problem));
     if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
         messages << kProgram
                  << ": no --utc-offset or --time-zone given: local standard time is taken as "

@@ -1,6 +1,7 @@
 #include "report/command_line.hpp"
 
 #include <array>
+#include <filesystem>
 
 #include "common/options.hpp"
 
@@ -77,20 +78,15 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
     command.version = line->version;
     for (const GivenOption& given : line->options) {
         const std::string_view name = kForms[given.form].long_name;
-        if (name == kDirectoryOption) {
+        if (name == kDirectoryOption || name == kOutputDirectoryOption) {
             if (given.value.empty()) {
                 problem = given.spelled + " needs a directory";
                 return std::nullopt;
             }
-            command.options.directory = given.value;
-            continue;
-        }
-        if (name == kOutputDirectoryOption) {
-            if (given.value.empty()) {
-                problem = given.spelled + " needs a directory";
-                return std::nullopt;
-            }
-            command.options.output_directory = given.value;
+            std::filesystem::path& directory = name == kDirectoryOption
+                                                   ? command.options.directory
+                                                   : command.options.output_directory;
+            directory = given.value;
             continue;
         }
         std::string reason;

@@ -232,20 +232,15 @@ RunStatus close_and_commit(RunState& state) {
 
 // One run at a time in a directory: a second one would mix its files with the first's.
 bool lock_directory(RunState& state) {
-    switch (state.lock.lock(state.directory, DirectoryLock::Kind::exclusive)) {
-        case DirectoryLock::Result::locked:
-            break;
-        case DirectoryLock::Result::in_use:
-            fail(state, "the directory " + state.directory.string() +
-                            " is in use by another run of obs2met");
-            return false;
-        case DirectoryLock::Result::failed:
-            fatal(state, "cannot lock the directory", state.directory.string(), state.lock.error());
-            return false;
+    std::string error;
+    if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
+                         {"cannot lock the directory", "the directory", "another run of obs2met"},
+                         error)) {
+        fail(state, std::move(error));
+        return false;
     }
     // A commit that a kill cut short is finished first, so that the set is one run's.
     std::vector<std::string> finished;
-    std::string error;
     const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
     for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) {

@@ -219,17 +219,19 @@ TEST(OutputFile, CreateNewRefusesAnExistingNameAndALink) {
 
 TEST(DirectoryLock, ExclusiveAgainstAnyAndSharedWithShared) {
     TempDir dir;
+    const DirectoryLock::Wording wording{"cannot lock", "the folder", "a writer"};
+    std::string error;
     DirectoryLock first;
-    ASSERT_EQ(first.lock(dir.path(), DirectoryLock::Kind::shared), DirectoryLock::Result::locked);
+    ASSERT_TRUE(first.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
     DirectoryLock second;
-    EXPECT_EQ(second.lock(dir.path(), DirectoryLock::Kind::shared), DirectoryLock::Result::locked);
+    EXPECT_TRUE(second.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
     DirectoryLock writer;
-    EXPECT_EQ(writer.lock(dir.path(), DirectoryLock::Kind::exclusive),
-              DirectoryLock::Result::in_use);
+    EXPECT_FALSE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
+    EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by a writer");
     DirectoryLock missing;
-    EXPECT_EQ(missing.lock(dir / "no-such-directory", DirectoryLock::Kind::exclusive),
-              DirectoryLock::Result::failed);
-    EXPECT_EQ(missing.error(), "No such file or directory");
+    const auto nowhere = dir / "no-such-directory";
+    EXPECT_FALSE(missing.lock(nowhere, DirectoryLock::Kind::exclusive, wording, error));
+    EXPECT_EQ(error, "cannot lock " + nowhere.string() + ": No such file or directory");
 }
 
 }  // namespace

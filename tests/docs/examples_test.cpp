@@ -209,9 +209,9 @@ CommandsRun run_commands(const std::string& commands,
         if (command.empty()) continue;
         const std::vector<std::string> words = words_of(command);
         if (words[0] == "lock") {
-            if (lock.lock(dir.path(), DirectoryLock::Kind::exclusive) !=
-                DirectoryLock::Result::locked)
-                run.problem = "cannot lock " + dir.path().string();
+            if (!lock.lock(dir.path(), DirectoryLock::Kind::exclusive,
+                           {"cannot lock", "the directory", "another program"}, run.problem))
+                return run;
             continue;
         }
         if (words[0] == "keep-years" && words.size() == 3) {

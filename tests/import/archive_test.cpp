@@ -162,7 +162,7 @@ TEST(ArchiveReader, SkippedLinesNameFileAndLine) {
     for (const Case& c : cases) {
         const auto result = import_archives({{"a.txt", c.content}});
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.what;
-        EXPECT_EQ(result.outcome, Importer::Outcome::ready) << c.what;
+        EXPECT_TRUE(result.ready) << c.what;
         // Every line read is used or skipped for a reason.
         EXPECT_EQ(result.counts.read, result.counts.used + result.counts.skipped_total()) << c.what;
     }

@@ -131,6 +131,9 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
         {"-o nowhere/out.txt katl.txt",
          "obs2met-import: cannot create nowhere/out.txt: No such file or directory\n"},
         {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},
+        // A device written in place that fails: the system's reason, not an empty one.
+        {"--utc-offset -8 -o /dev/full katl.txt",
+         "obs2met-import: cannot write /dev/full: No space left on device\n"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);

@@ -19,9 +19,9 @@
 namespace obs2met::import::testing {
 
 struct ImportResult {
-    Importer::Outcome outcome = Importer::Outcome::no_report;
-    std::string problem;
-    std::string output;  // heading and records, when ready
+    bool ready = false;   // finish gave the stations to write
+    std::string problem;  // why not
+    std::string output;   // heading and records, when ready
     std::string diagnostics;
     std::string summary;  // when ready
     ImportCounts counts;
@@ -45,13 +45,10 @@ inline ImportResult import_archives(
     ImportResult result;
     for (const auto& [name, content] : archives) {
         std::istringstream in(content);
-        if (!importer.read_archive(in, name, diagnostics)) {
-            result.refusal = importer.refusal();
-            return result;
-        }
+        if (!importer.read_archive(in, name, diagnostics, result.refusal)) return result;
     }
-    result.outcome = importer.finish(result.problem);
-    if (result.outcome == Importer::Outcome::ready) {
+    result.ready = importer.finish(result.problem);
+    if (result.ready) {
         std::ostringstream out;
         importer.write(out, importer.station());
         result.output = out.str();

@@ -37,7 +37,7 @@ const std::string kArchive =
 
 TEST(Importer, WritesEveryHourFromFirstToLast) {
     const auto result = import_archive(kArchive);
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready) << result.problem;
+    ASSERT_TRUE(result.ready) << result.problem;
     EXPECT_EQ(result.output,
               "Station KBFL, local standard time UTC-8: year month day hour(1-24) sky temp_C "
               "ws_m/s wd Settings: station=KBFL utc-offset=-8\n"
@@ -74,7 +74,7 @@ TEST(Importer, ReportsInAnyOrderAndSeveralArchives) {
             }
         }
         const auto result = import_archives({{"a.txt", text}, {"b.csv", csv}});
-        ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+        ASSERT_TRUE(result.ready);
         EXPECT_EQ(result.output, expected) << "round " << round;
     }
 }
@@ -132,7 +132,7 @@ TEST(Importer, TheHeadingIsNeverARecord) {
             const auto result = import_archive(
                 "200101010453 " + station + " 010453Z 32012KT 10SM CLR M01/M06 A3012\n",
                 options_for(station, offset));
-            ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+            ASSERT_TRUE(result.ready);
             EXPECT_NE(lines_of(result.output)[0].find(station), std::string::npos);
             std::istringstream in(result.output);
             ObservationReader reader;
@@ -157,10 +157,10 @@ TEST(Importer, LocalHoursOfTheYears1900To2099Only) {
     for (const Case& c : cases) {
         const auto result = import_archive(c.time + " KBFL 010000Z 32012KT 10SM CLR 01/M06\n");
         if (c.record.empty()) {
-            EXPECT_EQ(result.outcome, Importer::Outcome::no_report) << c.time;
+            EXPECT_FALSE(result.ready) << c.time;
             EXPECT_EQ(result.diagnostics, "archive:1: local time outside the years 1900..2099\n");
         } else {
-            ASSERT_EQ(result.outcome, Importer::Outcome::ready) << c.time;
+            ASSERT_TRUE(result.ready) << c.time;
             EXPECT_TRUE(lines_of(result.output)[1].starts_with(c.record)) << c.time;
         }
     }
@@ -174,28 +174,28 @@ TEST(Importer, StationChoice) {
         "200101010553 KBFL 010553Z 32012KT 10SM CLR M01/M06 A3012\n"
         "200101010553 KVIS 010553Z NIL\n";
     auto result = import_archive(two_stations);
-    EXPECT_EQ(result.outcome, Importer::Outcome::several_stations);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem,
               "the archives hold reports of several stations (KBFL, KFAT, KVIS); choose one "
               "with --station");
 
     result = import_archive(two_stations, options_for("KFAT", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(lines_of(result.output).size(), 3u);
     EXPECT_EQ(result.diagnostics, "") << "reports of other stations are only counted";
     EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::other_station)], 3);
 
     result = import_archive(two_stations, options_for("KSFO", 0));
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem,
               "no report of station KSFO in the archives (they hold KBFL, KFAT, KVIS)");
 
     result = import_archive(two_stations, options_for("KVIS", 0));
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem, "no report of station KVIS to write: every one was skipped");
 
     result = import_archive("\n\nnot an archive\n");
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem, "no report in the archives");
 
     // Many stations are listed up to ten.

@@ -95,7 +95,7 @@ TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
     add("0700", "FM-13", -2);
     add("0700", "CRN05", -3);
     const auto result = import_archive(archive, options_for("", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready) << result.problem;
+    ASSERT_TRUE(result.ready) << result.problem;
     EXPECT_EQ(records_of(result.output),
               (std::vector<std::string>{"2024 7 1 1 - 1.0 5.1 270", "2024 7 1 2 - 2.0 5.1 270",
                                         "2024 7 1 3 - 3.0 5.1 270", "2024 7 1 4 - 4.0 5.1 270",
@@ -121,7 +121,7 @@ TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
         std::string shuffled;
         for (const std::string& line : lines) shuffled += line + "\n";
         const auto again = import_archive(shuffled, options_for("", 0));
-        ASSERT_EQ(again.outcome, Importer::Outcome::ready);
+        ASSERT_TRUE(again.ready);
         std::vector<std::string> records = records_of(again.output);
         ASSERT_EQ(records.size(), 6u);
         EXPECT_TRUE(records[4] == "2024 7 1 5 - 5.0 5.1 270" ||
@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::string>> yearly_files() {
 TEST(IsdImport, ChainOfYearlyFilesInAnyOrder) {
     auto files = yearly_files();
     const auto in_order = import_archives(files, options_for("", 0));
-    ASSERT_EQ(in_order.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(in_order.ready);
     // From 2022-01-01 00:00 UTC (hour 24 of 31 December 2021) to 2024-12-31 18:00.
     EXPECT_EQ(in_order.counts.used, 24);
     EXPECT_EQ(in_order.counts.hours_written, (365 + 365 + 366) * 24 - 5);
@@ -178,7 +178,7 @@ TEST(IsdImport, StationChoice) {
     const std::string archive = line_of(a) + line_of(b) + line_of(synop);
 
     auto result = import_archive(archive);
-    EXPECT_EQ(result.outcome, Importer::Outcome::several_stations);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem,
               "the archives hold reports of several stations (720534-00161 (KEIK), "
               "A51256-00451 (KFWB)); choose one with --station");
@@ -187,22 +187,22 @@ TEST(IsdImport, StationChoice) {
     // the station's records, with or without call letters.
     for (const std::string option : {"720534-00161", "KEIK"}) {
         result = import_archive(archive, options_for(option, 0));
-        ASSERT_EQ(result.outcome, Importer::Outcome::ready) << option;
+        ASSERT_TRUE(result.ready) << option;
         EXPECT_EQ(result.counts.used, 2) << option;
         EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::other_station)], 1);
         EXPECT_TRUE(result.output.starts_with("Station 720534-00161,")) << option;
     }
     result = import_archive(archive, options_for("A51256-00451", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(result.counts.used, 1);
 
     result = import_archive(archive, options_for("KORD", 0));
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem,
               "no report of station KORD in the archives (they hold 720534-00161 (KEIK), "
               "A51256-00451 (KFWB))");
     result = import_archive(archive, options_for("725300-94846", 0));
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem,
               "no report of station 725300-94846 in the archives (they hold 720534-00161 "
               "(KEIK), A51256-00451 (KFWB))");
@@ -217,7 +217,7 @@ TEST(IsdImport, StationChoice) {
     renamed_later.time = "202407021300";
     result =
         import_archive(archive + line_of(renamed) + line_of(renamed_later), options_for("KEIK", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(result.counts.used, 4);
     EXPECT_EQ(result.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)], 1);
     EXPECT_TRUE(result.output.starts_with("Station A51256-00451,")) << result.output;
@@ -226,7 +226,7 @@ TEST(IsdImport, StationChoice) {
     Isd summary = a;
     summary.type = "SOD";
     result = import_archive(line_of(summary));
-    EXPECT_EQ(result.outcome, Importer::Outcome::no_report);
+    EXPECT_FALSE(result.ready);
     EXPECT_EQ(result.problem, "no report of station 720534-00161 to write: every one was skipped");
 }
 
@@ -251,7 +251,7 @@ TEST(IsdImport, PositionFromTheRecordsUsed) {
     near.position = "+40017-105055";
     archive += line_of(near);
     auto result = import_archive(archive, options_for("", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(lines_of(result.summary)[0],
               "obs2met-import: station 720534-00161: 2 records used lie more than 0.01 degree "
               "from the position most of them carry, 40.017N 105.05W (the farthest 0.150 "
@@ -265,7 +265,7 @@ TEST(IsdImport, PositionFromTheRecordsUsed) {
     second.time = "202407010100";
     second.position = "-33950+151180";
     result = import_archive(line_of(second) + line_of(first), options_for("", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(lines_of(result.summary).size(), 1u);
     EXPECT_NE(lines_of(result.output)[0].find(" latitude=33.95S longitude=151.18E "),
               std::string::npos)
@@ -279,7 +279,7 @@ TEST(IsdImport, QualityCountsAndSuspectValues) {
     r.temperature = "+02506";
     const std::string archive = line_of(r);
     auto result = import_archive(archive, options_for("", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(records_of(result.output)[0], "2024 7 1 12 - 25.0 - 270");
     EXPECT_NE(result.summary.find("values made missing by their quality code: 1 erroneous; "
                                   "suspect values kept: 2\n"),
@@ -288,7 +288,7 @@ TEST(IsdImport, QualityCountsAndSuspectValues) {
     ImportOptions drop = options_for("", 0);
     drop.drop_suspect = true;
     result = import_archive(archive, drop);
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(records_of(result.output)[0], "2024 7 1 12 - -- - -");
     EXPECT_NE(result.summary.find("values made missing by their quality code: 1 erroneous, 2 "
                                   "suspect\n"),
@@ -307,7 +307,7 @@ TEST(IsdImport, WhatCannotBeRead) {
     std::string too_short = line_of(short_one).substr(0, 90) + "\n";
     const auto result = import_archives(
         {{"a", line_of(r) + too_short + line_of(later)}, {"b", line_of(r)}}, options_for("", 0));
-    ASSERT_EQ(result.outcome, Importer::Outcome::ready);
+    ASSERT_TRUE(result.ready);
     EXPECT_EQ(result.diagnostics,
               "a:1: additional data: unknown identifier 'XY1'; the rest of the record's "
               "additional data is not read (later records of this archive read in part are "
@@ -330,7 +330,7 @@ TEST(IsdImport, WhatCannotBeRead) {
 
     const auto mixed = import_archives(
         {{"a", line_of(r)}, {"b", "202407011253 KEIK 011253Z 27010KT 10SM CLR 01/M06\n"}});
-    EXPECT_EQ(mixed.outcome, Importer::Outcome::several_stations);
+    EXPECT_FALSE(mixed.ready);
     EXPECT_EQ(mixed.problem,
               "the archives mix METAR reports and ISD records; import them separately");
 }
@@ -342,7 +342,7 @@ TEST(IsdImport, CsvAndFullFormatGiveTheSameFile) {
                                       "A51256-00451", "011990-99999", "029070-99999"}) {
         const auto a = import_archive(fixed, options_for(station, -300));
         const auto b = import_archive(csv, options_for(station, -300));
-        ASSERT_EQ(a.outcome, Importer::Outcome::ready) << station;
+        ASSERT_TRUE(a.ready) << station;
         EXPECT_EQ(a.output, b.output) << station;
         EXPECT_EQ(a.summary, b.summary) << station;
         EXPECT_EQ(lines_of(a.output).size(), 2u);

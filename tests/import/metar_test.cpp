@@ -270,7 +270,7 @@ TEST(DecodeReport, PublishedExamples) {
         ImportOptions options;
         options.station = station;
         const auto result = import_archive(line + "\n", options);
-        ASSERT_EQ(result.outcome, Importer::Outcome::ready) << line << ": " << result.problem;
+        ASSERT_TRUE(result.ready) << line << ": " << result.problem;
         EXPECT_EQ(result.diagnostics, "") << line;
         const auto records = lines_of(result.output);
         ASSERT_EQ(records.size(), 2u) << line;

@@ -26,6 +26,9 @@ using testing::rec;
 using testing::run_report_program;
 using testing::whole_year;
 
+// How a lock taken here in place of another program words its failure.
+const DirectoryLock::Wording kOutsider{"cannot lock", "the directory", "another program"};
+
 const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv",
                                 "obs2met-capture.csv", "obs2met-jfd-wide.csv",
                                 "obs2met-monthly.csv", "obs2met-diurnal.csv"};
@@ -139,8 +142,9 @@ TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
     dir.write("REZ99.dat", july_fourth_2003());
     {
         DirectoryLock run;  // as obs2met holds it for its whole run
-        ASSERT_EQ(run.lock(dir.path(), DirectoryLock::Kind::exclusive),
-                  DirectoryLock::Result::locked);
+        std::string error;
+        ASSERT_TRUE(run.lock(dir.path(), DirectoryLock::Kind::exclusive, kOutsider, error))
+            << error;
         const auto result = run_report_program(dir.path());
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.out, "");
@@ -149,8 +153,9 @@ TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
     }
     {
         DirectoryLock other_report;  // readers do not exclude each other
-        ASSERT_EQ(other_report.lock(dir.path(), DirectoryLock::Kind::shared),
-                  DirectoryLock::Result::locked);
+        std::string error;
+        ASSERT_TRUE(other_report.lock(dir.path(), DirectoryLock::Kind::shared, kOutsider, error))
+            << error;
         EXPECT_EQ(run_report_program(dir.path()).exit_status, 0);
     }
     TempDir elsewhere;
@@ -391,7 +396,8 @@ TEST(ReportCli, NotWhileTheOutputDirectoryIsInUse) {
     run.write("REZ99.dat", july_fourth_2003());
     for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
         DirectoryLock other;
-        ASSERT_EQ(other.lock(pages.path(), kind), DirectoryLock::Result::locked);
+        std::string error;
+        ASSERT_TRUE(other.lock(pages.path(), kind, kOutsider, error)) << error;
         const auto result = run_report_program(run.path(), "-o '" + pages.path().string() + "'");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "obs2met-report: the output directory " + pages.path().string() +
