@@ -37,7 +37,7 @@ struct HourAt {
 // line of a classified hour of the check year, with its speed and temperature as they
 // are before the calm rule and the temperature default.
 void classify(Grid& grid, const HourAt& at, const SunPosition& position, float ws_knts, int inum,
-              int check_year, StabilityMemory& stability, std::ostream& check_file) {
+              int check_year, StabilityMemory& stability, CheckDay& check_day) {
     const float ws = grid.ws(at.m, at.d, at.h);
     const int height = grid.height(at.m, at.d, at.h);
     const int cover_int = grid.cover_int(at.m, at.d, at.h);
@@ -50,19 +50,19 @@ void classify(Grid& grid, const HourAt& at, const SunPosition& position, float w
     kst = stabit(stability, inum, at.h, ws_knts, height, cover_int, position.SOLARANGLE,
                  position.SUNRIS, position.SUNSET);
     if (at.lyr != check_year) return;
-    write_check_line(check_file, {.year = at.lyr,
-                                  .month = at.m,
-                                  .day = at.d,
-                                  .hour = at.h,
-                                  .ws = ws,
-                                  .wd = grid.wd(at.m, at.d, at.h),
-                                  .height = height,
-                                  .cover_int = cover_int,
-                                  .temp = grid.temp(at.m, at.d, at.h),
-                                  .solarangle = position.SOLARANGLE,
-                                  .sunris = position.SUNRIS,
-                                  .sunset = position.SUNSET,
-                                  .kst = kst});
+    check_day.add({.year = at.lyr,
+                   .month = at.m,
+                   .day = at.d,
+                   .hour = at.h,
+                   .ws = ws,
+                   .wd = grid.wd(at.m, at.d, at.h),
+                   .height = height,
+                   .cover_int = cover_int,
+                   .temp = grid.temp(at.m, at.d, at.h),
+                   .solarangle = position.SOLARANGLE,
+                   .sunris = position.SUNRIS,
+                   .sunset = position.SUNSET,
+                   .kst = kst});
 }
 
 // 9. Completeness and the temperature default, on the values as they now stand.
@@ -78,7 +78,7 @@ void complete(Grid& grid, const HourAt& at) {
 
 // Steps 2 to 10 for one hour.
 void derive_hour(Grid& grid, const HourAt& at, const SunDay& day, int check_year, PassState& pass,
-                 StabilityMemory& stability, int& icalm, std::ostream& check_file) {
+                 StabilityMemory& stability, int& icalm, CheckDay& check_day) {
     float& ws = grid.ws(at.m, at.d, at.h);
     const int wd = grid.wd(at.m, at.d, at.h);
     float& vector = grid.vector(at.m, at.d, at.h);
@@ -94,7 +94,7 @@ void derive_hour(Grid& grid, const HourAt& at, const SunDay& day, int check_year
     // 6. Wind speed in knots, single precision.
     const float ws_knts = ws * kKnotsPerMetrePerSecond;
     // 7. Stability class.
-    classify(grid, at, position, ws_knts, pass.inum, check_year, stability, check_file);
+    classify(grid, at, position, ws_knts, pass.inum, check_year, stability, check_day);
     // 8. Calm: below the limit in knots, or a calm direction. The class keeps the measured
     // speed; the vector repeats the previous hour's (999.0 too).
     if (ws_knts < kCalmLimitKnots || wd == 0) {
@@ -113,6 +113,7 @@ void derive_hour(Grid& grid, const HourAt& at, const SunDay& day, int check_year
 void derive_year(Grid& grid, int lyr, const Site& site, int check_year, StabilityMemory& stability,
                  int& icalm, std::ostream& check_file) {
     PassState pass;
+    CheckDay check_day;
     const float zone = zone_hours(site);
     for (int m = 1; m <= kMonths; ++m) {
         for (int d = 1; d <= days_in_month(grid, m); ++d) {
@@ -122,8 +123,9 @@ void derive_year(Grid& grid, int lyr, const Site& site, int check_year, Stabilit
             const SunDay day = sun_day(ijul, site.xlon, site.xlat, zone);
             for (int h = 1; h <= kHours; ++h) {
                 derive_hour(grid, {lyr, m, d, h, ijul}, day, check_year, pass, stability, icalm,
-                            check_file);
+                            check_day);
             }
+            check_day.flush(check_file);
         }
     }
 }

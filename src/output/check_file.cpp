@@ -1,7 +1,9 @@
 #include "output/check_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <ios>
+#include <span>
 
 #include "common/check_format.hpp"
 #include "output/fixed_width.hpp"
@@ -22,12 +24,18 @@ void put_field(char* line, float value) {
     put_real_field<F.width, F.decimals>(line + (F.first_column - 1), value);
 }
 
+// The whole range of characters, or the stream marked bad.
+void write_all(std::ostream& out, const char* text, std::size_t count) {
+    const auto size = static_cast<std::streamsize>(count);
+    if (out.rdbuf()->sputn(text, size) != size) out.setstate(std::ios::badbit);
+}
+
 }  // namespace
 
-void write_check_line(std::ostream& check_file, const CheckLine& values) {
+void format_check_line(char* text, const CheckLine& values) {
     // The blanks between the fields stay; every field writes all its columns.
-    std::array<char, kLineLength + 1> line;
-    line.fill(' ');
+    const std::span<char, kCheckLineBytes> line(text, kCheckLineBytes);
+    std::ranges::fill(line, ' ');
     put_field<kYear>(line.data(), values.year);
     put_field<kMonth>(line.data(), values.month);
     put_field<kDay>(line.data(), values.day);
@@ -42,8 +50,17 @@ void write_check_line(std::ostream& check_file, const CheckLine& values) {
     put_field<kSunset>(line.data(), values.sunset);
     put_field<kClass>(line.data(), values.kst);
     line[kLineLength] = '\n';
-    const auto size = static_cast<std::streamsize>(line.size());
-    if (check_file.rdbuf()->sputn(line.data(), size) != size) check_file.setstate(std::ios::badbit);
+}
+
+void write_check_line(std::ostream& check_file, const CheckLine& values) {
+    std::array<char, kCheckLineBytes> line;
+    format_check_line(line.data(), values);
+    write_all(check_file, line.data(), line.size());
+}
+
+void CheckDay::flush(std::ostream& check_file) {
+    if (lines != 0) write_all(check_file, text.data(), lines * kCheckLineBytes);
+    lines = 0;
 }
 
 }  // namespace obs2met

@@ -2,7 +2,11 @@
 // result of the stability classification.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <ostream>
+
+#include "common/check_format.hpp"
 
 namespace obs2met {
 
@@ -23,7 +27,25 @@ struct CheckLine {
     int kst = 0;              // stability class
 };
 
-// Writes the line by its layout (common/check_format.hpp).
+// The line with its LF, in the columns of its layout (common/check_format.hpp).
+inline constexpr std::size_t kCheckLineBytes = check_format::kLineLength + 1;
+void format_check_line(char* text, const CheckLine& line);
+
+// Writes the line by its layout.
 void write_check_line(std::ostream& check_file, const CheckLine& line);
+
+// The lines of one day (at most one an hour), gathered so that the day goes to the
+// file in one write.
+struct CheckDay {
+    static constexpr std::size_t kMaxLines = 24;
+    std::array<char, kMaxLines * kCheckLineBytes> text;
+    std::size_t lines = 0;
+
+    void add(const CheckLine& line) {
+        format_check_line(text.data() + lines++ * kCheckLineBytes, line);
+    }
+    // Writes the gathered lines and starts the next day.
+    void flush(std::ostream& check_file);
+};
 
 }  // namespace obs2met
