@@ -1,6 +1,12 @@
 #include "substitution/pass.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <ios>
+#include <ostream>
 #include <string_view>
+#include <type_traits>
 
 #include "common/log_format.hpp"
 #include "common/missing.hpp"
@@ -23,52 +29,55 @@ struct LogHour {
     int kr;
 };
 
-// Label, year, blank, then month, day and hour each as a blank and two columns, then a blank.
-void put_where(FixedLine& line, const Quantity& quantity, const LogHour& at) {
-    put_text(line, quantity.label);
-    put_int(line, at.lyr, kYearWidth);
-    put_text(line, " ");
+// The method labels take the same columns.
+inline constexpr std::size_t kMethodWidth = 5;
+static_assert(change_code[0].size() == kMethodWidth && change_code[1].size() == kMethodWidth);
+
+// One fill line, formatted in place: the label, the year, a blank, month, day and hour each
+// as a blank and two columns, a blank, the new value in the quantity's field, a blank, the
+// method's label and the LF; written in one piece.
+template <const Quantity& Q, typename Value>
+void log_fill(std::ostream& log, const LogHour& at, Value value, int ichange) {
+    static_assert(Q.label.size() == kLabelWidth);
+    std::array<char, kValueColumn + Q.value_width + 1 + kMethodWidth + 1> line;
+    char* const text = line.data();
+    std::memcpy(text, Q.label.data(), kLabelWidth);
+    put_int_field<kYearWidth>(text + kLabelWidth, at.lyr);
+    std::size_t column = kLabelWidth + kYearWidth;
+    text[column++] = ' ';
     for (const int part : {at.ir, at.jr, at.kr}) {
-        put_text(line, " ");
-        put_int(line, part, kDateWidth);
+        text[column++] = ' ';
+        put_int_field<kDateWidth>(text + column, part);
+        column += kDateWidth;
     }
-    put_text(line, " ");
-}
-
-// A blank and the label of the method that made the fill.
-void put_method(FixedLine& line, int ichange) {
-    put_text(line, " ");
-    put_text(line, change_code[static_cast<std::size_t>(ichange - 1)]);
-}
-
-void log_real(std::ostream& log, const Quantity& quantity, const LogHour& at, float missval,
-              int ichange) {
-    FixedLine line;
-    put_where(line, quantity, at);
-    put_real(line, missval, static_cast<int>(quantity.value_width), quantity.decimals);
-    put_method(line, ichange);
-    write_fixed_line(log, line);
-}
-
-void log_integer(std::ostream& log, const Quantity& quantity, const LogHour& at, int imissval,
-                 int ichange) {
-    FixedLine line;
-    put_where(line, quantity, at);
-    put_int(line, imissval, static_cast<int>(quantity.value_width));
-    put_method(line, ichange);
-    write_fixed_line(log, line);
+    text[column] = ' ';
+    static_assert(kValueColumn == kLabelWidth + kYearWidth + 1 + 3 * (1 + kDateWidth) + 1);
+    if constexpr (std::is_same_v<Value, float>) {
+        put_real_field<Q.value_width, Q.decimals>(text + kValueColumn, value);
+    } else {
+        static_assert(std::is_same_v<Value, int> && Q.decimals == 0);
+        put_int_field<Q.value_width>(text + kValueColumn, value);
+    }
+    column = kValueColumn + Q.value_width;
+    text[column++] = ' ';
+    std::memcpy(text + column, change_code[static_cast<std::size_t>(ichange - 1)].data(),
+                kMethodWidth);
+    line.back() = '\n';
+    const auto size = static_cast<std::streamsize>(line.size());
+    if (log.rdbuf()->sputn(text, size) != size) log.setstate(std::ios::badbit);
 }
 
 // Wind speed (m/s) or sky cover (fraction): an hour above its missing limit is counted,
 // and filled and logged when miss4scaler finds a value.
-void fill_real(HourlyReal& var, float missing_above, int& met, const Quantity& quantity,
-               const LogHour& at, int ileap, std::ostream& log) {
+template <const Quantity& Q>
+void fill_real(HourlyReal& var, float missing_above, int& met, const LogHour& at, int ileap,
+               std::ostream& log) {
     if (var(at.ir, at.jr, at.kr) <= missing_above) return;
     ++met;
     const RealFill fill = miss4scaler(var, at.ir, at.jr, at.kr, ileap);
     if (fill.missval < kMissingReal) {
         var(at.ir, at.jr, at.kr) = fill.missval;
-        log_real(log, quantity, at, fill.missval, fill.ichange);
+        log_fill<Q>(log, at, fill.missval, fill.ichange);
     }
 }
 
@@ -90,9 +99,9 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
             for (int kr = 1; kr <= kHours; ++kr) {
                 const LogHour at{lyr, ir, jr, kr};
 
-                fill_real(grid.ws, kMissingLimitReal, counts.iws_comp, kWindSpeed, at, ileap, log);
-                fill_real(grid.cover, kCoverMissingAbove, counts.icover_comp, kCover, at, ileap,
-                          log);
+                fill_real<kWindSpeed>(grid.ws, kMissingLimitReal, counts.iws_comp, at, ileap, log);
+                fill_real<kCover>(grid.cover, kCoverMissingAbove, counts.icover_comp, at, ileap,
+                                  log);
 
                 // ceiling height, hundreds of feet
                 if (grid.height(ir, jr, kr) > kMissingLimitInt) {
@@ -100,7 +109,7 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
                     const IntegerFill fill = miss4scaler_integer(grid.height, ir, jr, kr, ileap);
                     if (fill.imissval < kMissingInt) {
                         grid.height(ir, jr, kr) = fill.imissval;
-                        log_integer(log, kHeight, at, fill.imissval, fill.ichange);
+                        log_fill<kHeight>(log, at, fill.imissval, fill.ichange);
                     }
                 }
 
@@ -110,7 +119,7 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
                     const VectorFill fill = miss4vector(grid.wd, ir, jr, kr, ileap, console);
                     if (fill.missval < kMissingInt) {
                         grid.wd(ir, jr, kr) = fill.missval;
-                        log_integer(log, kDirection, at, fill.missval, fill.ichange);
+                        log_fill<kDirection>(log, at, fill.missval, fill.ichange);
                     }
                 }
             }
