@@ -46,7 +46,7 @@ ProgramResult run_report(const std::filesystem::path& dir, const std::string& ar
     return result;
 }
 
-TEST(SpecialFiles, ObservationFileIsNeverAnOutputNorStale) {
+TEST(UnusualFiles, ObservationFileIsNeverAnOutputNorStale) {
     // Its own name, a symbolic link to it and a hard link to it at the yearly name of 1999:
     // fatal, nothing committed, the observation file as it was.
     struct Case {
@@ -102,7 +102,7 @@ TEST(SpecialFiles, ObservationFileIsNeverAnOutputNorStale) {
     }
 }
 
-TEST(SpecialFiles, StaleLinkToADirectoryAndStaleFifoAreRemovedNotFollowed) {
+TEST(UnusualFiles, StaleLinkToADirectoryAndStaleFifoAreRemovedNotFollowed) {
     TempDir dir;
     dir.write("Dovudivadav_QUIL_9903.out", one_day(1999));
     std::filesystem::create_directory(dir / "keep");
@@ -126,7 +126,7 @@ TEST(SpecialFiles, StaleLinkToADirectoryAndStaleFifoAreRemovedNotFollowed) {
     EXPECT_EQ(run_report(dir.path()).exit_status, 0);
 }
 
-TEST(SpecialFiles, ReportRefusesAFifoAtAYearlyNameAtOnce) {
+TEST(UnusualFiles, ReportRefusesAFifoAtAYearlyNameAtOnce) {
     TempDir dir;
     dir.write("Dovudivadav_QUIL_9903.out", one_day(1999));
     ASSERT_EQ(run_program(dir.path()).exit_status, 0);
@@ -151,7 +151,7 @@ TEST(SpecialFiles, ReportRefusesAFifoAtAYearlyNameAtOnce) {
               "obs2met-report: cannot open REZ01.dat: not a regular file but a character device\n");
 }
 
-TEST(SpecialFiles, ObservationsFromAFifoAreReadAsAStream) {
+TEST(UnusualFiles, ObservationsFromAFifoAreReadAsAStream) {
     TempDir dir;
     dir.write("observations.txt", one_day(1999));
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
@@ -164,7 +164,7 @@ TEST(SpecialFiles, ObservationsFromAFifoAreReadAsAStream) {
     EXPECT_EQ(slurp(dir / "REZ99.dat").size(), 24u * 49u);
 }
 
-TEST(SpecialFiles, LongestYearlyNameTheFileSystemTakes) {
+TEST(UnusualFiles, LongestYearlyNameTheFileSystemTakes) {
     TempDir dir;
     dir.write("Dovudivadav_QUIL_9903.out", one_day(1999));
     const std::string pattern = std::string(247, 'y') + "%Y.dat";  // 255 characters named
@@ -178,7 +178,7 @@ TEST(SpecialFiles, LongestYearlyNameTheFileSystemTakes) {
 }
 
 // No byte of a file read, nor of a command line, reaches the terminal raw.
-TEST(SpecialFiles, ReportWritesControlBytesAsQuestionMarks) {
+TEST(UnusualFiles, ReportWritesControlBytesAsQuestionMarks) {
     TempDir dir;
     dir.write("Dovudivadav_QUIL_9903.out", one_day(1999));
     ASSERT_EQ(run_program(dir.path()).exit_status, 0);
