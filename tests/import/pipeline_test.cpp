@@ -324,7 +324,7 @@ TEST(ImportGzip, TheSameRecordsAsThePlainArchive) {
 
 // ---- Outputs on special files; leftovers of killed imports; memory ----
 
-TEST(ImportOutputs, SpecialFilesAreWrittenInPlace) {
+TEST(ImportOutputs, NonRegularOutputsAreWrittenInPlace) {
     const TempDir dir;
     dir.write("a.txt", hourly_reports("KATL", 2024, 7, 19, 20));
     const std::string expected = run_command(dir.path(), kImport, "--utc-offset 0 a.txt").out;

@@ -133,17 +133,24 @@ Sets make_sets() {
     return sets;
 }
 
+// The system calls of a commit at which a kill is injected, and how many times each is made.
+struct Call {
+    const char* name;
+    int count;
+};
+
+// The commit record is in place from the first rename on: a kill after it leaves a commit the
+// next program finishes, so the new set wins.
+bool record_in_place(const Call& call, int when) {
+    return !(call.name == std::string("rename") && when == 1);
+}
+
 TEST(InterruptedCommit, KilledAtEveryRenameAndRemovalOfObs2metTheNextProgramMakesOneSet) {
     if (const std::string why = why_no_strace(); !why.empty()) GTEST_SKIP() << why;
     const Sets sets = make_sets();
-    struct Call {
-        const char* name;
-        int count;
-    };
     for (const Call call : {Call{"rename", 5}, Call{"unlink", 7}}) {
         for (int when = 1; when <= call.count; ++when) {
-            // The record is in place from the first rename on: then the new set wins.
-            const bool recorded = !(call.name == std::string("rename") && when == 1);
+            const bool recorded = record_in_place(call, when);
             for (const bool report_next : {true, false}) {
                 SCOPED_TRACE(std::string(call.name) + " " + std::to_string(when) + ", then " +
                              (report_next ? "obs2met-report" : "obs2met"));
@@ -179,14 +186,10 @@ TEST(InterruptedCommit, KilledAtEveryRenameAndRemovalOfObs2metTheNextProgramMake
 
 TEST(InterruptedCommit, KilledAtEveryRenameOfTheReportTheNextProgramMakesOnePage) {
     if (const std::string why = why_no_strace(); !why.empty()) GTEST_SKIP() << why;
-    struct Call {
-        const char* name;
-        int count;
-    };
     // Three renames with the record's, and the record's removal.
     for (const Call call : {Call{"rename", 4}, Call{"unlink", 1}}) {
         for (int when = 1; when <= call.count; ++when) {
-            const bool recorded = !(call.name == std::string("rename") && when == 1);
+            const bool recorded = record_in_place(call, when);
             for (const bool report_next : {true, false}) {
                 SCOPED_TRACE(std::string(call.name) + " " + std::to_string(when) + ", then " +
                              (report_next ? "obs2met-report" : "obs2met"));
