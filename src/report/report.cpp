@@ -1,6 +1,7 @@
 #include "report/report.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -172,18 +173,34 @@ std::string shown_directory(const fs::path& directory) {
 
 }  // namespace
 
+namespace {
+
+using Writer = void (*)(std::ostream&, const Report&);
+
+// The writer of each file of the report.
+constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
+    {kPageFile, write_page},
+    {kJointFrequencyFile, write_joint_frequency},
+    {kWideJointFrequencyFile, write_wide_joint_frequency},
+    {kCaptureFile, write_capture},
+    {kMonthlyFile, write_monthly},
+    {kDiurnalFile, write_diurnal},
+}};
+
+// obs2met removes the files of kReportFiles when it replaces a set: the report writes
+// exactly those, so none is left describing files that are gone.
+constexpr bool writes_every_report_file() {
+    for (std::size_t i = 0; i < kReportFiles.size(); ++i)
+        if (kWriters[i].first != kReportFiles[i]) return false;
+    return true;
+}
+static_assert(writes_every_report_file());
+
+}  // namespace
+
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
-    using Writer = void (*)(std::ostream&, const Report&);
-    const std::pair<std::string_view, Writer> writers[] = {
-        {kPageFile, write_page},
-        {kJointFrequencyFile, write_joint_frequency},
-        {kWideJointFrequencyFile, write_wide_joint_frequency},
-        {kCaptureFile, write_capture},
-        {kMonthlyFile, write_monthly},
-        {kDiurnalFile, write_diurnal},
-    };
-    for (const auto& [name, write] : writers) {
+    for (const auto& [name, write] : kWriters) {
         std::string reason;
         OutputFile* file = outputs.create(name, reason);
         if (file == nullptr) {
