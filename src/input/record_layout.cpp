@@ -5,6 +5,7 @@
 // missing markers, and three characters of wind direction at the end of the line. Only
 // forms that the general pass reads the same way are taken; anything else is left to it.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -50,16 +51,31 @@ bool is_plain(const std::array<bool, 256>& plain, char c) {
     return plain[static_cast<unsigned char>(c)];
 }
 
-// [p, end) holds only blanks (spaces). Eight are looked at a time, the last eight ending
-// at `end` (overlapping the ones before), so that no run needs a character at a time but
-// the short ones.
+// Eight characters of the line from `p` as one word, the first in its low byte whatever
+// the machine's byte order.
+std::uint64_t word_at(const char* p) {
+    static_assert(std::endian::native == std::endian::little ||
+                  std::endian::native == std::endian::big);
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t reversed = 0;
+        for (std::size_t i = 0; i < sizeof word; ++i, word >>= 8)
+            reversed = (reversed << 8) | (word & 0xFF);
+        word = reversed;
+    }
+    return word;
+}
+
+// [p, end) holds only blanks (spaces); the eight characters before `end` are on the line.
+// Eight are looked at a time, the last eight ending at `end` (overlapping the ones before),
+// a shorter run in the word that ends at `end`, so that no run needs a character at a time.
 bool only_blanks(const char* p, const char* end) {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    if (end - p < 8) {
-        for (; p != end; ++p) {
-            if (*p != ' ') return false;
-        }
-        return true;
+    const auto length = static_cast<std::size_t>(end - p);
+    if (length < 8) {
+        // The characters of the run are the last of the word, its high bytes.
+        return length == 0 || (word_at(end - 8) ^ kEightBlanks) >> (8 * (8 - length)) == 0;
     }
     std::uint64_t eight = 0;
     for (; end - p > 8; p += 8) {
@@ -71,16 +87,57 @@ bool only_blanks(const char* p, const char* end) {
 }
 
 // A date field in its three columns: a blank, then one or two digits right-aligned.
-bool date_field(const char* field, int& value) {
-    if (field[0] != ' ' || !is_digit(field[2])) return false;
-    const int ones = field[2] - '0';
-    if (field[1] == ' ') {
-        value = ones;
-        return true;
+// The date columns 0-13 looked at eight at a time against their layout: in `shape`, '9'
+// for a digit, '0' for a digit or a blank (a date field's tens), ' ' for a blank and '*'
+// for a column not looked at here.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+struct DateColumns {
+    std::uint64_t expected = 0;  // '0' where a digit may stand, ' ' where a blank must
+    std::uint64_t digits = 0;    // 0xFF where a digit must stand
+    std::uint64_t tens = 0;      // 0xFF where a digit or a blank may stand
+    std::uint64_t blanks = 0;    // 0xFF where a blank must stand
+
+    consteval explicit DateColumns(std::string_view shape) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::uint64_t byte = std::uint64_t{0xFF} << (8 * i);
+            if (shape[i] == '9') digits |= byte;
+            if (shape[i] == '0') tens |= byte;
+            if (shape[i] == ' ') blanks |= byte;
+            if (shape[i] != '*') expected |= (shape[i] == ' ' ? ' ' : '0') * kEachByte & byte;
+        }
     }
-    if (!is_digit(field[1])) return false;
-    value = (field[1] - '0') * 10 + ones;
+};
+constexpr DateColumns kYearAndMonth("9999 09 ");  // columns 0-7
+constexpr DateColumns kDayAndHour("09 09 **");    // columns 8-15
+static_assert(kYearEnd == 4 && kMonthEnd == 7 && kDayEnd == 10 && kHourEnd == 13);
+
+// The eight columns from `columns` against their layout. Each character less the layout's
+// gives a digit's value 0..9 where a digit stands, 0x10 for a blank in a tens place and 0
+// for a blank where one must stand; anything else has no place there. `values` gets the
+// digits' values by column, a blank in a tens place being 0.
+bool date_columns(const char* columns, const DateColumns& layout, std::uint64_t& values) {
+    constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+    const std::uint64_t difference = word_at(columns) ^ layout.expected;
+    // Below 10 where a digit stands (bit 0x10 of a tens place set aside): adding 0x76 sets
+    // a byte's high bit from 10 on; a byte from 0x80 on has it already.
+    const std::uint64_t digit = difference & (layout.digits | (layout.tens & (0xEF * kEachByte)));
+    const std::uint64_t not_digit = ((digit + 0x76 * kEachByte) | digit) & kHighBits;
+    // A tens place with bit 0x10 and a low bit set is neither a blank nor a digit.
+    const std::uint64_t tens = difference & layout.tens;
+    const std::uint64_t not_tens =
+        tens & (0x10 * kEachByte) & ((tens & (0x0F * kEachByte)) + 0x0F * kEachByte);
+    const std::uint64_t not_blank = difference & layout.blanks;
+    if ((not_digit | not_tens | not_blank) != 0) return false;
+    values = difference & (0x0F * kEachByte);
     return true;
+}
+
+// Of the digits' values by column, the number of two of them from column `first` on.
+// Each byte of `pairs` holds ten times its digit plus the next one (at most 165: no carry).
+int two_digits(std::uint64_t values, std::size_t first) {
+    const std::uint64_t pairs = values * 10 + (values >> 8);
+    return static_cast<int>((pairs >> (8 * first)) & 0xFF);
 }
 
 // At most this many digits before the point, as many as the writer's columns hold: the
@@ -158,18 +215,16 @@ bool sky_field(const char* line, std::array<char, kSkyWidth>& sky, const char*& 
     // The direction ends the line, or a blank ends it (nothing after it is looked at).
     if (text.size() > layout::kRecordLength && line[layout::kRecordLength] != ' ') return false;
 
-    if (!is_digit(line[0]) || !is_digit(line[1]) || !is_digit(line[2]) || !is_digit(line[3]))
-        return false;
-    fields.year =
-        ((line[0] - '0') * 10 + (line[1] - '0')) * 100 + (line[2] - '0') * 10 + (line[3] - '0');
-    int day = 0;
-    int hour = 0;
-    if (!date_field(line + kYearEnd, fields.month) || !date_field(line + kMonthEnd, day) ||
-        !date_field(line + kDayEnd, hour) || line[kHourEnd] != ' ') {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    if (!date_columns(line, kYearAndMonth, first) ||
+        !date_columns(line + kMonthEnd + 1, kDayAndHour, second)) {
         return false;
     }
-    fields.day = static_cast<float>(day);
-    fields.hour = static_cast<float>(hour);
+    fields.year = two_digits(first, 0) * 100 + two_digits(first, 2);
+    fields.month = two_digits(first, kMonthEnd - 2);
+    fields.day = static_cast<float>(two_digits(second, kDayEnd - 2 - (kMonthEnd + 1)));
+    fields.hour = static_cast<float>(two_digits(second, kHourEnd - 2 - (kMonthEnd + 1)));
     fields.dashes[index_of(Field::year)] = {};
     fields.dashes[index_of(Field::month)] = {};
     fields.dashes[index_of(Field::day)] = {};
