@@ -65,7 +65,8 @@ LineKind read_record(std::string_view line, RecordFields& fields);
 // lays them out (observation_format.hpp), numbers in tenths or as their missing markers,
 // texts of letters, digits, dashes, plus signs and points. True when the line has that
 // form, the fields then being set as read_record sets them; false for any other line, the
-// fields then being in no particular state (read_record reads such a line).
+// fields then being in no particular state (read_record reads such a line). Defined in
+// line in record_layout.hpp.
 bool read_common_record(std::string_view line, RecordFields& fields);
 
 // read_record for a line in a buffer that has one more character after it, which is set
@@ -98,3 +99,5 @@ bool read_integer(std::string_view field, int& value);
 bool read_real(std::string_view field, float& value);
 
 }  // namespace obs2met
+
+#include "input/record_layout.hpp"  // read_common_record, after what it reads into

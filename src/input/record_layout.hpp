@@ -4,6 +4,11 @@
 // and the wind speed right-aligned to the end of their columns in tenths or as their
 // missing markers, and three characters of wind direction at the end of the line. Only
 // forms that the general pass reads the same way are taken; anything else is left to it.
+//
+// Defined here, in line, so that the reader's loop takes the line's fields as they are
+// read (record.hpp includes this file; read_common_record is declared there).
+#pragma once
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -15,27 +20,27 @@
 
 namespace obs2met {
 
-namespace {
+namespace common_record {
 
 namespace layout = observation_format;
 
 // The columns (from 0) where each field of the layout ends.
-constexpr std::size_t kYearEnd = layout::kYearWidth;
-constexpr std::size_t kMonthEnd = kYearEnd + layout::kDateWidth;
-constexpr std::size_t kDayEnd = kMonthEnd + layout::kDateWidth;
-constexpr std::size_t kHourEnd = kDayEnd + layout::kDateWidth;
-constexpr std::size_t kSkyStart = kHourEnd + 1;
-constexpr std::size_t kSkyEnd = kSkyStart + layout::kSkyColumns;
-constexpr std::size_t kTemperatureEnd = kSkyEnd + layout::kTemperatureWidth;
-constexpr std::size_t kSpeedEnd = kTemperatureEnd + layout::kSpeedWidth;
-constexpr std::size_t kDirectionStart = layout::kRecordLength - layout::kDirectionWidth;
+inline constexpr std::size_t kYearEnd = layout::kYearWidth;
+inline constexpr std::size_t kMonthEnd = kYearEnd + layout::kDateWidth;
+inline constexpr std::size_t kDayEnd = kMonthEnd + layout::kDateWidth;
+inline constexpr std::size_t kHourEnd = kDayEnd + layout::kDateWidth;
+inline constexpr std::size_t kSkyStart = kHourEnd + 1;
+inline constexpr std::size_t kSkyEnd = kSkyStart + layout::kSkyColumns;
+inline constexpr std::size_t kTemperatureEnd = kSkyEnd + layout::kTemperatureWidth;
+inline constexpr std::size_t kSpeedEnd = kTemperatureEnd + layout::kSpeedWidth;
+inline constexpr std::size_t kDirectionStart = layout::kRecordLength - layout::kDirectionWidth;
 static_assert(kSpeedEnd + layout::kDirectionColumns == layout::kRecordLength);
 static_assert(layout::kYearWidth == 4 && layout::kDateWidth == 3);
 
 // The characters of a text taken here: letters, digits, dashes, plus signs and points (and
 // in a quoted text blanks too). Everything else (quotes, asterisks, the separators, other
 // bytes) is left to the general pass.
-constexpr std::array<bool, 256> plain_characters(bool with_blank) {
+inline constexpr std::array<bool, 256> plain_characters(bool with_blank) {
     std::array<bool, 256> plain{};
     for (char c = 'A'; c <= 'Z'; ++c) plain[static_cast<unsigned char>(c)] = true;
     for (char c = 'a'; c <= 'z'; ++c) plain[static_cast<unsigned char>(c)] = true;
@@ -44,16 +49,16 @@ constexpr std::array<bool, 256> plain_characters(bool with_blank) {
     plain[' '] = with_blank;
     return plain;
 }
-constexpr std::array<bool, 256> kPlain = plain_characters(false);
-constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
+inline constexpr std::array<bool, 256> kPlain = plain_characters(false);
+inline constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
 
-bool is_plain(const std::array<bool, 256>& plain, char c) {
+[[gnu::always_inline]] inline bool is_plain(const std::array<bool, 256>& plain, char c) {
     return plain[static_cast<unsigned char>(c)];
 }
 
 // Eight characters of the line from `p` as one word, the first in its low byte whatever
 // the machine's byte order.
-std::uint64_t word_at(const char* p) {
+[[gnu::always_inline]] inline std::uint64_t word_at(const char* p) {
     static_assert(std::endian::native == std::endian::little ||
                   std::endian::native == std::endian::big);
     std::uint64_t word = 0;
@@ -70,7 +75,7 @@ std::uint64_t word_at(const char* p) {
 // [p, end) holds only blanks (spaces); the eight characters before `end` are on the line.
 // Eight are looked at a time, the last eight ending at `end` (overlapping the ones before),
 // a shorter run in the word that ends at `end`, so that no run needs a character at a time.
-bool only_blanks(const char* p, const char* end) {
+[[gnu::always_inline]] inline bool only_blanks(const char* p, const char* end) {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
     const auto length = static_cast<std::size_t>(end - p);
     if (length < 8) {
@@ -90,7 +95,7 @@ bool only_blanks(const char* p, const char* end) {
 // The date columns 0-13 looked at eight at a time against their layout: in `shape`, '9'
 // for a digit, '0' for a digit or a blank (a date field's tens), ' ' for a blank and '*'
 // for a column not looked at here.
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
 struct DateColumns {
     std::uint64_t expected = 0;  // '0' where a digit may stand, ' ' where a blank must
@@ -108,15 +113,16 @@ struct DateColumns {
         }
     }
 };
-constexpr DateColumns kYearAndMonth("9999 09 ");  // columns 0-7
-constexpr DateColumns kDayAndHour("09 09 **");    // columns 8-15
+inline constexpr DateColumns kYearAndMonth("9999 09 ");  // columns 0-7
+inline constexpr DateColumns kDayAndHour("09 09 **");    // columns 8-15
 static_assert(kYearEnd == 4 && kMonthEnd == 7 && kDayEnd == 10 && kHourEnd == 13);
 
 // The eight columns from `columns` against their layout. Each character less the layout's
 // gives a digit's value 0..9 where a digit stands, 0x10 for a blank in a tens place and 0
 // for a blank where one must stand; anything else has no place there. `values` gets the
 // digits' values by column, a blank in a tens place being 0.
-bool date_columns(const char* columns, const DateColumns& layout, std::uint64_t& values) {
+[[gnu::always_inline]] inline bool date_columns(const char* columns, const DateColumns& layout,
+                                                std::uint64_t& values) {
     constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
     const std::uint64_t difference = word_at(columns) ^ layout.expected;
     // Below 10 where a digit stands (bit 0x10 of a tens place set aside): adding 0x76 sets
@@ -135,7 +141,7 @@ bool date_columns(const char* columns, const DateColumns& layout, std::uint64_t&
 
 // Of the digits' values by column, the number of two of them from column `first` on.
 // Each byte of `pairs` holds ten times its digit plus the next one (at most 165: no carry).
-int two_digits(std::uint64_t values, std::size_t first) {
+[[gnu::always_inline]] inline int two_digits(std::uint64_t values, std::size_t first) {
     const std::uint64_t pairs = values * 10 + (values >> 8);
     return static_cast<int>((pairs >> (8 * first)) & 0xFF);
 }
@@ -143,8 +149,8 @@ int two_digits(std::uint64_t values, std::size_t first) {
 // At most this many digits before the point, as many as the writer's columns hold: the
 // tenths then stay far below 2^24, exact in single precision, and a number starts at
 // least kMostWholeDigits + 3 columns before its end (sky_field relies on it).
-constexpr int kMostWholeDigits = 4;
-constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of those digits
+inline constexpr int kMostWholeDigits = 4;
+inline constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of those digits
 
 // A number right-aligned to `end`, after blanks (one at least) from `from` on: a dash or
 // two (the missing markers, read as zero), or an optional minus, digits, a point and one
@@ -185,7 +191,8 @@ constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of those d
 // blanks follow the text up to the temperature, which starts at least kMostWholeDigits + 3
 // columns before its end (at the last sky column at the earliest), so that the copy holds
 // the text and then blanks, but the closing quote (made a blank here).
-bool sky_field(const char* line, std::array<char, kSkyWidth>& sky, const char*& after) {
+[[gnu::always_inline]] inline bool sky_field(const char* line, std::array<char, kSkyWidth>& sky,
+                                             const char*& after) {
     static_assert(kSkyStart + 1 + kSkyWidth <= kTemperatureEnd - (kMostWholeDigits + 3));
     const char* text = line + kSkyStart;
     const char* p = text;
@@ -207,9 +214,11 @@ bool sky_field(const char* line, std::array<char, kSkyWidth>& sky, const char*& 
     return true;
 }
 
-}  // namespace
+}  // namespace common_record
 
-[[gnu::flatten]] bool read_common_record(std::string_view text, RecordFields& fields) {
+[[gnu::always_inline, gnu::flatten]] inline bool read_common_record(std::string_view text,
+                                                                    RecordFields& fields) {
+    using namespace common_record;
     if (text.size() < layout::kRecordLength) return false;
     const char* const line = text.data();
     // The direction ends the line, or a blank ends it (nothing after it is looked at).
