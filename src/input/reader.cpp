@@ -254,12 +254,4 @@ int variable_wind_direction(std::uint32_t draw) {
     return j;
 }
 
-void store_observation(Grid& grid, const Observation& record) {
-    // Every hourly array has the same cells: the record's place is found once.
-    const std::size_t cell = HourlyReal::index(record.imon, record.iday, record.ihr);
-    grid.ws.cells[cell] = record.ws_tmp;
-    grid.wd.cells[cell] = record.wd_tmp;
-    grid.temp.cells[cell] = record.temp_tmp;
-}
-
 }  // namespace obs2met

@@ -82,7 +82,14 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
 // generator: u = draw / 2^32 in [0, 1), the smallest j in 1..360 with u <= j / 360.
 int variable_wind_direction(std::uint32_t draw);
 
-// Stores the record's wind speed, wind direction and temperature at its grid cell.
-void store_observation(Grid& grid, const Observation& record);
+// Stores the record's wind speed, wind direction and temperature at its grid cell (in line:
+// it is done for every record).
+inline void store_observation(Grid& grid, const Observation& record) {
+    // Every hourly array has the same cells: the record's place is found once.
+    const std::size_t cell = HourlyReal::index(record.imon, record.iday, record.ihr);
+    grid.ws.cells[cell] = record.ws_tmp;
+    grid.wd.cells[cell] = record.wd_tmp;
+    grid.temp.cells[cell] = record.temp_tmp;
+}
 
 }  // namespace obs2met

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/characters.hpp"
 #include "common/observation_format.hpp"
 #include "input/digits.hpp"
 #include "output/console.hpp"
@@ -64,18 +65,43 @@ void take_upper_layer(std::string_view layer, float LayerCover::*cover_of_positi
     if (height < H) H = height;
 }
 
-}  // namespace
+// No layer type is a missing sky or a vertical visibility, which the decoding looks for
+// first.
+constexpr bool types_apart() {
+    for (const LayerCover& entry : kLayerCovers) {
+        if (entry.type.starts_with(kVerticalVisibility) || entry.type.starts_with(kMissingSky))
+            return false;
+    }
+    return true;
+}
+static_assert(types_apart());
 
-void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
+// The common sky, one layer of a known type (but VV) with three height digits or none
+// (column 4 blank), and no second layer: its cover and height as the whole decoding below
+// gives them, which prints nothing for it. False for any other sky (C and H untouched).
+bool decode_one_layer(std::string_view sky, float& C, int& H) {
+    const LayerCover* layer = find_layer_type(sky.substr(0, kTypeWidth));
+    if (layer == nullptr || sky[kLayerStep] != ' ') return false;
+    int height = 0;
+    if (sky[kTypeWidth] != ' ') {
+        const std::string_view digits = sky.substr(kTypeWidth, kHeightDigits);
+        if (!all_digits(digits)) return false;
+        height = ((digits[0] - '0') * 10 + (digits[1] - '0')) * 10 + (digits[2] - '0');
+    }
+    C = layer->layer1;
+    H = height;
+    return true;
+}
+
+// Every other sky: missing, VV, unknown types, damaged heights, upper layers; `C` and `H`
+// are its cell's cover and height.
+[[gnu::noinline]] void decode_layers(const Observation& record, float& C, int& H,
+                                     std::ostream& console) {
     const std::string_view sky(record.sky.data(), record.sky.size());
     const int iyr = record.iyr;
     const int imon = record.imon;
     const int iday = record.iday;
     const int ihr = record.ihr;
-    // Every hourly array has the same cells: the record's place is found once.
-    const std::size_t cell = HourlyReal::index(imon, iday, ihr);
-    float& C = grid.cover.cells[cell];  // total sky cover, fraction
-    int& H = grid.height.cells[cell];   // ceiling height, hundreds of feet
 
     // Missing field.
     if (sky[0] == kMissingSky[0]) {
@@ -115,6 +141,17 @@ void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
     if (sky.substr(2 * kLayerStep, kTypeWidth) == "   ") return;
     take_upper_layer(sky.substr(2 * kLayerStep, kLayerWidth), &LayerCover::layer3,
                      "Unknown cloud type - layer 3 ", record, C, H, console);
+}
+
+}  // namespace
+
+void decode_sky(Grid& grid, const Observation& record, std::ostream& console) {
+    // Every hourly array has the same cells: the record's place is found once.
+    const std::size_t cell = HourlyReal::index(record.imon, record.iday, record.ihr);
+    float& C = grid.cover.cells[cell];  // total sky cover, fraction
+    int& H = grid.height.cells[cell];   // ceiling height, hundreds of feet
+    if (decode_one_layer({record.sky.data(), record.sky.size()}, C, H)) return;
+    decode_layers(record, C, H, console);
 }
 
 }  // namespace obs2met
