@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -291,6 +292,46 @@ TEST(CommonRecord, ReadsAsTheGeneralPass) {
     }
     // Replacements inside the texts and the numbers keep many lines in the common form.
     EXPECT_GT(taken, 1000);
+}
+
+// Every line in the writer's layout is read at its columns, as the general pass reads it:
+// date fields of one and two digits, each sky length unquoted and between quotes, numbers
+// of one to four whole digits with and without a minus, and the missing markers.
+TEST(CommonRecord, TakesEveryLineOfTheWritersLayout) {
+    using testing::reading_of;
+    const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+    const std::string layers = "SCT029 BKN060 OVC100";
+    std::vector<std::string> skies = {"-"};
+    for (std::size_t n = 0; n <= kSkyWidth; ++n) {
+        if (n > 0) skies.push_back(letters.substr(0, n));
+        skies.push_back("'" + layers.substr(0, n) + "'");
+    }
+    // A number takes at most five of its six columns (a blank before it) but after a sky
+    // that leaves its last column blank.
+    const std::vector<std::string> temperatures = {
+        "--", "-", "0.0", "4.6", "-1.0", "12.5", "-12.5", "999.9", "-99.9", "-999.9", "9999.9"};
+    const std::vector<std::string> speeds = {"-", "0.0", "10.3", "999.9"};
+    const std::vector<std::string> dates = {"2003  7  4 12", "1999 12 31 24", "1900 10  1  1"};
+    const std::vector<std::string> directions = {"000", "270", "VRB", "---"};
+    int lines = 0;
+    for (const std::string& sky : skies) {
+        for (const std::string& temperature : temperatures) {
+            if (temperature.size() == 6 && sky.size() == 2 + kSkyWidth) continue;
+            for (std::size_t i = 0; i < speeds.size(); ++i) {
+                const std::string& date = dates[(lines / 7) % dates.size()];
+                const std::string& direction = directions[(lines / 3) % directions.size()];
+                char line[64];
+                std::snprintf(line, sizeof line, "%s %-22s%6s%6s  %s", date.c_str(), sky.c_str(),
+                              temperature.c_str(), speeds[i].c_str(), direction.c_str());
+                ++lines;
+                ASSERT_EQ(std::strlen(line), observation_format::kRecordLength) << line;
+                RecordFields fields;
+                ASSERT_TRUE(read_common_record(line, fields)) << '"' << line << '"';
+                ASSERT_EQ(testing::reading_of(LineKind::record, fields), reading_of(line))
+                    << '"' << line << '"';
+            }
+        }
+    }
 }
 
 }  // namespace
