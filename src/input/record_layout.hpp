@@ -203,7 +203,9 @@ inline constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of 
         if (*p != layout::kSkyQuote) return false;
         after = p + 1;
     } else {
-        while (p != line + kSkyEnd && is_plain(kPlain, *p)) ++p;
+        // A blank ends the text by the first column after the wind speed at the latest (the
+        // caller has checked it), so that the scan needs no other end.
+        while (is_plain(kPlain, *p)) ++p;
         if (p == text) return false;
         after = p;
     }
@@ -239,6 +241,9 @@ inline constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of 
     fields.dashes[index_of(Field::day)] = {};
     fields.dashes[index_of(Field::hour)] = {};
 
+    // The two blanks before the direction, looked at first: they end an unquoted sky's scan.
+    static_assert(kDirectionStart - kSpeedEnd == 2);
+    if (line[kSpeedEnd] != ' ' || line[kSpeedEnd + 1] != ' ') return false;
     const char* after_sky = nullptr;
     if (!sky_field(line, fields.sky, after_sky)) return false;
     if (!tenths_field(after_sky, line + kTemperatureEnd, fields.temperature,
@@ -249,8 +254,8 @@ inline constexpr int kLargestDigitWorth = 10000;  // in tenths, of the first of 
     }
 
     const char* const direction = line + kDirectionStart;
-    if (!only_blanks(line + kSpeedEnd, direction) || !is_plain(kPlain, direction[0]) ||
-        !is_plain(kPlain, direction[1]) || !is_plain(kPlain, direction[2])) {
+    if (!is_plain(kPlain, direction[0]) || !is_plain(kPlain, direction[1]) ||
+        !is_plain(kPlain, direction[2])) {
         return false;
     }
     std::memcpy(fields.direction.data(), direction, kDirectionWidth);
