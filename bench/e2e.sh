@@ -5,27 +5,32 @@
 #   sample    the five-year sample
 #   100x      the sample's records a hundred times over (each record repeated in place, so
 #             the years and hours stay the same)
-# and the peak resident memory of a run on the sample, on the 100x file and on 31 years
-# (the sample's years shifted, run with --yearly-names). With valgrind, the instructions
-# per record (callgrind): the instructions of a run on the sample ten times over less those
-# on the sample, per record added.
+# The floor is timed in its two readings: in blocks (64 KiB reads, every byte looked at once,
+# the least any reader can do) and by lines (C stdio fgets, a line at a time, the plainest
+# reader of a line file). Then the peak resident memory of a run on the sample, on the 100x
+# file and on 31 years (the sample's years shifted, run with --yearly-names). With valgrind,
+# the instructions per record (callgrind): the instructions of a run on the sample ten times
+# over less those on the sample, per record added.
 #
-#   bench/e2e.sh [BUILD_DIR] [REPEATS]
+#   bench/e2e.sh [BUILD_DIR] [REPEATS] [REFERENCE]
 #
-# The run and the floor are timed in turns, REPEATS times each (default 11), so that both
-# meet the same load on the machine; the ratio is the median of the ratios of each run to
-# the floor timed right after it. Build in Release first (cmake -S . -B build).
+# The run and the floors are timed in turns, REPEATS times each (default 11), so that all
+# meet the same load on the machine; a ratio is the median of the ratios of each run to the
+# floor timed right after it. REFERENCE, another obs2met (an earlier build), is timed in the
+# same turns against the same floors, so that two builds are compared on one yardstick.
+# Build in Release first (cmake -S . -B build).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/timing.sh
 source "$top/bench/timing.sh"
 bench_arguments 11 "$@"
+reference=${3:+$(cd "$(dirname "$3")" && pwd)/$(basename "$3")}
 exe="$build/src/obs2met"
 floor="$build/bench/io_floor"
 cpu="$build/bench/cpu_time"
 sample="$top/data/Dovudivadav_QUIL_9903.out"
 input_name=Dovudivadav_QUIL_9903.out
-require_programs "$exe" "$floor" "$cpu"
+require_programs "$exe" "$floor" "$cpu" ${reference:+"$reference"}
 make_scratch
 
 # A directory holding the input; prints its path.
@@ -43,6 +48,16 @@ peak_in() {
     (cd "$dir" && peak_kib "$exe" "$@")
 }
 
+# The median ratio of the CPU times in $1 (a list) to those in $2, pair by pair.
+median_ratio() {
+    local -n numerators=$1 denominators=$2
+    local ratios=() i
+    for i in "${!numerators[@]}"; do
+        ratios+=("$(awk -v a="${numerators[$i]}" -v b="${denominators[$i]}" 'BEGIN {print a / b}')")
+    done
+    median "${ratios[@]}"
+}
+
 time_case() {
     local label=$1 dir
     dir=$(prepare "$1" "$2")
@@ -53,20 +68,26 @@ time_case() {
         [ "$(basename "$file")" = "$input_name" ] && continue
         sizes+=("floor-$(basename "$file")=$(stat -c %s "$file")")
     done
-    local runs=() floors=() ratios=() i run floor_us
+    local runs=() blocks=() lines=() references=() i
     for ((i = 0; i < repeats; i++)); do
-        run=$(cd "$dir" && "$cpu" "$exe")
-        floor_us=$(cd "$dir" && "$cpu" "$floor" "$input_name" "${sizes[@]}")
-        runs+=("$run")
-        floors+=("$floor_us")
-        ratios+=("$(awk -v a="$run" -v b="$floor_us" 'BEGIN {print a / b}')")
+        runs+=("$(cd "$dir" && "$cpu" "$exe")")
+        blocks+=("$(cd "$dir" && "$cpu" "$floor" "$input_name" "${sizes[@]}")")
+        lines+=("$(cd "$dir" && "$cpu" "$floor" --lines "$input_name" "${sizes[@]}")")
+        if [ -n "$reference" ]; then references+=("$(cd "$dir" && "$cpu" "$reference")"); fi
     done
     local records
     records=$(($(wc -l <"$2") - 1))
     awk -v l="$label" -v r="$records" -v s="$(median "${runs[@]}")" \
-        -v f="$(median "${floors[@]}")" -v q="$(median "${ratios[@]}")" 'BEGIN {
-        printf "%-7s %8d records  CPU %8.3f s  floor %7.3f s  ratio to the floor %5.2f\n",
-               l, r, s / 1e6, f / 1e6, q }'
+        -v b="$(median "${blocks[@]}")" -v f="$(median "${lines[@]}")" \
+        -v qb="$(median_ratio runs blocks)" -v qf="$(median_ratio runs lines)" 'BEGIN {
+        printf "%-7s %8d records  CPU %7.3f s  floor in blocks %7.3f s, by lines %7.3f s  ratio %5.2f, %5.2f\n",
+               l, r, s / 1e6, b / 1e6, f / 1e6, qb, qf }'
+    if [ -n "$reference" ]; then
+        awk -v s="$(median "${references[@]}")" -v qb="$(median_ratio references blocks)" \
+            -v qf="$(median_ratio references lines)" 'BEGIN {
+            printf "  reference              CPU %7.3f s  %44s ratio %5.2f, %5.2f\n",
+                   s / 1e6, "", qb, qf }'
+    fi
 }
 
 awk 'NR == 1 {print; next} {for (i = 0; i < 100; i++) print}' "$sample" >"$scratch/100x.in"
