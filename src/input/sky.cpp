@@ -95,8 +95,7 @@ bool decode_one_layer(std::string_view sky, float& C, int& H) {
 
 // Every other sky: missing, VV, unknown types, damaged heights, upper layers; `C` and `H`
 // are its cell's cover and height.
-[[gnu::noinline]] void decode_layers(const Observation& record, float& C, int& H,
-                                     std::ostream& console) {
+void decode_layers(const Observation& record, float& C, int& H, std::ostream& console) {
     const std::string_view sky(record.sky.data(), record.sky.size());
     const int iyr = record.iyr;
     const int imon = record.imon;
