@@ -178,14 +178,20 @@ inline void put_real_field(char* field, float value) {
     const double exact =
         std::fabs(static_cast<double>(value)) * static_cast<double>(kPowersOfTen[Decimals]);
     const double rounded = (exact + kRounder) - kRounder;
-    const bool negative = std::signbit(value) && rounded != 0.0;
-    // The digits fit when the whole part has no more digits than the columns left for it.
-    const auto limit = static_cast<double>(kPowersOfTen[negative ? Width - 2 : Width - 1]);
-    if (!(rounded < limit)) {  // too wide, or not finite
+    // The digits fit when the whole part has no more digits than the columns left for it:
+    // all but the point's, and but the minus sign's too for a value that shows one.
+    constexpr auto kUnsignedLimit = static_cast<double>(kPowersOfTen[Width - 1]);
+    constexpr auto kSignedLimit = static_cast<std::uint32_t>(kPowersOfTen[Width - 2]);
+    if (!(rounded < kUnsignedLimit)) {  // too wide, or not finite
         put_rare_real(field, static_cast<int>(Width), Decimals, value);
         return;
     }
     const auto scaled = static_cast<std::uint32_t>(rounded);
+    const bool negative = std::signbit(value) && scaled != 0;
+    if (negative && scaled >= kSignedLimit) {
+        put_rare_real(field, static_cast<int>(Width), Decimals, value);
+        return;
+    }
     std::memset(field, ' ', Width);
     constexpr auto kScale = static_cast<std::uint32_t>(kPowersOfTen[Decimals]);
     auto fraction = scaled % kScale;
