@@ -37,14 +37,6 @@ inline constexpr std::array<Field, 13> kFields{
 
 inline constexpr std::size_t kLineLength = 76;
 
-constexpr bool fields_follow_each_other() {
-    std::size_t column = 1;
-    for (const Field& field : kFields) {
-        if (field.first_column != column + 1) return false;
-        column = field.first_column + field.width;
-    }
-    return column - 1 == kLineLength;
-}
-static_assert(fields_follow_each_other());
+static_assert(yearly_format::laid_out(kFields, 1, kLineLength));
 
 }  // namespace obs2met::check_format

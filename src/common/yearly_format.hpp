@@ -40,6 +40,19 @@ inline constexpr std::array<Field, 10> kFields{
 
 inline constexpr std::size_t kRecordLength = 48;
 
+// The fields lie left to right from column 1, each after `gap` blanks, the last ending at
+// column `length`: writing every field and the blanks between them writes the whole line.
+template <std::size_t N>
+constexpr bool laid_out(const std::array<Field, N>& fields, std::size_t gap, std::size_t length) {
+    std::size_t column = 1;  // the first column after the fields so far
+    for (const Field& field : fields) {
+        if (field.first_column != column + gap) return false;
+        column = field.first_column + field.width;
+    }
+    return column - 1 == length;
+}
+static_assert(laid_out(kFields, 0, kRecordLength));  // no blank between fields
+
 // Kelvin from degrees Celsius: 273.0, not 273.15, on purpose (the consumer expects it).
 inline constexpr float kKelvinOffset = 273.0f;
 

@@ -1,6 +1,5 @@
 #include "output/fixed_width.hpp"
 
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -62,18 +61,10 @@ class RightAligned {
     }
 
   private:
-    // Two digits at a time, from a table of "00" to "99".
+    // Two digits at a time, from the table of "00" to "99".
     void put_pair(std::uint64_t pair) {
-        static constexpr std::array<char, 200> kPairs = [] {
-            std::array<char, 200> pairs{};
-            for (std::size_t i = 0; i < 100; ++i) {
-                pairs[2 * i] = static_cast<char>('0' + i / 10);
-                pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-            }
-            return pairs;
-        }();
-        put(kPairs[2 * pair + 1]);
-        put(kPairs[2 * pair]);
+        put(fixed_field_detail::kDigitPairs[2 * pair + 1]);
+        put(fixed_field_detail::kDigitPairs[2 * pair]);
     }
 
     std::span<char> field_;
@@ -92,7 +83,7 @@ std::uint64_t magnitude_of(long long value) {
 // here in integer arithmetic, ties to even, as to_chars rounds the exact binary value.
 // Gives the rounded magnitude, or false when the value is outside that range.
 constexpr int kFastDecimals = 4;
-constexpr std::uint64_t kPowersOfTen[kFastDecimals + 1] = {1, 10, 100, 1000, 10000};
+static_assert(static_cast<std::size_t>(kFastDecimals) < fixed_field_detail::kPowersOfTen.size());
 
 bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -111,7 +102,8 @@ bool scaled_exactly(double value, int decimals, std::uint64_t& scaled) {
     mantissa >>= zeros;
     exponent += zeros;
     if (mantissa >= std::uint64_t{1} << 48) return false;
-    const std::uint64_t product = mantissa * kPowersOfTen[decimals];  // below 2^62
+    const std::uint64_t product =
+        mantissa * fixed_field_detail::kPowersOfTen[static_cast<std::size_t>(decimals)];  // < 2^62
     if (exponent >= 0) {
         if (static_cast<int>(std::bit_width(product)) + exponent > 62) return false;
         scaled = product << static_cast<unsigned>(exponent);

@@ -14,17 +14,8 @@ namespace {
 
 using namespace yearly_format;
 
-constexpr bool fields_cover_the_record() {
-    std::size_t column = 1;
-    for (const Field& field : kFields) {
-        if (field.first_column != column) return false;
-        column += field.width;
-    }
-    return column - 1 == kRecordLength;
-}
-// Every column of a record belongs to a field, so writing the fields writes the record.
-static_assert(fields_cover_the_record());
-
+// Every column of a record belongs to a field (yearly_format.hpp asserts it), so writing
+// the fields writes the record; its LF follows.
 constexpr std::size_t kLineLength = kRecordLength + 1;  // with its LF
 
 // The columns of a field in a record.

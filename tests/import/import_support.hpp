@@ -2,9 +2,6 @@
 // record line, and a run of an executable with arguments and standard input.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -106,17 +103,9 @@ inline obs2met::testing::ProgramResult run_command(const std::filesystem::path& 
                                                    const std::string& executable,
                                                    const std::string& arguments,
                                                    const std::filesystem::path& input = {}) {
-    const obs2met::testing::TempDir captures;
-    const std::string command =
-        "cd '" + directory.string() + "' && '" + executable + "' " + arguments + " <'" +
-        (input.empty() ? std::string("/dev/null") : input.string()) + "' >'" +
-        (captures.path() / "out").string() + "' 2>'" + (captures.path() / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    obs2met::testing::ProgramResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = obs2met::testing::slurp(captures.path() / "out");
-    result.err = obs2met::testing::slurp(captures.path() / "err");
-    return result;
+    return obs2met::testing::run_in(
+        directory, "'" + executable + "' " + arguments + " <'" +
+                       (input.empty() ? std::string("/dev/null") : input.string()) + "'");
 }
 
 }  // namespace obs2met::import::testing

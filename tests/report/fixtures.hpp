@@ -2,9 +2,6 @@
 // obs2met-report executable.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,19 +82,7 @@ inline const std::string kLogHeading = " Missing Data Substitutions by EPA metho
 // Runs obs2met-report in `directory`.
 inline obs2met::testing::ProgramResult run_report_program(const std::filesystem::path& directory,
                                                           const std::string& arguments = "") {
-    const std::filesystem::path capture =
-        directory.parent_path() / (directory.filename().string() + ".capture");
-    std::filesystem::create_directories(capture);
-    const std::string command = "cd '" + directory.string() + "' && '" OBS2MET_REPORT_EXE "' " +
-                                arguments + " >'" + (capture / "out").string() + "' 2>'" +
-                                (capture / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    obs2met::testing::ProgramResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = obs2met::testing::slurp(capture / "out");
-    result.err = obs2met::testing::slurp(capture / "err");
-    std::filesystem::remove_all(capture);
-    return result;
+    return obs2met::testing::run_in(directory, "'" OBS2MET_REPORT_EXE "' " + arguments);
 }
 
 }  // namespace obs2met::report::testing

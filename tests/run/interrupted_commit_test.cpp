@@ -5,7 +5,6 @@
 // programs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +24,7 @@ namespace {
 
 using testing::observation;
 using testing::ProgramResult;
+using testing::run_in;
 using testing::slurp;
 using testing::TempDir;
 
@@ -70,19 +70,6 @@ int hidden_files(const std::filesystem::path& dir) {
     return n;
 }
 
-ProgramResult run_shell(const std::filesystem::path& dir, const std::string& command) {
-    const TempDir captures;
-    const std::string line = "cd '" + dir.string() + "' && " + command + " >'" +
-                             (captures / "out").string() + "' 2>'" + (captures / "err").string() +
-                             "'";
-    const int status = std::system(line.c_str());
-    ProgramResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = slurp(captures / "out");
-    result.err = slurp(captures / "err");
-    return result;
-}
-
 const std::string kConverter = "'" OBS2MET_EXE "'";
 const std::string kReport = "'" OBS2MET_REPORT_EXE "'";
 
@@ -112,8 +99,8 @@ struct Sets {
 
 void make_earlier(const TempDir& dir) {
     dir.write(kObservations, years(1999, 5, "12.5"));
-    ASSERT_EQ(run_shell(dir.path(), kConverter).exit_status, 0);
-    ASSERT_EQ(run_shell(dir.path(), kReport).exit_status, 0);
+    ASSERT_EQ(run_in(dir.path(), kConverter).exit_status, 0);
+    ASSERT_EQ(run_in(dir.path(), kReport).exit_status, 0);
     // The page names its directory: the same content in every directory instead.
     for (const std::string_view name : kReportFiles)
         dir.write(std::string(name), "an earlier report\n");
@@ -126,7 +113,7 @@ Sets make_sets() {
     make_earlier(dir);
     sets.earlier = snapshot(dir.path(), false);
     sets.earlier_with_report = snapshot(dir.path(), true);
-    const auto later = run_shell(dir.path(), kConverter);
+    const auto later = run_in(dir.path(), kConverter);
     EXPECT_EQ(later.exit_status, 0) << later.err;
     sets.later = snapshot(dir.path(), true);
     EXPECT_EQ(sets.later.size(), 4u);
@@ -156,10 +143,10 @@ TEST(InterruptedCommit, KilledAtEveryRenameAndRemovalOfObs2metTheNextProgramMake
                              (report_next ? "obs2met-report" : "obs2met"));
                 TempDir dir;
                 make_earlier(dir);
-                const auto killed = run_shell(dir.path(), killed_at(call.name, when, kConverter));
+                const auto killed = run_in(dir.path(), killed_at(call.name, when, kConverter));
                 ASSERT_NE(killed.exit_status, 0) << "not killed";
                 if (report_next) {
-                    const auto next = run_shell(dir.path(), kReport);
+                    const auto next = run_in(dir.path(), kReport);
                     const bool said =
                         next.err.find("finished the commit of an earlier run") != std::string::npos;
                     EXPECT_EQ(said, recorded) << next.err;
@@ -169,13 +156,13 @@ TEST(InterruptedCommit, KilledAtEveryRenameAndRemovalOfObs2metTheNextProgramMake
                     // A run that stops at once (no such input) after the commit is finished
                     // shows what the recovery made of the set.
                     const auto next =
-                        run_shell(dir.path(), kConverter + " --input no-such-observations");
+                        run_in(dir.path(), kConverter + " --input no-such-observations");
                     EXPECT_EQ(next.exit_status, 1);
                     EXPECT_EQ(snapshot(dir.path(), true),
                               recorded ? sets.later : sets.earlier_with_report);
                     EXPECT_EQ(hidden_files(dir.path()), 0);
                     // And a whole run ends with the new set.
-                    const auto run = run_shell(dir.path(), kConverter);
+                    const auto run = run_in(dir.path(), kConverter);
                     EXPECT_EQ(run.exit_status, 0) << run.err;
                     EXPECT_EQ(snapshot(dir.path(), true), sets.later);
                 }
@@ -195,15 +182,15 @@ TEST(InterruptedCommit, KilledAtEveryRenameOfTheReportTheNextProgramMakesOnePage
                              (report_next ? "obs2met-report" : "obs2met"));
                 TempDir dir;
                 dir.write(kObservations, years(1999, 2, "20.0"));
-                ASSERT_EQ(run_shell(dir.path(), kConverter).exit_status, 0);
+                ASSERT_EQ(run_in(dir.path(), kConverter).exit_status, 0);
                 for (const std::string_view name : kReportFiles)
                     dir.write(std::string(name), "an earlier report\n");
                 const Snapshot earlier = snapshot(dir.path(), true);
-                const auto killed = run_shell(dir.path(), killed_at(call.name, when, kReport));
+                const auto killed = run_in(dir.path(), killed_at(call.name, when, kReport));
                 ASSERT_NE(killed.exit_status, 0) << "not killed";
                 const auto next = report_next
-                                      ? run_shell(dir.path(), kReport)
-                                      : run_shell(dir.path(), kConverter + " --input no-such-file");
+                                      ? run_in(dir.path(), kReport)
+                                      : run_in(dir.path(), kConverter + " --input no-such-file");
                 EXPECT_EQ(
                     next.err.find("finished the commit of an earlier run") != std::string::npos,
                     recorded)
@@ -213,7 +200,7 @@ TEST(InterruptedCommit, KilledAtEveryRenameOfTheReportTheNextProgramMakesOnePage
                     EXPECT_EQ(hidden_files(dir.path()), 0);
                 }
                 // The report's files as a whole report of this directory writes them.
-                ASSERT_EQ(run_shell(dir.path(), kReport).exit_status, 0);
+                ASSERT_EQ(run_in(dir.path(), kReport).exit_status, 0);
                 const Snapshot later = snapshot(dir.path(), true);
                 EXPECT_EQ(after, report_next || recorded ? later : earlier);
             }
@@ -227,7 +214,7 @@ TEST(InterruptedCommit, ConsoleOnAFullDeviceFailsTheRunAndReplacesNothing) {
     TempDir dir;
     make_earlier(dir);
     const Snapshot earlier = snapshot(dir.path(), true);
-    const auto run = run_shell(dir.path(), "{ " + kConverter + " >/dev/full; }");
+    const auto run = run_in(dir.path(), "{ " + kConverter + " >/dev/full; }");
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err, "obs2met: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(snapshot(dir.path(), true), earlier);
@@ -236,7 +223,7 @@ TEST(InterruptedCommit, ConsoleOnAFullDeviceFailsTheRunAndReplacesNothing) {
     for (const std::string_view name : kReportFiles)
         dir.write(std::string(name), "an earlier report\n");
     const Snapshot with_report = snapshot(dir.path(), true);
-    const auto report = run_shell(dir.path(), "{ " + kReport + " >/dev/full; }");
+    const auto report = run_in(dir.path(), "{ " + kReport + " >/dev/full; }");
     EXPECT_EQ(report.exit_status, 1);
     EXPECT_EQ(report.err,
               "obs2met-report: cannot write to standard output: No space left on device\n");

@@ -20,6 +20,7 @@ namespace {
 
 using testing::observation;
 using testing::ProgramResult;
+using testing::run_in;
 using testing::run_program;
 using testing::slurp;
 using testing::TempDir;
@@ -32,18 +33,9 @@ std::string one_day(int year) {
     return file;
 }
 
+// Bounded: a report that waits on a FIFO is stopped after 20 seconds (exit 124).
 ProgramResult run_report(const std::filesystem::path& dir, const std::string& arguments = "") {
-    const TempDir captures;
-    // Bounded: a report that waits on a FIFO is stopped after 20 seconds (exit 124).
-    const std::string line = "cd '" + dir.string() + "' && timeout 20 '" OBS2MET_REPORT_EXE "' " +
-                             arguments + " >'" + (captures / "out").string() + "' 2>'" +
-                             (captures / "err").string() + "'";
-    const int status = std::system(line.c_str());
-    ProgramResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = slurp(captures / "out");
-    result.err = slurp(captures / "err");
-    return result;
+    return run_in(dir, "timeout 20 '" OBS2MET_REPORT_EXE "' " + arguments);
 }
 
 TEST(UnusualFiles, ObservationFileIsNeverAnOutputNorStale) {

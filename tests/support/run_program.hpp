@@ -1,5 +1,5 @@
-// Runs the obs2met executable in a directory and captures its exit status, standard
-// output and standard error.
+// Runs the obs2met executable, or any command line, in a directory and captures its exit
+// status, standard output and standard error.
 #pragma once
 
 #include <sys/wait.h>
@@ -25,22 +25,28 @@ inline std::string slurp(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// `arguments` is appended to the command line as it stands (tests pass fixed words).
-inline ProgramResult run_program(const std::filesystem::path& directory,
-                                 const std::string& arguments = "") {
-    // The captures go to a directory of their own, away from the one the program works
-    // in (which may be on a full disk).
+// Runs a shell command line in `directory` (`cd DIRECTORY && COMMAND`), its standard output
+// and standard error captured. The captures go to a directory of their own, away from the
+// one the command works in (which may be on a full disk).
+inline ProgramResult run_in(const std::filesystem::path& directory, const std::string& command) {
     const TempDir captures;
     const std::filesystem::path& capture = captures.path();
-    const std::string command = "cd '" + directory.string() + "' && '" OBS2MET_EXE "' " +
-                                arguments + " >'" + (capture / "out").string() + "' 2>'" +
-                                (capture / "err").string() + "'";
-    const int status = std::system(command.c_str());
+    const std::string line = "cd '" + directory.string() + "' && " + command + " >'" +
+                             (capture / "out").string() + "' 2>'" + (capture / "err").string() +
+                             "'";
+    const int status = std::system(line.c_str());
     ProgramResult result;
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = slurp(capture / "out");
     result.err = slurp(capture / "err");
     return result;
+}
+
+// Runs obs2met in `directory`; `arguments` is appended to the command line as it stands
+// (tests pass fixed words).
+inline ProgramResult run_program(const std::filesystem::path& directory,
+                                 const std::string& arguments = "") {
+    return run_in(directory, "'" OBS2MET_EXE "' " + arguments);
 }
 
 }  // namespace obs2met::testing
