@@ -3,6 +3,7 @@
 // position (the five fixed names) or from their year by a pattern.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
 inline constexpr std::array<std::string_view, 6> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
     kCaptureFile, kMonthlyFile,        kDiurnalFile};
+constexpr bool is_report_file(std::string_view name) {
+    return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
+}
 // Without a pattern the n-th finished year goes to entry n, whatever its year number.
 inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
     "REZ99.dat", "REZ00.dat", "REZ01.dat", "REZ02.dat", "REZ03.dat"};

@@ -24,12 +24,6 @@ void put_field(char* line, float value) {
     put_real_field<F.width, F.decimals>(line + (F.first_column - 1), value);
 }
 
-// The whole range of characters, or the stream marked bad.
-void write_all(std::ostream& out, const char* text, std::size_t count) {
-    const auto size = static_cast<std::streamsize>(count);
-    if (out.rdbuf()->sputn(text, size) != size) out.setstate(std::ios::badbit);
-}
-
 }  // namespace
 
 void format_check_line(char* text, const CheckLine& values) {

@@ -192,10 +192,14 @@ void put_rare_real(char* field, int width, int decimals, float value) {
 
 }  // namespace fixed_field_detail
 
+void write_all(std::ostream& out, const char* text, std::size_t count) {
+    const auto size = static_cast<std::streamsize>(count);
+    if (out.rdbuf()->sputn(text, size) != size) out.setstate(std::ios::badbit);
+}
+
 void write_fixed_line(std::ostream& out, FixedLine& line) {
     line.text[line.size] = '\n';
-    const auto n = static_cast<std::streamsize>(line.size + 1);
-    if (out.rdbuf()->sputn(line.text.data(), n) != n) out.setstate(std::ios::badbit);
+    write_all(out, line.text.data(), line.size + 1);
     line.text[line.size] = ' ';  // the columns after the line stay blank
 }
 

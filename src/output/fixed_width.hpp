@@ -82,8 +82,11 @@ inline void put_int_zero(FixedLine& line, long long value, int width) {
 // 1, no minus sign when every rounded digit is zero. Single-precision values widen exactly.
 void put_real(FixedLine& line, double value, int width, int decimals);
 
-// Writes the line and its LF to the stream's buffer in one piece; a short write sets the
+// Writes `count` characters to the stream's buffer in one piece; a short write sets the
 // stream's badbit.
+void write_all(std::ostream& out, const char* text, std::size_t count);
+
+// Writes the line and its LF as write_all does.
 void write_fixed_line(std::ostream& out, FixedLine& line);
 
 // Fields of a line whose layout is fixed (a yearly record, a check-file line), formatted in

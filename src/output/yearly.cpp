@@ -86,10 +86,7 @@ void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& im
                 put_field<kTemperature>(record, kelvin);
                 put_field<kClass>(record, kst);
             }
-            const auto size = static_cast<std::streamsize>(lines.text.size());
-            if (yearly.rdbuf()->sputn(lines.text.data(), size) != size) {
-                yearly.setstate(std::ios::badbit);
-            }
+            write_all(yearly, lines.text.data(), lines.text.size());
         }
     }
 }

@@ -167,9 +167,7 @@ void ask_stale_removals(RunState& state) {
     for (std::filesystem::directory_iterator it(state.directory, ignored), end;
          !ignored && it != end; it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        const bool report_file =
-            std::find(kReportFiles.begin(), kReportFiles.end(), entry) != kReportFiles.end();
-        if (!report_file && !state.settings.yearly_names.is_yearly_name(entry)) continue;
+        if (!is_report_file(entry) && !state.settings.yearly_names.is_yearly_name(entry)) continue;
         if (state.outputs.started(entry)) continue;  // this run's
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) continue;
         if (is_the_input(state, entry)) continue;
@@ -184,9 +182,7 @@ void note_removals(RunState& state) {
     std::string yearly;
     std::string report;
     for (const std::string& name : state.outputs.removed()) {
-        const bool report_file =
-            std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
-        std::string& line = report_file ? report : yearly;
+        std::string& line = is_report_file(name) ? report : yearly;
         line += ' ';
         line += name;
     }

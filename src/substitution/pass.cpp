@@ -63,8 +63,7 @@ void log_fill(std::ostream& log, const LogHour& at, Value value, int ichange) {
     std::memcpy(text + column, change_code[static_cast<std::size_t>(ichange - 1)].data(),
                 kMethodWidth);
     line.back() = '\n';
-    const auto size = static_cast<std::streamsize>(line.size());
-    if (log.rdbuf()->sputn(text, size) != size) log.setstate(std::ios::badbit);
+    write_all(log, text, line.size());
 }
 
 // Wind speed (m/s) or sky cover (fraction): an hour above its missing limit is counted,

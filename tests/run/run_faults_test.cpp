@@ -6,10 +6,8 @@
 // as root on the CI machines, where permission bits stop nothing; a directory in a file's
 // place, or a full disk (a small tmpfs), fails for root too.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -208,17 +206,12 @@ TEST(RunFaults, LogWriteErrorInTheMiddleOfTheRun) {
     const auto before = contents(dir.path());
     // 500 KiB in blocks of 512 bytes; a write beyond it fails with EFBIG once SIGXFSZ is
     // ignored.
-    const TempDir captures;
-    const std::string command = "cd '" + dir.path().string() +
-                                "' && trap '' XFSZ && ulimit -f 1000 && '" OBS2MET_EXE "' >'" +
-                                (captures / "out").string() + "' 2>'" +
-                                (captures / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testing::slurp(captures / "err"),
-              "obs2met: cannot write Dovudivadav_subs.out: File too large\n");
-    EXPECT_EQ(finished_lines(testing::slurp(captures / "out")), std::vector<std::string>{});
+    const auto run =
+        testing::run_in(dir.path(), "trap '' XFSZ && ulimit -f 1000 && '" OBS2MET_EXE "'");
+    ASSERT_NE(run.exit_status, -1);  // it exited
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "obs2met: cannot write Dovudivadav_subs.out: File too large\n");
+    EXPECT_EQ(finished_lines(run.out), std::vector<std::string>{});
     EXPECT_EQ(contents(dir.path()), before) << "the earlier set is changed";
 }
 
