@@ -31,9 +31,26 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Standard output under one of its names: written as standard output.
-bool names_standard_output(const std::filesystem::path& path) {
-    return path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+// The descriptor that a name of one of this process's descriptors stands for (/dev/stderr,
+// /dev/fd/N, /proc/self/fd/N), -1 for any other name. Such a name is written as that
+// descriptor, at its offset, as the shell's redirection set it up; the name's link is
+// never replaced.
+int named_descriptor(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    if (name == "/dev/stdin") return 0;
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    std::string_view number;
+    for (const std::string_view directory : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (name.starts_with(directory)) number = std::string_view(name).substr(directory.size());
+    }
+    if (number.empty() || number.size() > 9) return -1;
+    int fd = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9') return -1;
+        fd = fd * 10 + (c - '0');
+    }
+    return fd;
 }
 
 }  // namespace
@@ -58,12 +75,14 @@ ImportOutput::~ImportOutput() {
 
 bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& error) {
     in_place_ = true;
-    if (names_standard_output(path)) {
+    const int named = named_descriptor(path);
+    if (named == STDOUT_FILENO) {
         file_.use_standard_output();
         return true;
     }
     // O_NONBLOCK only for the open of a FIFO without a reader would fail: wait for one.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = named >= 0 ? ::fcntl(named, F_DUPFD_CLOEXEC, 0)
+                              : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         error = system_reason(errno);
         return false;
@@ -82,19 +101,15 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
         error = system_reason(EISDIR);
         return false;
     }
-    // A system directory's entries (/dev/stdout, /dev/null, /proc/self/fd/1) are never
-    // replaced.
-    const std::string parent = path.parent_path().string();
-    if (names_standard_output(path) || parent == "/dev" || parent == "/proc" ||
-        parent.starts_with("/proc/") || parent.starts_with("/dev/"))
-        return open_in_place(path, error);
+    if (named_descriptor(path) >= 0) return open_in_place(path, error);
+    // What is there decides, whatever the directory: a FIFO or a device (/dev/null) is
+    // written in place; a regular file, a symbolic link (replaced, its target left alone)
+    // or no file at all is written under a temporary name and renamed.
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         error = system_reason(EISDIR);
         return false;
     }
-    // A symbolic link is replaced, its target left alone; any other file that is not a
-    // regular one (a FIFO, a device) is written in place.
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
         return open_in_place(path, error);

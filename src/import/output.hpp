@@ -8,8 +8,10 @@
 // lock (flock) on it while it runs. An import removes the temporaries of its name that
 // no running import holds: those of an import that was killed.
 //
-// Any other file (a FIFO, a character device, standard output as /dev/stdout) is written
-// in place, streamed, as sort -o and cp do.
+// Any other file (a FIFO, a character device such as /dev/null), whatever its directory,
+// is written in place, streamed, as sort -o and cp do; so is a name of one of the
+// process's descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), written as
+// that descriptor.
 #pragma once
 
 #include <filesystem>

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -381,6 +382,66 @@ TEST(ImportOutputs, NonRegularOutputsAreWrittenInPlace) {
     ASSERT_EQ(::lstat((dir / "nul").c_str(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is not replaced by a file";
     EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got", "nul"}));
+}
+
+// A regular file is replaced whole whatever its directory, one in /dev/shm as one
+// anywhere else; the names of the standard streams are written as those streams.
+TEST(ImportOutputs, RegularFilesAreReplacedWholeWhateverTheirDirectory) {
+    if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+    std::string pattern = "/dev/shm/obs2met-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } const shm{pattern};
+    const std::filesystem::path input = shm.path / "a.txt";
+    {
+        std::FILE* file = std::fopen(input.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string reports = hourly_reports("KATL", 2024, 7, 19, 20);
+        std::fwrite(reports.data(), 1, reports.size(), file);
+        std::fclose(file);
+    }
+    const std::string expected = run_command(shm.path, kImport, "--utc-offset 0 a.txt").out;
+    ASSERT_FALSE(expected.empty());
+
+    struct Case {
+        std::string name;
+        std::string earlier;  // the file there before, absent when empty
+    };
+    for (const Case& c : {Case{"new.obs", ""}, Case{"longer.obs", expected + expected}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path output = shm.path / c.name;
+        if (!c.earlier.empty()) {
+            std::FILE* file = std::fopen(output.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(c.earlier.data(), 1, c.earlier.size(), file);
+            std::fclose(file);
+        }
+        const auto run =
+            run_command(shm.path, kImport, "--utc-offset 0 -o " + output.string() + " a.txt");
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(obs2met::testing::slurp(output), expected);
+        std::filesystem::remove(output);
+        EXPECT_EQ(files_in(shm.path), (std::vector<std::string>{"a.txt"}));
+    }
+
+    for (const std::string name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+        SCOPED_TRACE(name);
+        struct stat before {};
+        const bool there = ::lstat(name.c_str(), &before) == 0;
+        const auto run = run_command(shm.path, kImport, "--utc-offset 0 -o " + name + " a.txt");
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_TRUE(run.err.starts_with(expected)) << run.err;
+        struct stat after {};
+        EXPECT_EQ(::lstat(name.c_str(), &after) == 0, there);
+        if (there) {
+            EXPECT_EQ(after.st_mode, before.st_mode) << "the name is not replaced";
+        }
+    }
 }
 
 TEST(ImportOutputs, AKilledImportLeavesNothingAfterTheNext) {
