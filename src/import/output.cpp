@@ -71,6 +71,7 @@ ImportOutput::~ImportOutput() {
         file_.close();
         ::unlink(temporary_.c_str());
     }
+    if (hold_ >= 0) ::close(hold_);
 }
 
 bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& error) {
@@ -169,27 +170,35 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
     }
 }
 
-bool ImportOutput::flush(std::string& error) {
-    if (file_.pubsync() == 0) return true;
-    error = file_.error();
-    return false;
-}
-
-bool ImportOutput::commit(std::string& error) {
+bool ImportOutput::close(std::string& error) {
+    if (closed_) return true;
     // The temporary is renamed while still held, so that no other import takes it for a
-    // leftover in between.
-    if (!flush(error)) return false;
+    // leftover in between: its lock outlives the close on a second descriptor.
     if (!in_place_) {
-        if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        hold_ = file_.hold_lock();
+        if (hold_ < 0) {
             error = system_reason(errno);
             return false;
         }
-        committed_ = true;
     }
     if (!file_.close()) {
         error = file_.error();
         return false;
     }
+    closed_ = true;
+    return true;
+}
+
+bool ImportOutput::commit(std::string& error) {
+    if (!close(error)) return false;
+    if (in_place_) return true;
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        error = system_reason(errno);
+        return false;
+    }
+    committed_ = true;
+    ::close(hold_);
+    hold_ = -1;
     return true;
 }
 

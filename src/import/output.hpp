@@ -37,10 +37,12 @@ class ImportOutput {
                std::string& error);
     // The stream to write to (after start).
     std::streambuf* buffer() { return &file_; }
-    // Writes out what is buffered; false with the reason of the first write that failed.
-    bool flush(std::string& error);
-    // Flushes and closes the file and, for a replaced file, renames it onto its name;
-    // false with the reason.
+    // Writes out what is buffered and closes the file; false with the reason of the first
+    // write or of the close that failed. A temporary stays held (its lock kept on a second
+    // descriptor) until commit renames it or the output is dropped.
+    bool close(std::string& error);
+    // Closes the file when not done yet and, only once it is closed, renames a temporary
+    // onto its name; false with the reason, the earlier file then as it was.
     bool commit(std::string& error);
     bool in_place() const { return in_place_; }
 
@@ -54,6 +56,8 @@ class ImportOutput {
     std::filesystem::path path_;
     std::filesystem::path temporary_;
     OutputFile file_;
+    int hold_ = -1;  // a descriptor of the closed temporary that keeps its lock
+    bool closed_ = false;
     bool in_place_ = false;
     bool committed_ = false;
 };

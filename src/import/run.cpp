@@ -69,8 +69,8 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
     return true;
 }
 
-// One file per station: every file is written before any is renamed, so that a failure
-// leaves none.
+// One file per station: every file is written and closed before any is renamed, so that
+// a failure to write or close one leaves every earlier file as it was.
 bool write_per_station(const Arguments& arguments, const Importer& importer, std::ostream& messages,
                        ImportFailure& failure) {
     std::vector<std::unique_ptr<ImportOutput>> outputs;
@@ -82,7 +82,7 @@ bool write_per_station(const Arguments& arguments, const Importer& importer, std
         if (!start_output(*output, name, messages, failure)) return false;
         std::ostream file(output->buffer());
         importer.write(file, station);
-        if (!output->flush(reason)) return file_failure(failure, "cannot write", name, reason);
+        if (!output->close(reason)) return file_failure(failure, "cannot write", name, reason);
         outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -9,12 +9,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "import/output.hpp"
 #include "import/time_zone.hpp"
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
@@ -441,6 +444,45 @@ TEST(ImportOutputs, RegularFilesAreReplacedWholeWhateverTheirDirectory) {
         if (there) {
             EXPECT_EQ(after.st_mode, before.st_mode) << "the name is not replaced";
         }
+    }
+}
+
+// A file whose close fails is never put in place, nor is any other of the run: the close
+// of `failing`, under its temporary name or its own, fails (see close_fault.cpp), and every
+// earlier file stays.
+TEST(ImportOutputs, AFailedCloseCommitsNoFile) {
+    const TempDir dir;
+    dir.write("three.txt", hourly_reports("KAAA", 2024, 7, 19, 19) +
+                               hourly_reports("KBBB", 2024, 7, 19, 19) +
+                               hourly_reports("KCCC", 2024, 7, 19, 19));
+    struct Case {
+        std::string output;
+        std::vector<std::string> files;  // there before, each "earlier\n"
+        std::string failing;             // the file whose close fails
+    };
+    const Case cases[] = {
+        {"-o obs.txt --station KBBB", {"obs.txt"}, "obs.txt"},
+        {"-o obs-%s.txt", {"obs-KAAA.txt", "obs-KBBB.txt", "obs-KCCC.txt"}, "obs-KBBB.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        for (const std::string& file : c.files) dir.write(file, "earlier\n");
+        const std::string environment =
+            "LD_PRELOAD='" OBS2MET_CLOSE_FAULT "' OBS2MET_FAIL_CLOSE=" +
+            ImportOutput::temporary_prefix(c.failing) + ":" + c.failing +
+            " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
+        const auto run = run_command(
+            dir.path(), "env",
+            environment + "'" + kImport + "' --utc-offset 0 " + c.output + " three.txt");
+        EXPECT_EQ(run.exit_status, 1) << run.err;
+        EXPECT_EQ(run.err,
+                  "obs2met-import: cannot write " + c.failing + ": " + std::strerror(EIO) + "\n");
+        std::vector<std::string> expected_files = c.files;
+        expected_files.push_back("three.txt");
+        std::sort(expected_files.begin(), expected_files.end());
+        EXPECT_EQ(files_in(dir.path()), expected_files);
+        for (const std::string& file : c.files) EXPECT_EQ(dir.read(file), "earlier\n") << file;
+        for (const std::string& file : c.files) std::filesystem::remove(dir / file);
     }
 }
 
