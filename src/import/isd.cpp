@@ -64,9 +64,11 @@ std::string_view field(std::string_view line, Item item) {
 
 // The start of the additional data, after the mandatory section.
 constexpr std::string_view kAdditionalData = "ADD";
-// Sections after the additional data: remarks and element quality data.
+// Sections after the additional data: remarks, element quality data and original
+// observation data.
 constexpr std::string_view kRemarks = "REM";
 constexpr std::string_view kElementQuality = "EQD";
+constexpr std::string_view kOriginalObservation = "QNN";
 constexpr std::size_t kIdentifierLength = 3;
 
 // ---- The additional data section ----
@@ -526,7 +528,9 @@ char upper(char c) {
 bool read_additional_data(std::string_view data, IsdElements& elements, std::string& reason) {
     while (data.size() >= kIdentifierLength) {
         const std::string_view identifier = data.substr(0, kIdentifierLength);
-        if (identifier == kRemarks || identifier == kElementQuality) return true;
+        if (identifier == kRemarks || identifier == kElementQuality ||
+            identifier == kOriginalObservation)
+            return true;
         const std::size_t length = isd_group_length(identifier);
         if (length == 0) {
             reason = "additional data: unknown identifier ";

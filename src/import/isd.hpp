@@ -5,9 +5,10 @@
 // mandatory section of 105 columns (station, date and time in UTC, position, report type,
 // call letters, wind, ceiling, visibility, temperature, pressure), then, when columns
 // 106-108 hold ADD, the additional data: identifiers of three characters, each followed by
-// a group of the length the format document gives it, up to the remarks (REM) or the
-// element quality data (EQD). NOAA's global-hourly CSV (see isd_csv.hpp) holds the same
-// elements, one per column, their subfields separated by commas.
+// a group of the length the format document gives it, up to the remarks (REM), the
+// element quality data (EQD) or the original observation data (QNN). NOAA's
+// global-hourly CSV (see isd_csv.hpp) holds the same elements, one per column, their
+// subfields separated by commas.
 //
 // Of the additional data only the sky groups are read: GA1-GA6 (sky cover layers), GD1-GD6
 // (sky cover summation states) and GF1 (sky condition). Every value has a quality code: 3

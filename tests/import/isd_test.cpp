@@ -355,10 +355,16 @@ TEST(IsdRecordDecoding, AdditionalDataThatCannotBeRead) {
     ASSERT_EQ(decode_isd_record(cut, false, record, reason), IsdDecoded::partial);
     EXPECT_EQ(reason, "additional data: group GA2 cut short by the end of the record");
     EXPECT_EQ(weather_of(record.fields), "FEW010 1.2 5.1 270");
-    // REM and EQD end the additional data; what follows them is not groups.
-    const std::string remarks =
-        record_with("2701N00511", "+00121", "GA1011+003001999REMMET010XY1 GA2 ZZEQDQ01");
-    EXPECT_EQ(decode_isd_record(remarks, false, record, reason), IsdDecoded::ok);
+    // The remarks (REM), element quality (EQD) and original observation (QNN) sections
+    // end the additional data; what follows them is not groups.
+    for (const std::string_view section :
+         {"REMMET010XY1 GA2 ZZEQDQ01", "EQDQ01+000042SCOTLCN01", "QNNA1234X5678000042000017"}) {
+        SCOPED_TRACE(section);
+        const std::string ended =
+            record_with("2701N00511", "+00121", "GA1011+003001999" + std::string(section));
+        EXPECT_EQ(decode_isd_record(ended, false, record, reason), IsdDecoded::ok) << reason;
+        EXPECT_EQ(weather_of(record.fields), "FEW010 1.2 5.1 270");
+    }
     // Additional data only after ADD.
     std::string no_add = record_with("2701N00511", "+00121");
     no_add += "GA1011+003001999";
