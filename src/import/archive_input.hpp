@@ -31,7 +31,6 @@ class ArchiveInput final : public std::streambuf {
     bool close();
     // The reason of the first failure, empty while there was none.
     const std::string& error() const { return error_; }
-    bool compressed() const { return mode_ == Mode::gzip; }
 
   protected:
     int_type underflow() override;

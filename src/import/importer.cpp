@@ -673,11 +673,6 @@ ImportCounts Importer::counts() const {
     return total;
 }
 
-ImportCounts Importer::counts(std::string_view station) const {
-    const Imported* target = imported(station);
-    return target != nullptr ? target->counts : ImportCounts{};
-}
-
 namespace {
 
 void append_skipped(std::string& text, const ImportCounts& counts) {

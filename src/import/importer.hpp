@@ -136,7 +136,6 @@ class Importer {
     const std::string& station() const { return station_; }
     // The counts of a one-station import (the lines' and the station's).
     ImportCounts counts() const;
-    ImportCounts counts(std::string_view station) const;
 
   private:
     struct Imported;

@@ -590,13 +590,6 @@ IsdQuality isd_quality(char code) {
     }
 }
 
-IsdQualityCounts& IsdQualityCounts::operator+=(const IsdQualityCounts& other) {
-    erroneous = static_cast<std::uint16_t>(erroneous + other.erroneous);
-    suspect_dropped = static_cast<std::uint16_t>(suspect_dropped + other.suspect_dropped);
-    suspect_kept = static_cast<std::uint16_t>(suspect_kept + other.suspect_kept);
-    return *this;
-}
-
 Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCounts& counts) {
     Fields fields;
     Quality quality(drop_suspect, counts);

@@ -56,8 +56,6 @@ struct IsdQualityCounts {
     std::uint16_t erroneous = 0;        // made missing
     std::uint16_t suspect_dropped = 0;  // made missing (suspect values dropped)
     std::uint16_t suspect_kept = 0;
-
-    IsdQualityCounts& operator+=(const IsdQualityCounts& other);
 };
 
 // The elements of a record the observation record is made of, each in the fixed format's
