@@ -43,6 +43,8 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
                                  "(default: standard\n                       output)"}) {
         EXPECT_NE(result.out.find(fallback), std::string::npos) << fallback;
     }
+    // No line wider than those of the other programs' help.
+    for (const std::string& line : lines_of(result.out)) EXPECT_LE(line.size(), 86u) << line;
     // --help answers whatever else is given.
     EXPECT_EQ(run_command(dir.path(), kExe, "missing.txt --help").out, result.out);
     EXPECT_EQ(run_command(dir.path(), kExe, "-h").out, result.out);
