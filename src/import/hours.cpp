@@ -39,15 +39,8 @@ bool takes_the_hour(const TimedReport& candidate, const HeldReport& held, std::i
 }
 
 void hold(HeldReport& slot, const TimedReport& report) {
-    slot.utc_minutes = report.utc_minutes;
-    slot.special = report.special;
-    slot.correction = report.correction;
+    static_cast<TimedReport&>(slot) = report;
     slot.present = true;
-    slot.fields = report.fields;
-    slot.rank = report.rank;
-    slot.has_position = report.has_position;
-    slot.position = report.position;
-    slot.quality = report.quality;
 }
 
 }  // namespace

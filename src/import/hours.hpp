@@ -64,16 +64,8 @@ struct TimedReport {
 };
 
 // The report holding one hour.
-struct HeldReport {
-    std::int64_t utc_minutes = 0;
-    bool special = false;
-    bool correction = false;
+struct HeldReport : TimedReport {
     bool present = false;  // false: the hour has no report
-    Fields fields;
-    std::uint8_t rank = 0;  // see TimedReport
-    bool has_position = false;
-    IsdPosition position;
-    IsdQualityCounts quality;
 };
 
 // The winning report of every local hour, as a reduction over the reports in the order

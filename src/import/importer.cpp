@@ -348,14 +348,13 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
         count_other_type(record, position);
         return;
     }
-    TimedReport report;
-    report.utc_minutes = record.utc_minutes;
-    report.special = record.report_class == IsdClass::special;
-    report.fields = record.fields;
-    report.rank = static_cast<std::uint8_t>(record.report_class);
-    report.has_position = record.has_position;
-    report.position = record.position;
-    report.quality = record.quality;
+    const TimedReport report{.utc_minutes = record.utc_minutes,
+                             .special = record.report_class == IsdClass::special,
+                             .fields = record.fields,
+                             .rank = static_cast<std::uint8_t>(record.report_class),
+                             .has_position = record.has_position,
+                             .position = record.position,
+                             .quality = record.quality};
     const Added added = add_report(id, report);
     note_isd_station(id, call, position);
     if (added == Added::outside_calendar) {
@@ -440,16 +439,7 @@ void Importer::join_station(Imported& target, const Imported& other) {
     for (std::int64_t hour = other.table->first_hour(); hour <= last; ++hour) {
         const HeldReport* held = other.table->find(hour);
         if (held == nullptr) continue;
-        TimedReport report;
-        report.utc_minutes = held->utc_minutes;
-        report.special = held->special;
-        report.correction = held->correction;
-        report.fields = held->fields;
-        report.rank = held->rank;
-        report.has_position = held->has_position;
-        report.position = held->position;
-        report.quality = held->quality;
-        if (target.table->add(report) != HourTable::Outcome::took_new_hour)
+        if (target.table->add(*held) != HourTable::Outcome::took_new_hour)
             ++target.counts.skipped[static_cast<std::size_t>(Skip::not_chosen)];
     }
 }
