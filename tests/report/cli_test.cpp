@@ -275,6 +275,9 @@ TEST(ReportCli, HelpAndVersion) {
           "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+    // Every file the report writes, each at the head of its own line.
+    for (const std::string_view file : kReportFiles)
+        EXPECT_NE(help.find("\n  " + std::string(file) + " "), std::string::npos) << file;
 }
 
 // The table's figures stay under their labels whatever the length of the file names.
