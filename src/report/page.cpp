@@ -515,8 +515,9 @@ std::string sun_caption(const Daylight& daylight) {
         " (after sunrise and before sunset, as the classification counts daylight). The "
         "unstable classes A to C need the sun up; ";
     if (daylight.unstable_sun_down == 0) return text + "no hour of them has the sun down.";
-    return text + "<strong>" + hours_text(daylight.unstable_sun_down) +
-           " of them have the sun down</strong>: a few beside sunrise and sunset follow from "
+    const char* const verb = daylight.unstable_sun_down == 1 ? " has" : " have";
+    return text + "<strong>" + hours_text(daylight.unstable_sun_down) + " of them" + verb +
+           " the sun down</strong>: a few beside sunrise and sunset follow from "
            "the limit of one class of change per hour, many point to a wrong site or UTC "
            "offset.";
 }
