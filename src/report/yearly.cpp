@@ -165,10 +165,6 @@ void FileReader::count(const HourRecord& record) {
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
-    stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
-    stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
-    stats.temp_sum += celsius;
-    if (celsius == kStandInTenths) ++stats.stand_in_hours;
 }
 
 void FileReader::find_days() {
