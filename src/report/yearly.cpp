@@ -80,7 +80,7 @@ bool is_class(long long kst) {
 // The state of one file's reading.
 struct FileReader {
     const YearlyContext& context;
-    YearStats& stats_read;
+    YearStats& stats;
     int year_of_century = -1;
     std::size_t first_line = 0;
     std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
@@ -94,7 +94,6 @@ struct FileReader {
 };
 
 std::string FileReader::take_year(const HourRecord& record, std::size_t number) {
-    YearStats& stats = stats_read;
     if (year_of_century >= 0) {
         if (record.year_of_century == year_of_century) return {};
         return "the year " + two_digit_text(record.year_of_century) + " differs from the year " +
@@ -116,7 +115,6 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
-    YearStats& stats = stats_read;
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -137,7 +135,7 @@ std::string FileReader::take_heights(const HourRecord& record) {
 }
 
 std::string FileReader::take_hour(const HourRecord& record, std::size_t number) {
-    const int year = *stats_read.year;
+    const int year = *stats.year;
     const Date date{year, record.month, record.day};
     if (!is_date(year, record.month, record.day) || record.hour < 1 || record.hour > 24)
         return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
@@ -152,7 +150,6 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 }
 
 void FileReader::count(const HourRecord& record) {
-    YearStats& stats = stats_read;
     const long long celsius = record.temp - kKelvinOffsetTenths;
     const WrittenHour hour{record.month,
                            record.day,
@@ -168,7 +165,6 @@ void FileReader::count(const HourRecord& record) {
 }
 
 void FileReader::find_days() {
-    YearStats& stats = stats_read;
     if (!stats.year) return;
     for (const Date& date : all_days(*stats.year)) {
         const int hours =
