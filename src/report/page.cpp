@@ -279,11 +279,6 @@ std::string dates_html(const std::vector<Date>& dates) {
     return html;
 }
 
-// Month names for the tables and the list of months without any hour.
-constexpr std::array<std::string_view, kMonthsInYear> kMonthNames{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 // "April to July, October": runs of the months of `sums` without any hour written.
 std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums) {
     std::string text;
