@@ -38,23 +38,6 @@ std::size_t hour_index(int month, int day, int hour) {
            static_cast<std::size_t>(hour - 1);
 }
 
-std::string_view cut(std::string_view line, const Field& field) {
-    return line.substr(field.first_column - 1, field.width);
-}
-
-std::string columns(const Field& field) {
-    return "columns " + std::to_string(field.first_column) + "-" +
-           std::to_string(field.first_column + field.width - 1);
-}
-
-std::string bad_field(const Field& field, std::string_view text, std::string_view wanted) {
-    std::string reason = columns(field) + " (" + std::string(field.name) + ") hold '";
-    reason.append(text);
-    reason += "', not ";
-    reason.append(wanted);
-    return reason;
-}
-
 std::string two_digit_text(int value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
@@ -172,10 +155,6 @@ void FileReader::find_days() {
         if (hours == 0) stats.days_left_out.push_back(date);
         if (hours > 0 && hours < 24) stats.partial_days.push_back(date);
     }
-}
-
-std::string line_error(std::size_t number, const std::string& reason) {
-    return "line " + std::to_string(number) + ": " + reason;
 }
 
 // The fields of a 48-column record by their layout; false with `reason` on the first
