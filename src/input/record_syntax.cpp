@@ -1,10 +1,11 @@
 // The one pass over a record line: separators, texts, and the number fields scanned by
-// record_numbers.hpp. Written once over a cursor, and used with two: a line held whole
-// and a line given in pieces.
+// record_numbers.hpp. Written once over a cursor, and used with two: a line held whole in
+// a buffer with an end mark after it, and a line given in pieces.
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "input/record.hpp"
 #include "input/record_numbers.hpp"
@@ -37,19 +38,6 @@ const char* skip_blanks_and_tabs(const char* p, const char* end) {
     while (p != end && is_blank(*p)) ++p;
     return p;
 }
-
-// A line held whole.
-struct WholeLine : record_numbers::CheckedCursor<WholeLine> {
-    WholeLine(const char* first, const char* last) : p(first), end(last) {}
-
-    const char* p;
-    const char* end;
-
-    bool at_end() const { return p == end; }
-    char peek() const { return *p; }
-    void advance() { ++p; }
-    void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
-};
 
 // A line held whole in a buffer whose character after the line is an LF, which no line
 // holds: every test of a character stops there, so only the end of a quoted text needs to
@@ -230,18 +218,8 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
     return read ? LineKind::record : LineKind::unreadable;
 }
 
-}  // namespace
-
-// The pass over a line held whole is made one function (its slow paths aside), so that
-// the cursor stays in a register.
-[[gnu::flatten]] LineKind read_record(std::string_view line, RecordFields& fields) {
-    WholeLine in{line.data(), line.data() + line.size()};
-    return read_fields(in, fields);
-}
-
-namespace {
-
-// The general pass over a line in a buffer, out of line: the common record line does not
+// The general pass over a line in a buffer, made one function (its slow paths aside) so
+// that the cursor stays in a register, and out of line: the common record line does not
 // pay for its registers.
 [[gnu::flatten, gnu::noinline]] LineKind read_marked_line(char* line, std::size_t size,
                                                           RecordFields& fields) {
@@ -255,6 +233,14 @@ namespace {
 }
 
 }  // namespace
+
+LineKind read_record(std::string_view line, RecordFields& fields) {
+    // A copy with the place of the end mark after it, read by the pass that reads the lines
+    // of the observation file.
+    std::string marked(line.size() + 1, '\n');
+    std::memcpy(marked.data(), line.data(), line.size());
+    return read_marked_line(marked.data(), line.size(), fields);
+}
 
 LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields) {
     if (read_common_record(std::string_view(line, size), fields)) return LineKind::record;
