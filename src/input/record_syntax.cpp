@@ -19,19 +19,16 @@ using record_numbers::is_quote;
 
 // The first character from p on that is not a blank or a tab. Fixed columns make runs of
 // blanks, so eight characters are looked at a time: the first that is not a blank is the
-// first nonzero byte of the word XOR eight blanks (the lowest one in a little-endian word).
+// lowest nonzero byte of the word XOR eight blanks.
 const char* skip_blanks_and_tabs(const char* p, const char* end) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    using common_record::kEightBlanks;
     while (end - p >= 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, p, 8);
-        const std::uint64_t not_blank = eight ^ kEightBlanks;
+        const std::uint64_t not_blank = common_record::word_at(p) ^ kEightBlanks;
         if (not_blank == 0) {
             p += 8;
             continue;
         }
-        p += (kLittleEndian ? std::countr_zero(not_blank) : std::countl_zero(not_blank)) / 8;
+        p += std::countr_zero(not_blank) / 8;
         if (*p != '\t') return p;
         ++p;
     }
