@@ -25,27 +25,30 @@ using testing::rec;
 using testing::two;
 
 TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
+    // The lines as the converter writes them: gathered by day.
+    CheckDay lines;
+    lines.add({.year = 2000,
+               .month = 2,
+               .day = 29,
+               .hour = 7,
+               .ws = 3.5f,
+               .wd = 270,
+               .height = 12,
+               .cover_int = 4,
+               .temp = -3.25f,
+               .solarangle = 1.5f,
+               .sunris = 6.87f,
+               .sunset = 17.93f,
+               .kst = 4});
+    lines.add({.year = 2000,
+               .month = 12,
+               .day = 31,
+               .hour = 24,
+               .sunris = 0.0f,
+               .sunset = 25.0f,
+               .kst = -9});
     std::ostringstream out;
-    write_check_line(out, {.year = 2000,
-                           .month = 2,
-                           .day = 29,
-                           .hour = 7,
-                           .ws = 3.5f,
-                           .wd = 270,
-                           .height = 12,
-                           .cover_int = 4,
-                           .temp = -3.25f,
-                           .solarangle = 1.5f,
-                           .sunris = 6.87f,
-                           .sunset = 17.93f,
-                           .kst = 4});
-    write_check_line(out, {.year = 2000,
-                           .month = 12,
-                           .day = 31,
-                           .hour = 24,
-                           .sunris = 0.0f,
-                           .sunset = 25.0f,
-                           .kst = -9});
+    lines.flush(out);
     std::istringstream in(out.str());
     const auto reading = testing::check_read(in);
     ASSERT_EQ(reading.error, "");
