@@ -62,10 +62,11 @@ time_case() {
     local label=$1 dir
     dir=$(prepare "$1" "$2")
     (cd "$dir" && "$exe" >console.txt 2>&1) || true
-    # The floor writes what the run wrote: every output and the console.
+    # The floor writes what the timed run writes: every output file (the timed run's console
+    # goes to /dev/null, as the floor's does).
     local sizes=() file
     for file in "$dir"/*; do
-        [ "$(basename "$file")" = "$input_name" ] && continue
+        case "$(basename "$file")" in "$input_name" | console.txt) continue ;; esac
         sizes+=("floor-$(basename "$file")=$(stat -c %s "$file")")
     done
     local runs=() blocks=() lines=() references=() i

@@ -2,8 +2,8 @@
 //   Sun/year             sun for every hour of a year at the site
 //   Stabit/year          stabit for every hour of a year (speeds, covers and ceilings of a
 //                        plausible year, the sun of the hour)
-//   ReadRecord/sample    read_record (fields and numbers) over every record line of the
-//                        bundled sample
+//   ReadRecord/sample    read_record (a copy of the line, then the general pass: fields and
+//                        numbers) over every record line of the bundled sample
 //   ReadCommonRecord/sample  read_common_record (at the writer's columns, the general pass
 //                        for the lines it leaves) over the same lines
 //   ReadObservation/sample  read_observation over the whole sample, held in memory

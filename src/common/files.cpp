@@ -454,8 +454,6 @@ void OutputSet::remove_on_commit(std::string name) {
 }
 
 bool OutputSet::write_record(std::string& error) {
-    int& record_fd = record_fd_;
-    std::filesystem::path& record = record_;
     std::string text = std::string(kRecordHeading) + "\n";
     for (const auto& pending : pending_) {
         if (!is_bare_name(pending->name)) {
@@ -472,20 +470,20 @@ bool OutputSet::write_record(std::string& error) {
         const std::string suffix = temporary_suffix(attempt);
         const std::filesystem::path temporary =
             directory_ / (std::string(kTemporaryPrefix) + suffix);
-        record = directory_ / (std::string(kRecordPrefix) + suffix);
+        record_ = directory_ / (std::string(kRecordPrefix) + suffix);
         errno = 0;
-        record_fd =
+        record_fd_ =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (record_fd < 0 && errno == EEXIST && attempt < 100) continue;
-        if (record_fd < 0) {
+        if (record_fd_ < 0 && errno == EEXIST && attempt < 100) continue;
+        if (record_fd_ < 0) {
             error = "cannot create the commit record of the set: " + system_reason(errno);
             return false;
         }
         // Locked while this commit lives: another reader of the directory leaves it alone.
-        ::flock(record_fd, LOCK_EX | LOCK_NB);
+        ::flock(record_fd_, LOCK_EX | LOCK_NB);
         int failure = 0;
         for (std::size_t done = 0; done < text.size() && failure == 0;) {
-            const ssize_t n = ::write(record_fd, text.data() + done, text.size() - done);
+            const ssize_t n = ::write(record_fd_, text.data() + done, text.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 failure = n < 0 ? errno : EIO;
@@ -495,13 +493,13 @@ bool OutputSet::write_record(std::string& error) {
         }
         // A record of that name already (of another process): another suffix.
         struct stat existing {};
-        const bool taken = failure == 0 && ::lstat(record.c_str(), &existing) == 0;
-        if (failure == 0 && !taken && ::rename(temporary.c_str(), record.c_str()) != 0)
+        const bool taken = failure == 0 && ::lstat(record_.c_str(), &existing) == 0;
+        if (failure == 0 && !taken && ::rename(temporary.c_str(), record_.c_str()) != 0)
             failure = errno;
         if (failure == 0 && !taken) return true;
         ::unlink(temporary.c_str());
-        ::close(record_fd);
-        record_fd = -1;
+        ::close(record_fd_);
+        record_fd_ = -1;
         if (taken && attempt < 100) continue;
         error =
             "cannot write the commit record of the set: " + system_reason(taken ? EEXIST : failure);

@@ -17,11 +17,15 @@ namespace obs2met {
 int chartonum_damaged(std::string_view field, int iyr, int imon, int iday, int ihr,
                       std::ostream& console);
 
+// The value of a field's first three characters, each a digit (checked by the caller).
+inline int three_digits(std::string_view field) {
+    return ((field[0] - '0') * 10 + (field[1] - '0')) * 10 + (field[2] - '0');
+}
+
 // Three digits are read here; a field with another character goes to chartonum_damaged.
 inline int chartonum(std::string_view field, int iyr, int imon, int iday, int ihr,
                      std::ostream& console) {
-    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2]))
-        return ((field[0] - '0') * 10 + (field[1] - '0')) * 10 + (field[2] - '0');
+    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2])) return three_digits(field);
     return chartonum_damaged(field, iyr, imon, iday, ihr, console);
 }
 

@@ -58,7 +58,8 @@ enum class LineKind {
 // Reads a line (line end removed). Unreadable: fewer than eight fields, an empty field, an
 // unterminated quote, a quoted number, a slash or text glued to a closing quote before the
 // eighth field, a repeat count, a number that read_integer or read_real would not read.
-// Nothing after the eighth field is looked at.
+// Nothing after the eighth field is looked at. The line holds no LF; it is read from a copy
+// by the general pass of read_record_in_buffer (the column reading aside).
 LineKind read_record(std::string_view line, RecordFields& fields);
 
 // The common record line read at its columns: the fields as the observation file's writer

@@ -56,6 +56,9 @@ inline constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
     return plain[static_cast<unsigned char>(c)];
 }
 
+// Eight blanks as one word.
+inline constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+
 // Eight characters of the line from `p` as one word, the first in its low byte whatever
 // the machine's byte order.
 [[gnu::always_inline]] inline std::uint64_t word_at(const char* p) {
@@ -76,7 +79,6 @@ inline constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
 // Eight are looked at a time, the last eight ending at `end` (overlapping the ones before),
 // a shorter run in the word that ends at `end`, so that no run needs a character at a time.
 [[gnu::always_inline]] inline bool only_blanks(const char* p, const char* end) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
     const auto length = static_cast<std::size_t>(end - p);
     if (length < 8) {
         // The characters of the run are the last of the word, its high bytes.
@@ -91,7 +93,6 @@ inline constexpr std::array<bool, 256> kQuotedPlain = plain_characters(true);
     return eight == kEightBlanks;
 }
 
-// A date field in its three columns: a blank, then one or two digits right-aligned.
 // The date columns 0-13 looked at eight at a time against their layout: in `shape`, '9'
 // for a digit, '0' for a digit or a blank (a date field's tens), ' ' for a blank and '*'
 // for a column not looked at here.

@@ -51,11 +51,7 @@ bool decimal_to_float_slow(bool negative, std::uint64_t significand, std::int64_
         value = negative ? -0.0f : 0.0f;
         return true;
     }
-    LongDecimal decimal;
-    const auto written =
-        std::to_chars(decimal.digits.data(), decimal.digits.data() + 20, significand);
-    decimal.kept = static_cast<std::size_t>(written.ptr - decimal.digits.data());
-    decimal.shift = static_cast<std::int64_t>(decimal.kept);
+    const LongDecimal decimal(significand, 0);
     return long_decimal_to_float(negative, decimal, exponent, value);
 }
 

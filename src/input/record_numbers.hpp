@@ -83,6 +83,13 @@ struct LongDecimal {
     bool sticky = false;
     std::int64_t shift = 0;
 
+    // The digits of a significand (nonzero) times 10^exponent.
+    LongDecimal(std::uint64_t significand, std::int64_t exponent) {
+        const auto written = std::to_chars(digits.data(), digits.data() + 20, significand);
+        kept = static_cast<std::size_t>(written.ptr - digits.data());
+        shift = static_cast<std::int64_t>(kept) + exponent;
+    }
+
     // One more significant digit of the whole part or of the fraction.
     void add(char c, bool fraction) {
         if (kept < kKept) {
@@ -177,11 +184,7 @@ bool scan_exponent(Cursor& in, std::int64_t& power) {
 template <class Cursor>
 [[gnu::noinline]] bool scan_long_real(Cursor& in, bool negative, std::uint64_t significand,
                                       std::int64_t exponent, bool fraction, float& value) {
-    LongDecimal decimal;
-    const auto written =
-        std::to_chars(decimal.digits.data(), decimal.digits.data() + 20, significand);
-    decimal.kept = static_cast<std::size_t>(written.ptr - decimal.digits.data());
-    decimal.shift = static_cast<std::int64_t>(decimal.kept) + exponent;
+    LongDecimal decimal(significand, exponent);
     for (;; in.advance()) {
         if (in.at_digit()) {
             decimal.add(in.peek(), fraction);

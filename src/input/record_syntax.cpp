@@ -1,10 +1,11 @@
 // The one pass over a record line: separators, texts, and the number fields scanned by
-// record_numbers.hpp. Written once over a cursor, and used with two: a line held whole
-// and a line given in pieces.
+// record_numbers.hpp. Written once over a cursor, and used with two: a line held whole in
+// a buffer with an end mark after it, and a line given in pieces.
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "input/record.hpp"
 #include "input/record_numbers.hpp"
@@ -18,38 +19,22 @@ using record_numbers::is_quote;
 
 // The first character from p on that is not a blank or a tab. Fixed columns make runs of
 // blanks, so eight characters are looked at a time: the first that is not a blank is the
-// first nonzero byte of the word XOR eight blanks (the lowest one in a little-endian word).
+// lowest nonzero byte of the word XOR eight blanks.
 const char* skip_blanks_and_tabs(const char* p, const char* end) {
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    using common_record::kEightBlanks;
     while (end - p >= 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, p, 8);
-        const std::uint64_t not_blank = eight ^ kEightBlanks;
+        const std::uint64_t not_blank = common_record::word_at(p) ^ kEightBlanks;
         if (not_blank == 0) {
             p += 8;
             continue;
         }
-        p += (kLittleEndian ? std::countr_zero(not_blank) : std::countl_zero(not_blank)) / 8;
+        p += std::countr_zero(not_blank) / 8;
         if (*p != '\t') return p;
         ++p;
     }
     while (p != end && is_blank(*p)) ++p;
     return p;
 }
-
-// A line held whole.
-struct WholeLine : record_numbers::CheckedCursor<WholeLine> {
-    WholeLine(const char* first, const char* last) : p(first), end(last) {}
-
-    const char* p;
-    const char* end;
-
-    bool at_end() const { return p == end; }
-    char peek() const { return *p; }
-    void advance() { ++p; }
-    void skip_blanks() { p = skip_blanks_and_tabs(p, end); }
-};
 
 // A line held whole in a buffer whose character after the line is an LF, which no line
 // holds: every test of a character stops there, so only the end of a quoted text needs to
@@ -230,18 +215,8 @@ LineKind read_fields(Cursor& in, RecordFields& fields) {
     return read ? LineKind::record : LineKind::unreadable;
 }
 
-}  // namespace
-
-// The pass over a line held whole is made one function (its slow paths aside), so that
-// the cursor stays in a register.
-[[gnu::flatten]] LineKind read_record(std::string_view line, RecordFields& fields) {
-    WholeLine in{line.data(), line.data() + line.size()};
-    return read_fields(in, fields);
-}
-
-namespace {
-
-// The general pass over a line in a buffer, out of line: the common record line does not
+// The general pass over a line in a buffer, made one function (its slow paths aside) so
+// that the cursor stays in a register, and out of line: the common record line does not
 // pay for its registers.
 [[gnu::flatten, gnu::noinline]] LineKind read_marked_line(char* line, std::size_t size,
                                                           RecordFields& fields) {
@@ -255,6 +230,14 @@ namespace {
 }
 
 }  // namespace
+
+LineKind read_record(std::string_view line, RecordFields& fields) {
+    // A copy with the place of the end mark after it, read by the pass that reads the lines
+    // of the observation file.
+    std::string marked(line.size() + 1, '\n');
+    std::memcpy(marked.data(), line.data(), line.size());
+    return read_marked_line(marked.data(), line.size(), fields);
+}
 
 LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields) {
     if (read_common_record(std::string_view(line, size), fields)) return LineKind::record;

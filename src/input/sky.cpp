@@ -86,7 +86,7 @@ bool decode_one_layer(std::string_view sky, float& C, int& H) {
     if (sky[kTypeWidth] != ' ') {
         const std::string_view digits = sky.substr(kTypeWidth, kHeightDigits);
         if (!all_digits(digits)) return false;
-        height = ((digits[0] - '0') * 10 + (digits[1] - '0')) * 10 + (digits[2] - '0');
+        height = three_digits(digits);
     }
     C = layer->layer1;
     H = height;

@@ -46,12 +46,6 @@ void format_check_line(char* text, const CheckLine& values) {
     line[kLineLength] = '\n';
 }
 
-void write_check_line(std::ostream& check_file, const CheckLine& values) {
-    std::array<char, kCheckLineBytes> line;
-    format_check_line(line.data(), values);
-    write_all(check_file, line.data(), line.size());
-}
-
 void CheckDay::flush(std::ostream& check_file) {
     if (lines != 0) write_all(check_file, text.data(), lines * kCheckLineBytes);
     lines = 0;

@@ -31,9 +31,6 @@ struct CheckLine {
 inline constexpr std::size_t kCheckLineBytes = check_format::kLineLength + 1;
 void format_check_line(char* text, const CheckLine& line);
 
-// Writes the line by its layout.
-void write_check_line(std::ostream& check_file, const CheckLine& line);
-
 // The lines of one day (at most one an hour), gathered so that the day goes to the
 // file in one write.
 struct CheckDay {

@@ -154,14 +154,14 @@ void put_real_by_to_chars(std::span<char> field, double value, int decimals) {
 
 }  // namespace
 
-void put_any_int(FixedLine& line, long long value, int width) {
+void put_int(FixedLine& line, long long value, int width) {
     RightAligned out(take_columns(line, width));
     out.put_digits(magnitude_of(value));
     if (value < 0) out.put('-');
     out.finish();
 }
 
-void put_any_int_zero(FixedLine& line, long long value, int width) {
+void put_int_zero(FixedLine& line, long long value, int width) {
     RightAligned out(take_columns(line, width));
     out.put_digits(magnitude_of(value));
     if (value < 0) out.does_not_fit();

@@ -47,35 +47,12 @@ inline void put_text(FixedLine& line, std::string_view text) {
 
 // The number fields below take `width` columns, fewer when the line has fewer left.
 
-// put_int and put_int_zero for every value (the inline forms below take the small ones).
-void put_any_int(FixedLine& line, long long value, int width);
-void put_any_int_zero(FixedLine& line, long long value, int width);
-
-// Appends an integer right-aligned in `width` columns (Fortran Iw). A single digit with
-// its sign, the most common field (a class, a cover), is laid out here.
-inline void put_int(FixedLine& line, long long value, int width) {
-    if (value > -10 && value < 10 && width >= 2 &&
-        static_cast<std::size_t>(width) <= FixedLine::kCapacity - line.size) {
-        line.size += static_cast<std::size_t>(width);
-        line.text[line.size - 1] = static_cast<char>('0' + (value < 0 ? -value : value));
-        if (value < 0) line.text[line.size - 2] = '-';
-        return;
-    }
-    put_any_int(line, value, width);
-}
+// Appends an integer right-aligned in `width` columns (Fortran Iw).
+void put_int(FixedLine& line, long long value, int width);
 
 // Appends an integer with leading zeros to `width` digits (Fortran Iw.w, the date fields);
-// a negative value does not fit and gives asterisks. Two digits, the date fields, are laid
-// out here.
-inline void put_int_zero(FixedLine& line, long long value, int width) {
-    if (width == 2 && value >= 0 && value < 100 && line.size + 2 <= FixedLine::kCapacity) {
-        line.text[line.size] = static_cast<char>('0' + value / 10);
-        line.text[line.size + 1] = static_cast<char>('0' + value % 10);
-        line.size += 2;
-        return;
-    }
-    put_any_int_zero(line, value, width);
-}
+// a negative value does not fit and gives asterisks.
+void put_int_zero(FixedLine& line, long long value, int width);
 
 // Appends a real rounded to `decimals` decimals, right-aligned in `width` columns (Fortran
 // Fw.d): rounded from the exact binary value with ties to even, a 0 before the point below

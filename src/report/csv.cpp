@@ -22,10 +22,6 @@ std::string thousandths_percent(long long part, long long whole) {
     return decimal_text(rounded_mean(part * 100000, whole), 3);
 }
 
-std::string percent_field(long long part, long long whole) {
-    return whole == 0 ? std::string() : percent_text(part, whole);
-}
-
 // A file name as a CSV field: quoted when it holds a comma, a quote or a line end.
 std::string csv_field(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -111,7 +107,7 @@ std::string file_key(const YearSection& section) {
 // The figures of one month or hour of day after the file's key: hours written, calm
 // percent, the speeds and the temperatures.
 void write_sums(std::ostream& csv, const HourSums& sums, bool extremes) {
-    csv << ',' << calm_percent_text(sums) << ',' << speed_mean_text(sums);
+    csv << ',' << percent_field(sums.calms, sums.hours) << ',' << speed_mean_text(sums);
     if (extremes) csv << ',' << speed_max_text(sums);
     csv << ',' << temperature_mean_text(sums);
     if (extremes) {

@@ -14,10 +14,6 @@ namespace {
 
 using check_format::Field;
 
-std::string_view cut(std::string_view line, const Field& field) {
-    return line.substr(field.first_column - 1, field.width);
-}
-
 std::optional<long long> read_field(std::string_view line, const Field& field) {
     return field.decimals == 0 ? parse_int_field(cut(line, field))
                                : parse_real_field(cut(line, field), field.decimals);
@@ -48,10 +44,7 @@ bool read_line_into(std::string_view line, CheckFileReading& reading, std::strin
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const std::optional<long long> value = read_field(line, kFields[i]);
         if (!value) {
-            reason = "columns " + std::to_string(kFields[i].first_column) + "-" +
-                     std::to_string(kFields[i].first_column + kFields[i].width - 1) + " (" +
-                     std::string(kFields[i].name) + ") hold '" +
-                     std::string(cut(line, kFields[i])) + "', not a number";
+            reason = bad_field(kFields[i], cut(line, kFields[i]), "a number");
             return false;
         }
         values[i] = *value;
@@ -85,7 +78,7 @@ std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& e
                      " columns of a check file line";
         }
         if (!reason.empty() || !read_line_into(line, reading, reason)) {
-            error = "line " + std::to_string(number) + ": " + reason;
+            error = line_error(number, reason);
             return std::nullopt;
         }
     }

@@ -26,6 +26,28 @@ bool skip_blanks_and_sign(std::string_view field, std::size_t& at) {
 
 }  // namespace
 
+std::string_view cut(std::string_view line, const yearly_format::Field& field) {
+    return line.substr(field.first_column - 1, field.width);
+}
+
+std::string columns(const yearly_format::Field& field) {
+    return "columns " + std::to_string(field.first_column) + "-" +
+           std::to_string(field.first_column + field.width - 1);
+}
+
+std::string bad_field(const yearly_format::Field& field, std::string_view text,
+                      std::string_view wanted) {
+    std::string reason = columns(field) + " (" + std::string(field.name) + ") hold '";
+    reason.append(text);
+    reason += "', not ";
+    reason.append(wanted);
+    return reason;
+}
+
+std::string line_error(std::size_t number, const std::string& reason) {
+    return "line " + std::to_string(number) + ": " + reason;
+}
+
 // No field we read is wider than this, and its digits then fit a long long.
 constexpr std::size_t kMaxFieldWidth = 18;
 

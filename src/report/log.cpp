@@ -25,10 +25,6 @@ bool fail(std::string& reason, std::string text) {
     return false;
 }
 
-std::string line_error(std::size_t number, const std::string& reason) {
-    return "line " + std::to_string(number) + ": " + reason;
-}
-
 // "columns 21-34" for the 0-based columns from `first` to `last` (excluded).
 std::string columns(std::size_t first, std::size_t last) {
     return "columns " + std::to_string(first + 1) + "-" + std::to_string(last);

@@ -279,11 +279,6 @@ std::string dates_html(const std::vector<Date>& dates) {
     return html;
 }
 
-// Month names for the tables and the list of months without any hour.
-constexpr std::array<std::string_view, kMonthsInYear> kMonthNames{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 // "April to July, October": runs of the months of `sums` without any hour written.
 std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums) {
     std::string text;
@@ -515,8 +510,9 @@ std::string sun_caption(const Daylight& daylight) {
         " (after sunrise and before sunset, as the classification counts daylight). The "
         "unstable classes A to C need the sun up; ";
     if (daylight.unstable_sun_down == 0) return text + "no hour of them has the sun down.";
-    return text + "<strong>" + hours_text(daylight.unstable_sun_down) +
-           " of them have the sun down</strong>: a few beside sunrise and sunset follow from "
+    const char* const verb = daylight.unstable_sun_down == 1 ? " has" : " have";
+    return text + "<strong>" + hours_text(daylight.unstable_sun_down) + " of them" + verb +
+           " the sun down</strong>: a few beside sunrise and sunset follow from "
            "the limit of one class of change per hour, many point to a wrong site or UTC "
            "offset.";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/calendar.hpp"
 #include "report/report.hpp"
 #include "report/wind.hpp"
 
@@ -27,6 +28,11 @@ inline constexpr std::array<std::string_view, kClassSlots> kClassMeanings{
     "very unstable",   "unstable", "slightly unstable", "neutral",
     "slightly stable", "stable",   "very stable",       "declined by the classification",
     "never classified"};
+
+// The months as the tables name them; the charts label them with the first three letters.
+inline constexpr std::array<std::string_view, kMonthsInYear> kMonthNames{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 inline constexpr std::string_view kSvgOpening =
     "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" "

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::string_view kSpeedColour = "#1f4e99";
 constexpr std::string_view kTemperatureColour = "#b3470b";
-constexpr std::array<std::string_view, kMonthsInYear> kMonthAbbreviations{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // An axis from `low` to `high` in `lines` steps of `step`.
 struct Axis {
@@ -197,7 +195,8 @@ void write_diurnal_chart(std::ostream& html, const YearSection& section) {
 }
 
 void write_monthly_chart(std::ostream& html, const YearSection& section) {
-    const std::vector<std::string> labels(kMonthAbbreviations.begin(), kMonthAbbreviations.end());
+    std::vector<std::string> labels;
+    for (const std::string_view name : kMonthNames) labels.emplace_back(name.substr(0, 3));
     write_profile(html, "monthly", anchor(section), "Monthly means " + year_text(section),
                   monthly_sums(section.stats), labels, "month; hours written under each month",
                   420);

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "common/missing.hpp"
 #include "report/text.hpp"
+#include "report/wind.hpp"
 
 namespace obs2met::report {
 
 namespace {
 
-// A speed above the missing limit (998 m/s) is the missing code.
-constexpr long long kMissingAboveSpeed = kMissingLimitInt * kSpeedScale;
 // Hundredths of a m/s in the 1e-4 m/s of the speed field.
 constexpr long long kSpeedPerHundredth = kSpeedScale / 100;
 
@@ -54,10 +52,6 @@ std::array<HourSums, 24> diurnal_sums(const YearStats& stats) {
 
 HourSums year_sums(const YearStats& stats) {
     return sums_by<1>(stats, [](const WrittenHour&) { return std::size_t{0}; })[0];
-}
-
-std::string calm_percent_text(const HourSums& sums) {
-    return sums.hours == 0 ? std::string() : percent_text(sums.calms, sums.hours);
 }
 
 std::string speed_mean_text(const HourSums& sums) {

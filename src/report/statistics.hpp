@@ -33,9 +33,8 @@ std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
 HourSums year_sums(const YearStats& stats);
 
 // The figures as the page and the tables write them, rounded half away from zero; empty
-// when there is no hour to rest on: percent of the hours written with one decimal, m/s
-// with two decimals, degrees Celsius with one.
-std::string calm_percent_text(const HourSums& sums);
+// when there is no hour to rest on: m/s with two decimals, degrees Celsius with one (the
+// percent of calms is percent_field(calms, hours)).
 std::string speed_mean_text(const HourSums& sums);
 std::string speed_max_text(const HourSums& sums);
 std::string temperature_mean_text(const HourSums& sums);

@@ -33,6 +33,10 @@ std::string percent_text(long long part, long long whole) {
     return tenths_text(percent_tenths(part, whole));
 }
 
+std::string percent_field(long long part, long long whole) {
+    return whole == 0 ? std::string() : percent_text(part, whole);
+}
+
 std::string date_ranges_text(const std::vector<Date>& dates) {
     if (dates.empty()) return "none";
     std::string text;

@@ -12,6 +12,9 @@ namespace obs2met::report {
 // part / whole as a percent with one decimal ("99.2"); "-" when whole is 0.
 std::string percent_text(long long part, long long whole);
 
+// As percent_text, but empty (a blank field of a table) when whole is 0.
+std::string percent_field(long long part, long long whole);
+
 // part / whole in tenths of a percent, rounded; 0 when whole is 0.
 long long percent_tenths(long long part, long long whole);
 

@@ -1,6 +1,5 @@
 #include "report/wind.hpp"
 
-#include "common/missing.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -11,10 +10,6 @@ constexpr long long kFullCircle = 360 * kVectorScale;
 constexpr long long kHalfCircle = 180 * kVectorScale;
 constexpr long long kHalfSector = 112500;   // 11.25 degrees
 constexpr long long kSectorWidth = 225000;  // 22.5 degrees
-
-// A value above the missing limit (998) is a missing code (999.0).
-constexpr long long kMissingAboveSpeed = kMissingLimitInt * kSpeedScale;
-constexpr long long kMissingAboveVector = kMissingLimitInt * kVectorScale;
 
 }  // namespace
 

@@ -6,12 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/missing.hpp"
+
 namespace obs2met::report {
 
 // Values of the fixed-width fields are kept exactly, as integers scaled by their
 // decimals: flow vector and speed in 1e-4 degrees and 1e-4 m/s.
 inline constexpr long long kVectorScale = 10000;  // F9.4
 inline constexpr long long kSpeedScale = 10000;   // F9.4
+
+// A flow vector or speed above the missing limit (998) is the missing code (999.0).
+inline constexpr long long kMissingAboveVector = kMissingLimitInt * kVectorScale;
+inline constexpr long long kMissingAboveSpeed = kMissingLimitInt * kSpeedScale;
 
 // 16 sectors of 22.5 degrees, sector k centred on k x 22.5 degrees from north and holding
 // the directions from 11.25 degrees before its centre (included) to 11.25 degrees after it

@@ -38,23 +38,6 @@ std::size_t hour_index(int month, int day, int hour) {
            static_cast<std::size_t>(hour - 1);
 }
 
-std::string_view cut(std::string_view line, const Field& field) {
-    return line.substr(field.first_column - 1, field.width);
-}
-
-std::string columns(const Field& field) {
-    return "columns " + std::to_string(field.first_column) + "-" +
-           std::to_string(field.first_column + field.width - 1);
-}
-
-std::string bad_field(const Field& field, std::string_view text, std::string_view wanted) {
-    std::string reason = columns(field) + " (" + std::string(field.name) + ") hold '";
-    reason.append(text);
-    reason += "', not ";
-    reason.append(wanted);
-    return reason;
-}
-
 std::string two_digit_text(int value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
@@ -80,7 +63,7 @@ bool is_class(long long kst) {
 // The state of one file's reading.
 struct FileReader {
     const YearlyContext& context;
-    YearStats& stats_read;
+    YearStats& stats;
     int year_of_century = -1;
     std::size_t first_line = 0;
     std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
@@ -94,7 +77,6 @@ struct FileReader {
 };
 
 std::string FileReader::take_year(const HourRecord& record, std::size_t number) {
-    YearStats& stats = stats_read;
     if (year_of_century >= 0) {
         if (record.year_of_century == year_of_century) return {};
         return "the year " + two_digit_text(record.year_of_century) + " differs from the year " +
@@ -116,7 +98,6 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
-    YearStats& stats = stats_read;
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -137,7 +118,7 @@ std::string FileReader::take_heights(const HourRecord& record) {
 }
 
 std::string FileReader::take_hour(const HourRecord& record, std::size_t number) {
-    const int year = *stats_read.year;
+    const int year = *stats.year;
     const Date date{year, record.month, record.day};
     if (!is_date(year, record.month, record.day) || record.hour < 1 || record.hour > 24)
         return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
@@ -152,7 +133,6 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 }
 
 void FileReader::count(const HourRecord& record) {
-    YearStats& stats = stats_read;
     const long long celsius = record.temp - kKelvinOffsetTenths;
     const WrittenHour hour{record.month,
                            record.day,
@@ -165,14 +145,9 @@ void FileReader::count(const HourRecord& record) {
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
-    stats.temp_min = stats.hours_written == 1 ? celsius : std::min(stats.temp_min, celsius);
-    stats.temp_max = stats.hours_written == 1 ? celsius : std::max(stats.temp_max, celsius);
-    stats.temp_sum += celsius;
-    if (celsius == kStandInTenths) ++stats.stand_in_hours;
 }
 
 void FileReader::find_days() {
-    YearStats& stats = stats_read;
     if (!stats.year) return;
     for (const Date& date : all_days(*stats.year)) {
         const int hours =
@@ -180,10 +155,6 @@ void FileReader::find_days() {
         if (hours == 0) stats.days_left_out.push_back(date);
         if (hours > 0 && hours < 24) stats.partial_days.push_back(date);
     }
-}
-
-std::string line_error(std::size_t number, const std::string& reason) {
-    return "line " + std::to_string(number) + ": " + reason;
 }
 
 // The fields of a 48-column record by their layout; false with `reason` on the first

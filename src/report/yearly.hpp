@@ -114,10 +114,6 @@ struct YearStats {
     std::vector<Date> partial_days;   // days with some but not all of their 24 hours
     std::array<int, kClassSlots> class_hours{};
     Rose rose;
-    long long temp_sum = 0;  // tenths of a degree Celsius
-    long long temp_min = 0;
-    long long temp_max = 0;
-    int stand_in_hours = 0;          // hours at exactly the 25.0 C that stands in for none
     std::optional<Heights> heights;  // as on every record; empty without records
 };
 

@@ -64,19 +64,14 @@ struct RunState {
     std::ostream check{nullptr};
 };
 
-// What a run comes to inside: finished, stopped at a sixth year, or failed with the
-// state's failure set.
-enum class RunStatus { finished, fatal_error, sixth_year };
-
-// The run stops: `reason` says why.
-RunStatus fail(RunState& state, std::string reason) {
+// The run stops: `reason` says why. Every step of the run gives false when it stops it.
+bool fail(RunState& state, std::string reason) {
     state.failure = std::move(reason);
-    return RunStatus::fatal_error;
+    return false;
 }
 
 // The run stops at a file: "<what> <name>: <reason>".
-RunStatus fatal(RunState& state, std::string_view what, std::string_view name,
-                std::string_view reason) {
+bool fatal(RunState& state, std::string_view what, std::string_view name, std::string_view reason) {
     return fail(state, file_problem(what, name, reason));
 }
 
@@ -207,7 +202,7 @@ void print_summary(const RunState& state) {
 // Closes the files (the observation file, then the check file, then the log), ends the
 // console with the summary, and only when all of it is written puts the run's outputs in
 // place of the earlier ones.
-RunStatus close_and_commit(RunState& state) {
+bool close_and_commit(RunState& state) {
     if (!state.observation_file.close()) {
         return fatal(state, "cannot close", state.observation_name, state.observation_file.error());
     }
@@ -223,7 +218,7 @@ RunStatus close_and_commit(RunState& state) {
         return fatal(state, "cannot write to", "standard output", console_reason(state.console));
     if (!state.outputs.commit(error)) return fail(state, std::move(error));
     note_removals(state);
-    return RunStatus::finished;
+    return true;
 }
 
 // One run at a time in a directory: a second one would mix its files with the first's.
@@ -232,17 +227,13 @@ bool lock_directory(RunState& state) {
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
                          {"cannot lock the directory", "the directory", "another run of obs2met"},
                          error)) {
-        fail(state, std::move(error));
-        return false;
+        return fail(state, std::move(error));
     }
     // A commit that a kill cut short is finished first, so that the set is one run's.
     std::vector<std::string> finished;
     const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
     for (std::string& line : finished) state.notes.push_back(std::move(line));
-    if (!recovered) {
-        fail(state, std::move(error));
-        return false;
-    }
+    if (!recovered) return fail(state, std::move(error));
     // Temporaries of a run or a report that was killed are of no use to anyone.
     OutputSet::remove_leftovers(state.directory);
     return true;
@@ -268,13 +259,12 @@ bool read_heading_settings(RunState& state, std::string_view heading) {
     for (const std::string& note : notes)
         state.notes.push_back(state.observation_name + ":1: " + note);
     if (read) return true;
-    fail(state, state.observation_name + ":1: " + error);
-    return false;
+    return fail(state, state.observation_name + ":1: " + error);
 }
 
 // Start-up: the observation file and its heading (and the settings it carries), the log
 // and its heading, the check file, the grid.
-RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
+bool start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
     const Settings& settings = state.settings;
     const std::string& observation_name = state.observation_name;
     const std::filesystem::path input_path = settings.directory / settings.input;
@@ -296,40 +286,40 @@ RunStatus start_up(RunState& state, ObservationReader& reader, std::istream& obs
                               ":1: warning: the heading line reads as an observation record; it "
                               "is skipped as the heading (line 1 is always the heading)");
     }
-    if (!read_heading_settings(state, heading_text)) return RunStatus::fatal_error;
+    if (!read_heading_settings(state, heading_text)) return false;
     state.log_file = start_output(state, kLogFile);
-    if (state.log_file == nullptr) return RunStatus::fatal_error;
+    if (state.log_file == nullptr) return false;
     state.log.rdbuf(state.log_file);
     write_log_heading(state.log, settings_line(settings).value_or(""));
     state.check_file = start_output(state, kCheckFile);
-    if (state.check_file == nullptr) return RunStatus::fatal_error;
+    if (state.check_file == nullptr) return false;
     state.check.rdbuf(state.check_file);
     reset(*state.grid);
-    return RunStatus::finished;
+    return true;
 }
 
 // Record loop: a record of another year, or the end of the file, first finishes the year
-// collected so far.
-RunStatus read_records(RunState& state, ObservationReader& reader, std::istream& observations) {
+// collected so far. How the records ended, or nothing when the run stops.
+std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
+                                   std::istream& observations) {
     bool collecting = false;
     int lyr = 0;
     Observation record;
     for (;;) {
         const ReadStatus status = read_observation(reader, observations, record, state.console);
         if (!state.observation_file.error().empty()) {
-            return fatal(state, "cannot read", state.observation_name,
-                         state.observation_file.error());
+            fatal(state, "cannot read", state.observation_name, state.observation_file.error());
+            return std::nullopt;
         }
         const bool at_end = status == ReadStatus::end_of_file;
         if (collecting && (at_end || record.iyr != lyr)) {
-            if (!finish_year(state, lyr)) return RunStatus::fatal_error;
+            if (!finish_year(state, lyr)) return std::nullopt;
             if (at_end) break;
             if (!state.settings.yearly_names.name(state.ifile, record.iyr)) {
                 write_console_line(state.console, {"No yearly file for year ", record.iyr});
-                return RunStatus::sixth_year;
+                return RunEnd::sixth_year;
             }
-            if (year_comes_again(state, record.iyr, reader.line_number))
-                return RunStatus::fatal_error;
+            if (year_comes_again(state, record.iyr, reader.line_number)) return std::nullopt;
         }
         if (at_end) break;
         store_observation(*state.grid, record);
@@ -337,7 +327,7 @@ RunStatus read_records(RunState& state, ObservationReader& reader, std::istream&
         lyr = record.iyr;
         collecting = true;
     }
-    return RunStatus::finished;
+    return RunEnd::finished;
 }
 
 }  // namespace
@@ -347,26 +337,20 @@ std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNo
     RunState state(settings, console, notes);
     std::istream observations{&state.observation_file};
     ObservationReader reader;
-    RunStatus status = RunStatus::fatal_error;
-    if (lock_directory(state) && start_up(state, reader, observations) == RunStatus::finished) {
-        status = read_records(state, reader, observations);
-        if (status != RunStatus::fatal_error && close_and_commit(state) != RunStatus::finished)
-            status = RunStatus::fatal_error;
+    std::optional<RunEnd> end;
+    if (lock_directory(state) && start_up(state, reader, observations)) {
+        end = read_records(state, reader, observations);
+        if (end && !close_and_commit(state)) end.reset();
     }
-    if (status != RunStatus::fatal_error && !state.check_year_reached) {
+    if (!end) {
+        failure = state.failure;
+        return std::nullopt;
+    }
+    if (!state.check_year_reached) {
         notes.push_back("no record of the check year " + std::to_string(state.settings.check_year) +
                         " (--check-year): " + std::string(kCheckFile) + " holds no hour");
     }
-    switch (status) {
-        case RunStatus::finished:
-            return RunEnd::finished;
-        case RunStatus::sixth_year:
-            return RunEnd::sixth_year;
-        case RunStatus::fatal_error:
-            break;
-    }
-    failure = state.failure;
-    return std::nullopt;
+    return end;
 }
 
 }  // namespace obs2met

@@ -11,9 +11,12 @@
 namespace obs2met {
 namespace {
 
+// The line as the derivation pass writes it: gathered in its day, then written.
 std::string check_line(const CheckLine& values) {
+    CheckDay day;
+    day.add(values);
     std::ostringstream out;
-    write_check_line(out, values);
+    day.flush(out);
     return out.str();
 }
 

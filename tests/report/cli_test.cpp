@@ -275,6 +275,9 @@ TEST(ReportCli, HelpAndVersion) {
           "(obs2met: 2000)", "--help", "--version", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+    // Every file the report writes, each at the head of its own line.
+    for (const std::string_view file : kReportFiles)
+        EXPECT_NE(help.find("\n  " + std::string(file) + " "), std::string::npos) << file;
 }
 
 // The table's figures stay under their labels whatever the length of the file names.
@@ -335,8 +338,8 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
     run.write("REZ99.dat", july_fourth_2003());
     run.write("Dovudivadav_subs.out", kLogHeading);
     ASSERT_EQ(run_report_program(run.path()).exit_status, 0);
-    std::string in_place[3];
-    for (int i = 0; i < 3; ++i) in_place[i] = run.read(kOutputs[i]);
+    std::string in_place[std::size(kOutputs)];
+    for (std::size_t i = 0; i < std::size(kOutputs); ++i) in_place[i] = run.read(kOutputs[i]);
     pages.write("obs2met-jfd.csv", "an earlier table");
     pages.write(".obs2met-AbC123", "left by a killed report");
     pages.write("index.html", "the reviewer's own page");
@@ -365,7 +368,8 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << captures.read("err");
     EXPECT_EQ(captures.read("err"), "");
     EXPECT_EQ(snapshot(run.path()), before) << "nothing in the run directory created or changed";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pages.read(kOutputs[i]), in_place[i]) << kOutputs[i];
+    for (std::size_t i = 0; i < std::size(kOutputs); ++i)
+        EXPECT_EQ(pages.read(kOutputs[i]), in_place[i]) << kOutputs[i];
     EXPECT_EQ(pages.read("index.html"), "the reviewer's own page");
     EXPECT_EQ(files_in(pages), 1u + kReportFiles.size()) << "the killed report's temporary removed";
 
@@ -411,8 +415,8 @@ TEST(ReportCli, WorksInTheDirectoryOfMinusC) {
     dir.write("REZ99.dat", july_fourth_2003());
     dir.write("Dovudivadav_subs.out", kLogHeading);
     ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
-    std::string in_place[3];
-    for (int i = 0; i < 3; ++i) in_place[i] = dir.read(kOutputs[i]);
+    std::string in_place[std::size(kOutputs)];
+    for (std::size_t i = 0; i < std::size(kOutputs); ++i) in_place[i] = dir.read(kOutputs[i]);
 
     const auto result = run_report_program(elsewhere.path(), "-C '" + dir.path().string() + "'");
     EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -426,7 +430,8 @@ TEST(ReportCli, WorksInTheDirectoryOfMinusC) {
     ASSERT_NE(page.find(given), std::string::npos);
     page.replace(page.find(given), given.size(), here);
     EXPECT_EQ(page, in_place[0]);
-    for (int i = 1; i < 3; ++i) EXPECT_EQ(dir.read(kOutputs[i]), in_place[i]) << kOutputs[i];
+    for (std::size_t i = 1; i < std::size(kOutputs); ++i)
+        EXPECT_EQ(dir.read(kOutputs[i]), in_place[i]) << kOutputs[i];
     EXPECT_EQ(files_in(elsewhere), 0u);
 
     // Messages name the file with its directory.

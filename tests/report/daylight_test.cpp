@@ -25,27 +25,30 @@ using testing::rec;
 using testing::two;
 
 TEST(CheckFile, ReadsTheSunOfTheConvertersLines) {
+    // The lines as the converter writes them: gathered by day.
+    CheckDay lines;
+    lines.add({.year = 2000,
+               .month = 2,
+               .day = 29,
+               .hour = 7,
+               .ws = 3.5f,
+               .wd = 270,
+               .height = 12,
+               .cover_int = 4,
+               .temp = -3.25f,
+               .solarangle = 1.5f,
+               .sunris = 6.87f,
+               .sunset = 17.93f,
+               .kst = 4});
+    lines.add({.year = 2000,
+               .month = 12,
+               .day = 31,
+               .hour = 24,
+               .sunris = 0.0f,
+               .sunset = 25.0f,
+               .kst = -9});
     std::ostringstream out;
-    write_check_line(out, {.year = 2000,
-                           .month = 2,
-                           .day = 29,
-                           .hour = 7,
-                           .ws = 3.5f,
-                           .wd = 270,
-                           .height = 12,
-                           .cover_int = 4,
-                           .temp = -3.25f,
-                           .solarangle = 1.5f,
-                           .sunris = 6.87f,
-                           .sunset = 17.93f,
-                           .kst = 4});
-    write_check_line(out, {.year = 2000,
-                           .month = 12,
-                           .day = 31,
-                           .hour = 24,
-                           .sunris = 0.0f,
-                           .sunset = 25.0f,
-                           .kst = -9});
+    lines.flush(out);
     std::istringstream in(out.str());
     const auto reading = testing::check_read(in);
     ASSERT_EQ(reading.error, "");
@@ -145,10 +148,41 @@ TEST(Daylight, TheMidnightSunIsDaylight) {
     write_page(html, assemble({{"REZ01.dat", stats}}, nullptr,
                               settings_in_effect(given, std::nullopt, false), "/x"));
     const std::string page = html.str();
-    EXPECT_NE(page.find("<strong>1 hour of them have the sun down</strong>"), std::string::npos);
+    EXPECT_NE(page.find("<strong>1 hour of them has the sun down</strong>"), std::string::npos);
     EXPECT_EQ(page.find(" at night"), std::string::npos);
     EXPECT_NE(page.find("<title>hour 1: the sun up in 1 hour of 2 hours (50.0&#160;%)</title>"),
               std::string::npos);
+}
+
+// The caption counts the unstable hours with the sun down in a sentence that agrees with
+// their number.
+TEST(Daylight, TheCaptionCountsTheUnstableHoursAtNight) {
+    const Site svalbard{78.2f, -15.6f, 60};
+    RecordedSettings given;
+    given.xlat = svalbard.xlat;
+    given.xlon = svalbard.xlon;
+    given.utc_offset_minutes = svalbard.utc_offset_minutes;
+    struct Case {
+        int nights;  // polar nights from 21 December, each with class A at hour 1
+        std::string phrase;
+    };
+    const Case cases[] = {
+        {0, "no hour of them has the sun down."},
+        {1, "<strong>1 hour of them has the sun down</strong>"},
+        {2, "<strong>2 hours of them have the sun down</strong>"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (int day = 21; day < 21 + 3; ++day)
+            text += rec("0112" + two(day) + "01", "90.0000", "4.0000", "270.0",
+                        day < 21 + c.nights ? "1" : "4");
+        const YearStats stats = testing::stats_of(text);
+        EXPECT_EQ(daylight_of(stats, nullptr, svalbard).unstable_sun_down, c.nights);
+        std::ostringstream html;
+        write_page(html, assemble({{"REZ01.dat", stats}}, nullptr,
+                                  settings_in_effect(given, std::nullopt, false), "/x"));
+        EXPECT_NE(html.str().find(c.phrase), std::string::npos) << c.nights;
+    }
 }
 
 TEST(Daylight, NotKnownWithoutSiteOrCheckFile) {

@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
+#include "report/statistics.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -134,11 +135,12 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     EXPECT_EQ(stats.rose.hours, rose);
 
     // Celsius tenths: 0, -96, 311, 170 and 20 x 70: sum 1785, mean 74.375 -> 7.4.
-    EXPECT_EQ(stats.temp_min, -96);
-    EXPECT_EQ(stats.temp_max, 311);
-    EXPECT_EQ(stats.temp_sum, 1785);
-    EXPECT_EQ(tenths_text(rounded_mean(stats.temp_sum, stats.hours_written)), "7.4");
-    EXPECT_EQ(stats.stand_in_hours, 0);
+    const HourSums sums = year_sums(stats);
+    EXPECT_EQ(sums.temperature_min, -96);
+    EXPECT_EQ(sums.temperature_max, 311);
+    EXPECT_EQ(sums.temperature_sum, 1785);
+    EXPECT_EQ(temperature_mean_text(sums), "7.4");
+    EXPECT_EQ(sums.stand_in_hours, 0);
     EXPECT_EQ(stats.heights, (Heights{3000, 3000}));
 
     // Every other day of 2003 is left out: 365 - 1.
@@ -156,8 +158,8 @@ TEST(YearlyFile, TemperaturesOfAYearBelowFreezing) {
                              hour == 13 ? "268.2" : "260.0", "4");
     const testing::YearlyRead reading = read(text);
     ASSERT_EQ(reading.error, "");
-    EXPECT_EQ(reading.stats.temp_max, -48);   // 268.2 K
-    EXPECT_EQ(reading.stats.temp_min, -130);  // 260.0 K
+    EXPECT_EQ(year_sums(reading.stats).temperature_max, -48);   // 268.2 K
+    EXPECT_EQ(year_sums(reading.stats).temperature_min, -130);  // 260.0 K
 }
 
 TEST(YearlyFile, YearsWithDaysLeftOut) {
@@ -191,7 +193,7 @@ TEST(YearlyFile, YearsWithDaysLeftOut) {
         EXPECT_EQ(percent_text(reading.stats.hours_written, hours_in_year(c.year)), c.complete);
         EXPECT_EQ(reading.stats.class_hours[3], c.hours_written) << "all class D";
         EXPECT_EQ(reading.stats.rose.hours[12][2], c.hours_written) << "all W, 3.6-5.7 m/s";
-        EXPECT_EQ(reading.stats.stand_in_hours, 0) << "288.0 K is 15.0 C, not 25.0";
+        EXPECT_EQ(year_sums(reading.stats).stand_in_hours, 0) << "288.0 K is 15.0 C, not 25.0";
     }
 }
 
@@ -260,7 +262,8 @@ TEST(YearlyFile, ReaderEdges) {
         EXPECT_EQ(reading.stats.hours_written, c.hours) << c.name;
         EXPECT_EQ(reading.stats.days_left_out.size(), c.days_left_out) << c.name;
         EXPECT_EQ(date_ranges_text(reading.stats.partial_days), c.partial_days) << c.name;
-        EXPECT_EQ(reading.stats.stand_in_hours, c.hours) << c.name << ": 298.0 K is 25.0 C";
+        EXPECT_EQ(year_sums(reading.stats).stand_in_hours, c.hours)
+            << c.name << ": 298.0 K is 25.0 C";
     }
 }
 
