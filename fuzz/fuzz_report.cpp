@@ -21,6 +21,7 @@
 #include "report/log.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
+#include "report/statistics.hpp"
 #include "report/yearly.hpp"
 
 namespace {
@@ -80,10 +81,11 @@ void check_yearly(const std::optional<YearStats>& reading, const std::string& er
     check(classes == stats.hours_written);
     check(stats.rose.total == stats.hours_written);
     check(stats.rose.drawn() + stats.rose.calms() + stats.rose.missing == stats.rose.total);
-    check(stats.stand_in_hours <= stats.hours_written);
+    const HourSums sums = year_sums(stats);
+    check(sums.stand_in_hours <= stats.hours_written);
     if (!stats.year) return;
     check(stats.hours_written <= hours_in_year(*stats.year));
-    check(stats.temp_min <= stats.temp_max);
+    check(sums.temperature_min <= sums.temperature_max);
     check(stats.days_left_out.size() + stats.partial_days.size() <=
           static_cast<std::size_t>(days_in_year(*stats.year)));
     check(static_cast<int>(stats.days_left_out.size()) * 24 + stats.hours_written <=
