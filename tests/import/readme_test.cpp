@@ -96,7 +96,7 @@ TEST(Readme, FromADownloadedArchiveToThePage) {
     EXPECT_FALSE(dir.exists("eddf2020.dat"));
     EXPECT_EQ(lines_of(dir.read("Dovudivadav_subs.out"))[1],
               " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
-              "mixing-heights=300,300 check-year=2000 yearly-names=eddf%Y.dat");
+              "mixing-heights=300,300 check-year=2000 yearly-names=eddf%Y.dat input=eddf.obs");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<title>obs2met report: EDDF, data completeness, 2019</title>"),
               std::string::npos);
