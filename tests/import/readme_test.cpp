@@ -1,8 +1,10 @@
-// The README's walkthroughs, run as written: the commands are read from the README itself
-// (the indented block after each "run as written" note) and run by the shell in a
-// scratch directory, with the three programs of this build on the PATH.
+// The walkthroughs of the README and the pages of docs/, run as written: the commands are
+// read from the documents themselves (the indented block after each "run as written" note)
+// and run by the shell in a scratch directory, with the three programs of this build on
+// the PATH.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +27,9 @@ constexpr std::string_view kNote =
     "<!-- The commands below are run as written by "
     "tests/import/readme_test.cpp. -->";
 
-// The command blocks that follow the note, in the README's order.
-std::vector<std::string> walkthroughs() {
-    std::ifstream in(std::string(OBS2MET_SOURCE_DIR) + "/README.md");
-    std::vector<std::string> blocks;
+// The command blocks that follow the note in one document, in its order.
+void add_walkthroughs(const std::filesystem::path& document, std::vector<std::string>& blocks) {
+    std::ifstream in(document);
     std::string line;
     while (std::getline(in, line)) {
         if (line != kNote) continue;
@@ -42,6 +43,18 @@ std::vector<std::string> walkthroughs() {
         } while (std::getline(in, line));
         blocks.push_back(block);
     }
+}
+
+// The walkthroughs of the README, then of the pages of docs/ in the order of their names.
+std::vector<std::string> walkthroughs() {
+    const std::filesystem::path source = OBS2MET_SOURCE_DIR;
+    std::vector<std::string> blocks;
+    add_walkthroughs(source / "README.md", blocks);
+    std::vector<std::filesystem::path> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(source / "docs"))
+        if (entry.path().extension() == ".md") pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    for (const auto& page : pages) add_walkthroughs(page, blocks);
     return blocks;
 }
 
@@ -78,7 +91,7 @@ std::string on_path() {
 
 TEST(Readme, FromADownloadedArchiveToThePage) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 2u) << "the README's two walkthroughs";
+    ASSERT_EQ(blocks.size(), 2u) << "the two walkthroughs of the README and docs/";
     ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
     const TempDir dir;
     // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
