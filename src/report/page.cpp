@@ -119,7 +119,7 @@ void write_header(std::ostream& html, const Report& report) {
     write_caption(html, report);
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
-    html << (report.log_read                 ? std::string(kLogFile)
+    html << (report.log_read                ? std::string(kLogFile)
              : report.other_run_log.empty() ? std::string("no substitution log")
                                             : "not " + std::string(kLogFile) + ", of another run")
          << ".<br>\nWritten by "

@@ -278,13 +278,12 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
 // Why the log cannot describe the files found: a file that its recorded yearly names
 // (the fixed names when it records none) do not give. Empty when they name every file.
 std::string other_run(const LogReading& log, const std::vector<FoundFile>& found) {
-    const bool pattern = log.settings && log.settings->yearly_names &&
-                         !log.settings->yearly_names->by_position();
+    const bool pattern =
+        log.settings && log.settings->yearly_names && !log.settings->yearly_names->by_position();
     for (const FoundFile& file : found) {
-        const bool named =
-            pattern ? log.settings->yearly_names->is_yearly_name(file.name)
-                    : std::find(kFixedYearlyNames.begin(), kFixedYearlyNames.end(), file.name) !=
-                          kFixedYearlyNames.end();
+        const bool named = pattern ? log.settings->yearly_names->is_yearly_name(file.name)
+                                   : std::find(kFixedYearlyNames.begin(), kFixedYearlyNames.end(),
+                                               file.name) != kFixedYearlyNames.end();
         if (named) continue;
         const std::string names =
             pattern ? "the yearly names " + log.settings->yearly_names->pattern()

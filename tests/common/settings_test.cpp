@@ -124,10 +124,12 @@ TEST(SettingsTexts, TheLogRecordsTheInputNameGivenAsItsLastItem) {
     const Case cases[] = {
         {nullptr, nullptr},
         {"Dovudivadav_QUIL_9903.out", nullptr},  // the default name: nothing to record
-        {"kord.obs", " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
-                     "mixing-heights=300,300 check-year=2000 input=kord.obs"},
-        {"/data/a=b/kord.obs", " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
-                               "mixing-heights=300,300 check-year=2000 input=/data/a=b/kord.obs"},
+        {"kord.obs",
+         " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
+         "mixing-heights=300,300 check-year=2000 input=kord.obs"},
+        {"/data/a=b/kord.obs",
+         " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
+         "mixing-heights=300,300 check-year=2000 input=/data/a=b/kord.obs"},
         {"../Dovudivadav_QUIL_9903.out",
          " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=300,300 "
          "check-year=2000 input=../Dovudivadav_QUIL_9903.out"},

@@ -69,9 +69,10 @@ TEST(Stations, TheLogOfAnotherRunIsLeftOut) {
     EXPECT_NE(kord.out.find("Dovudivadav_subs.out is of another run"), std::string::npos);
 
     // The site given to the report is used; the log still is not.
-    const auto given = run_report_program(
-        dir.path(), "--yearly-names kord%Y.dat --latitude 41.98N --longitude 87.90W "
-                    "--utc-offset -6");
+    const auto given =
+        run_report_program(dir.path(),
+                           "--yearly-names kord%Y.dat --latitude 41.98N --longitude 87.90W "
+                           "--utc-offset -6");
     EXPECT_EQ(given.exit_status, 0);
     EXPECT_NE(slurp(dir.path() / "obs2met-report.html").find("Site: 41.98N, 87.9W, UTC-6"),
               std::string::npos);
@@ -83,8 +84,7 @@ TEST(Stations, TheLogOfAnotherRunIsLeftOut) {
     EXPECT_NE(slurp(dir.path() / "obs2met-report.html").find("Station KLMO."), std::string::npos);
 
     // And a run of KORD again: its log, its 7 fills, no note.
-    ASSERT_EQ(run_program(dir.path(), "--input kord.obs --yearly-names kord%Y.dat").exit_status,
-              0);
+    ASSERT_EQ(run_program(dir.path(), "--input kord.obs --yearly-names kord%Y.dat").exit_status, 0);
     const auto again = run_report_program(dir.path());
     EXPECT_EQ(again.err, "");
     EXPECT_NE(again.out.find("\nkord2014.dat  2014     8760       72      0.8%       362    "
