@@ -88,8 +88,9 @@ void read_observations(std::istream& in, ObservationFile& file) {
 
 void read_observation_file(const std::filesystem::path& path, ObservationFile& file) {
     std::error_code failure;
-    file.found = std::filesystem::exists(path, failure);
-    if (!file.found) return;
+    if (file.source == ObservationSource::fallback && !std::filesystem::exists(path, failure))
+        return;
+    file.found = true;
     InputFile input;
     if (!input.open(path)) {
         file.problem = file_problem("cannot open", file.name, input.error());

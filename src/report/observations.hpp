@@ -67,7 +67,7 @@ enum class ObservationSource {
 struct ObservationFile {
     std::string name;  // as given, or as the log records it
     ObservationSource source = ObservationSource::fallback;
-    bool found = false;   // false: not there (nothing else is set)
+    bool found = false;   // false: the default name is not there (nothing else is set)
     std::string problem;  // why it could not be read; empty when it was
     std::vector<ObservedYear> years;  // in year order
     long long records = 0;            // records inside the calendar
@@ -76,8 +76,9 @@ struct ObservationFile {
 // Reads an observation file after its heading, as obs2met reads it, into `file`.
 void read_observations(std::istream& in, ObservationFile& file);
 
-// Opens `path` and reads it into `file` (`found` false when it is not there; `problem`
-// when it cannot be opened or read).
+// Opens `path` and reads it into `file`, whose name and source are set: `found` false
+// when the default name is not there; else `problem` says why a file cannot be opened or
+// read or holds no record.
 void read_observation_file(const std::filesystem::path& path, ObservationFile& file);
 
 // The year of `file`; null when it has none.

@@ -11,6 +11,7 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 
 namespace obs2met::report {
@@ -185,6 +186,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kCaptureFile, write_capture},
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
+    {kObservedFile, write_observed},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -298,6 +300,47 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
 
 }  // namespace
 
+namespace {
+
+// The observation file: given, else the one the log records, else the default name.
+void read_observations_of(const ReportOptions& options, Report& report) {
+    ObservationFile& file = report.observations;
+    fs::path name = options.observations;
+    file.source = ObservationSource::given;
+    if (name.empty() && !report.settings.input.empty()) {
+        name = report.settings.input;
+        file.source = ObservationSource::log;
+    }
+    if (name.empty()) {
+        name = std::string(kObservationFile);
+        file.source = ObservationSource::fallback;
+    }
+    file.name = name.string();
+    read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal)
+                continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
+}
+
+}  // namespace
+
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
     const fs::path& directory = options.directory;
     DirectoryLock lock;
@@ -329,6 +372,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
+    read_observations_of(options, report);
     return true;
 }
 
@@ -358,6 +402,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     Report report;
     if (!read_report(options, report, error)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
+    if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

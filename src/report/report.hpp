@@ -1,6 +1,6 @@
 // The report of a run: the yearly files found in the directory obs2met wrote, each with
 // its counts and the substitution log's lines for its year, the settings of the run, and
-// the run of the report that reads them and writes the page and its five tables
+// the run of the report that reads them and writes the page and its tables
 // (kReportFiles).
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
 #include "report/log.hpp"
+#include "report/observations.hpp"
 #include "report/run_settings.hpp"
 #include "report/yearly.hpp"
 
@@ -26,6 +27,9 @@ struct YearSection {
     std::optional<LogYear> log;              // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
     Daylight daylight;                       // the hours written with the sun up
+    // Hours written at 25.0 C whose observed temperature was 25.0 C: measured, not a
+    // stand-in (counted only when the observation file is the run's).
+    int measured_at_stand_in = 0;
 };
 
 struct Report {
@@ -39,6 +43,10 @@ struct Report {
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
+    ObservationFile observations;  // the file behind the yearly files, as far as it is read
+    // The observation file gives exactly the years of the yearly files: the run's file.
+    // Its temperatures then tell a measured 25.0 C from the stand-in.
+    bool observations_match = false;
 };
 
 struct YearlyFile {
@@ -63,6 +71,9 @@ struct ReportOptions {
     // `directory` unless absolute, which must exist.
     std::filesystem::path output_directory;
     RecordedSettings given;
+    // The observation file, relative to `directory` unless absolute; empty: the one the
+    // log records, else obs2met's default name.
+    std::filesystem::path observations;
 };
 
 // The directory the page and the tables go to.
@@ -72,7 +83,7 @@ std::filesystem::path output_directory(const ReportOptions& options);
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Writes the page and its five tables (kReportFiles) into `outputs` (of the directory)
+// Writes the page and its tables (kReportFiles) into `outputs` (of the directory)
 // under temporary names, to be put in place together by its commit; false with `error`
 // naming the file when one cannot be written.
 bool write_outputs(const std::filesystem::path& directory, const Report& report, OutputSet& outputs,
@@ -80,7 +91,7 @@ bool write_outputs(const std::filesystem::path& directory, const Report& report,
 
 // Finishes a commit that a kill cut short in the directory, and in the output directory
 // (a line for `notes` each, without the program's name), reads the directory, writes the
-// page and its five tables into the output directory and the summary to `out`, and puts
+// page and its tables into the output directory and the summary to `out`, and puts
 // the page and the tables in place only once the summary is written out. False, with
 // `error` naming the file and the reason, when any of it fails; nothing is then replaced.
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,

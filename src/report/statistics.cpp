@@ -29,7 +29,7 @@ void HourSums::add(const WrittenHour& hour) {
         speed_sum += hour.speed;
         ++speed_hours;
     }
-    if (hour.temperature == kStandInTenths) {
+    if (hour.stand_in) {
         ++stand_in_hours;
         return;
     }

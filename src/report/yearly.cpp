@@ -140,7 +140,8 @@ void FileReader::count(const HourRecord& record) {
                            class_slot(record.kst),
                            wind_of(record.vector, record.speed),
                            record.speed,
-                           celsius};
+                           celsius,
+                           celsius == kStandInTenths};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];

@@ -103,6 +103,10 @@ struct WrittenHour {
     Wind wind;
     long long speed = 0;        // 1e-4 m/s, as written (the missing code included)
     long long temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
+    // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
+    // such hour when the file is read, then only those whose observed temperature was
+    // missing once the observation file is read.
+    bool stand_in = false;
 };
 
 struct YearStats {

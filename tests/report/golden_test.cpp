@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "report/csv.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "support/run_program.hpp"
@@ -60,6 +61,7 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-capture.csv", write_capture},
         {"obs2met-monthly.csv", write_monthly},
         {"obs2met-diurnal.csv", write_diurnal},
+        {"obs2met-observed.csv", write_observed},
     };
     for (const auto& [name, write] : outputs) {
         std::ostringstream got;
