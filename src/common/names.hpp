@@ -22,11 +22,12 @@ inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
 inline constexpr std::string_view kObservedFile = "obs2met-observed.csv";
+inline constexpr std::string_view kScreeningFile = "obs2met-screening.csv";
 // Every file obs2met-report writes, the page first: obs2met removes them when it replaces
 // the yearly set they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 7> kReportFiles{
+inline constexpr std::array<std::string_view, 8> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile, kCaptureFile,
-    kMonthlyFile, kDiurnalFile,        kObservedFile};
+    kMonthlyFile, kDiurnalFile,        kObservedFile,           kScreeningFile};
 constexpr bool is_report_file(std::string_view name) {
     return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
 }

@@ -145,16 +145,13 @@ std::string why_nothing_written(const Report& report, const YearSection& section
 
 void write_observed_section(std::ostream& html, const Report& report,
                             const YearSection& section) {
-    if (report.observations.problem.empty() && report.observations.records == 0) return;
+    if (!report.observations.problem.empty() || report.observations.records == 0) return;
     const std::string id = anchor(section);
     html << "<div class=\"keep\">\n<h3 id=\"" << id << "-observed\">What the station sent</h3>\n";
     const ObservedYear* year = observed_of(report, section);
     if (year == nullptr) {
-        html << "<p class=\"note\">"
-             << (report.observations.problem.empty()
-                     ? "The observation file holds no record of this year."
-                     : "The observation file is not read (see the screening above).")
-             << "</p>\n</div>\n";
+        html << "<p class=\"note\">The observation file holds no record of this year.</p>\n"
+                "</div>\n";
         return;
     }
     const std::string why = why_nothing_written(report, section);

@@ -8,6 +8,7 @@
 #include "common/names.hpp"
 #include "report/observed.hpp"
 #include "report/page_parts.hpp"
+#include "report/screening_page.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 
@@ -138,6 +139,7 @@ bool nothing_to_draw(const Report& report, const YearSection& section);
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
             "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#screening\">Screening of the observations</a></li>\n"
             "<li><a href=\"#all-years\">All years together</a></li>\n";
     for (const YearSection& section : report.years) {
         const std::string id = anchor(section);
@@ -692,6 +694,7 @@ void write_year(std::ostream& html, const Report& report, const YearSection& sec
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
     write_completeness(html, report, section);
+    write_year_screening(html, report, section);
     write_observed_section(html, report, section);
     if (nothing_to_draw(report, section)) {
         write_log_part(html, report, section);
@@ -754,6 +757,7 @@ void write_page(std::ostream& html, const Report& report) {
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_screening_section(html, report);
     write_all_years(html, report);
     for (const YearSection& section : report.years) write_year(html, report, section);
     write_counting(html, report);
@@ -808,6 +812,12 @@ void write_summary(std::ostream& out, const Report& report) {
     }
     for (const int year : report.log_years_without_file) {
         out << "the log names " << year << ", for which there is no yearly file\n";
+    }
+    const Screening& screening = report.screening;
+    if (screening.screened) {
+        out << "screening of " << report.observations.name << ": "
+            << screening.total_flagged_hours() << " hours flagged of " << screening.hours
+            << " (" << kScreeningFile << ")\n";
     }
 }
 

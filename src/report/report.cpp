@@ -178,6 +178,10 @@ namespace {
 
 using Writer = void (*)(std::ostream&, const Report&);
 
+void write_screening_of(std::ostream& csv, const Report& report) {
+    write_screening(csv, report.screening);
+}
+
 // The writer of each file of the report.
 constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
     {kPageFile, write_page},
@@ -187,6 +191,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
     {kObservedFile, write_observed},
+    {kScreeningFile, write_screening_of},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -317,6 +322,7 @@ void read_observations_of(const ReportOptions& options, Report& report) {
     }
     file.name = name.string();
     read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    report.screening = screen(file, options.screening);
     if (!file.problem.empty() || file.years.empty()) return;
     std::vector<int> yearly_years;
     for (const YearSection& section : report.years) {

@@ -17,6 +17,7 @@
 #include "report/log.hpp"
 #include "report/observations.hpp"
 #include "report/run_settings.hpp"
+#include "report/screening.hpp"
 #include "report/yearly.hpp"
 
 namespace obs2met::report {
@@ -47,6 +48,7 @@ struct Report {
     // The observation file gives exactly the years of the yearly files: the run's file.
     // Its temperatures then tell a measured 25.0 C from the stand-in.
     bool observations_match = false;
+    Screening screening;  // of the observation file's hours
 };
 
 struct YearlyFile {
@@ -74,6 +76,7 @@ struct ReportOptions {
     // The observation file, relative to `directory` unless absolute; empty: the one the
     // log records, else obs2met's default name.
     std::filesystem::path observations;
+    ScreeningOptions screening;
 };
 
 // The directory the page and the tables go to.
