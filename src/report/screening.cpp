@@ -52,12 +52,45 @@ Decimal decimal_of(float value) {
     return decimal;
 }
 
-// The decimal in units of 10^exponent (at most 9 places below its own: within 64 bits).
-long long scaled(const Decimal& decimal, int exponent) {
-    long long value = decimal.digits;
-    for (int e = exponent; e < decimal.exponent; ++e) value *= 10;
-    return value;
-}
+// A sum of decimals, exactly: limbs of nine decimal digits, the lowest first, from the
+// smallest exponent of the terms. The shortest decimals of single-precision values lie
+// between 10^-45 and 10^39, so that twelve limbs hold any of them.
+class ExactSum {
+  public:
+    explicit ExactSum(int exponent) : exponent_(exponent) {}
+
+    void add(const Decimal& term, int sign) {
+        const int shift = term.exponent - exponent_;
+        long long multiplier = 1;
+        for (int k = 0; k < shift % kLimbDigits; ++k) multiplier *= 10;
+        // At most 9 digits times at most 10^8: within 64 bits.
+        const long long value = term.digits * multiplier * sign;
+        const auto at = static_cast<std::size_t>(shift / kLimbDigits);
+        limbs_[at] += value % kLimbBase;
+        limbs_[at + 1] += value / kLimbBase;
+    }
+
+    // -1, 0 or 1: the sign of the sum.
+    int sign() {
+        for (std::size_t i = 0; i + 1 < limbs_.size(); ++i) {
+            long long carry = limbs_[i] / kLimbBase;
+            if (limbs_[i] - carry * kLimbBase < 0) --carry;  // floor, for negative limbs
+            limbs_[i] -= carry * kLimbBase;
+            limbs_[i + 1] += carry;
+        }
+        if (limbs_.back() != 0) return limbs_.back() < 0 ? -1 : 1;
+        for (const long long limb : limbs_) {
+            if (limb != 0) return 1;
+        }
+        return 0;
+    }
+
+  private:
+    static constexpr int kLimbDigits = 9;
+    static constexpr long long kLimbBase = 1000000000;
+    int exponent_;
+    std::array<long long, 12> limbs_{};
+};
 
 // Per series hour: the values of its record, or none.
 struct Series {
@@ -162,15 +195,12 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     const Decimal a = decimal_of(high);
     const Decimal b = decimal_of(low);
     const Decimal limit{limit_tenths, -1};
-    const int exponent = std::min({a.exponent, b.exponent, limit.exponent});
-    constexpr int kLargestShift = 9;  // 9 digits shifted by 9 places stay within 64 bits
-    const int shift = std::max({a.exponent, b.exponent, limit.exponent}) - exponent;
-    // Values that far apart in scale are far from a tie (the finer one's last digit lies
-    // far below the limit's): their long double values tell.
-    if (shift > kLargestShift)
-        return static_cast<long double>(high) - static_cast<long double>(low) <=
-               static_cast<long double>(limit_tenths) / 10.0L;
-    return scaled(a, exponent) - scaled(b, exponent) <= scaled(limit, exponent);
+    // high - low - limit, exactly.
+    ExactSum sum(std::min({a.exponent, b.exponent, limit.exponent}));
+    sum.add(a, 1);
+    sum.add(b, -1);
+    sum.add(limit, -1);
+    return sum.sign() <= 0;
 }
 
 long long Screening::total_flagged_hours() const {
