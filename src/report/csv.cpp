@@ -22,7 +22,6 @@ std::string thousandths_percent(long long part, long long whole) {
     return decimal_text(rounded_mean(part * 100000, whole), 3);
 }
 
-
 // The rows of one file (or of all): class by class, every sector and speed class, then
 // the calms and the hours without wind.
 void write_frequency_rows(std::ostream& csv, const std::string& key,

@@ -68,8 +68,8 @@ void read_observations(std::istream& in, ObservationFile& file) {
     while (read_observation(*reader, in, record, console) == ReadStatus::record) {
         ++file.records;
         ObservedYear& year = year_of(file.years, record.iyr);
-        ObservedHour& hour = year.hours[ObservedYear::hour_slot(record.imon, record.iday,
-                                                                record.ihr)];
+        ObservedHour& hour =
+            year.hours[ObservedYear::hour_slot(record.imon, record.iday, record.ihr)];
         hour.record = true;
         hour.speed = record.ws_tmp;
         hour.temperature = record.temp_tmp;

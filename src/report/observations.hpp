@@ -35,8 +35,7 @@ enum class Observed { records, speed, direction, temperature, sky };
 inline constexpr std::size_t kObservedKinds = 5;
 
 // Hours of one year, by [month - 1][hour of day - 1][Observed].
-using ObservedCounts =
-    std::array<std::array<std::array<int, kObservedKinds>, 24>, kMonthsInYear>;
+using ObservedCounts = std::array<std::array<std::array<int, kObservedKinds>, 24>, kMonthsInYear>;
 
 inline constexpr int kDaySlotsOfMonth = 31;
 
@@ -67,8 +66,8 @@ enum class ObservationSource {
 struct ObservationFile {
     std::string name;  // as given, or as the log records it
     ObservationSource source = ObservationSource::fallback;
-    bool found = false;   // false: the default name is not there (nothing else is set)
-    std::string problem;  // why it could not be read; empty when it was
+    bool found = false;               // false: the default name is not there (nothing else is set)
+    std::string problem;              // why it could not be read; empty when it was
     std::vector<ObservedYear> years;  // in year order
     long long records = 0;            // records inside the calendar
 };

@@ -143,8 +143,7 @@ std::string why_nothing_written(const Report& report, const YearSection& section
            "; obs2met left out every day";
 }
 
-void write_observed_section(std::ostream& html, const Report& report,
-                            const YearSection& section) {
+void write_observed_section(std::ostream& html, const Report& report, const YearSection& section) {
     if (!report.observations.problem.empty() || report.observations.records == 0) return;
     const std::string id = anchor(section);
     html << "<div class=\"keep\">\n<h3 id=\"" << id << "-observed\">What the station sent</h3>\n";

@@ -816,8 +816,8 @@ void write_summary(std::ostream& out, const Report& report) {
     const Screening& screening = report.screening;
     if (screening.screened) {
         out << "screening of " << report.observations.name << ": "
-            << screening.total_flagged_hours() << " hours flagged of " << screening.hours
-            << " (" << kScreeningFile << ")\n";
+            << screening.total_flagged_hours() << " hours flagged of " << screening.hours << " ("
+            << kScreeningFile << ")\n";
     }
 }
 

@@ -337,8 +337,7 @@ void read_observations_of(const ReportOptions& options, Report& report) {
         const ObservedYear& observed = *observed_year(file, *section.stats.year);
         for (WrittenHour& hour : section.stats.written) {
             if (!hour.stand_in) continue;
-            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal)
-                continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
             hour.stand_in = false;
             ++section.measured_at_stand_in;
         }

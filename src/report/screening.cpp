@@ -282,7 +282,8 @@ void Screener::stretches(std::size_t length, Valid valid, Holds holds, Emit emit
 
 void Screener::range_checks(const ScreeningOptions& options) {
     for (std::size_t i = 0; i < series_.values.size(); ++i) {
-        if (const auto speed = speed_at(series_, i); speed && (*speed < 0 || *speed > kHighestSpeed))
+        if (const auto speed = speed_at(series_, i);
+            speed && (*speed < 0 || *speed > kHighestSpeed))
             add(Check::speed_range, i, i, shortest(*speed), shortest(*speed));
         if (const auto direction = direction_at(series_, i);
             direction && (*direction < 0 || *direction > kHighestDirection))

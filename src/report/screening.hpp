@@ -60,9 +60,9 @@ inline constexpr std::array<std::string_view, kCheckCount> kCheckNames{
 };
 
 struct ScreeningOptions {
-    bool strict = false;         // the two 3-hour checks too
-    float low_limit = -60.0f;    // deg C: a temperature below it is flagged
-    float high_limit = 50.0f;    // deg C: above it
+    bool strict = false;       // the two 3-hour checks too
+    float low_limit = -60.0f;  // deg C: a temperature below it is flagged
+    float high_limit = 50.0f;  // deg C: above it
 };
 
 // An hour of the series.
@@ -78,16 +78,16 @@ struct Flag {
     SeriesHour first;
     SeriesHour last;
     int hours = 0;
-    std::string low;   // shortest decimal texts
+    std::string low;  // shortest decimal texts
     std::string high;
     bool calm = false;  // a speed stretch whose every speed is below 0.5 m/s
 };
 
 struct Screening {
-    bool screened = false;       // the observation file was read
+    bool screened = false;  // the observation file was read
     ScreeningOptions options;
-    long long hours = 0;         // hours of the file with a record
-    std::vector<Flag> flags;     // by first hour, then by check
+    long long hours = 0;                                 // hours of the file with a record
+    std::vector<Flag> flags;                             // by first hour, then by check
     std::array<long long, kCheckCount> flagged_hours{};  // per check
     std::array<int, kCheckCount> flag_rows{};            // per check
     long long total_flagged_hours() const;

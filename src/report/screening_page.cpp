@@ -56,9 +56,9 @@ void write_what(std::ostream& html, const Report& report) {
     html << "<p>Screened: <code>" << html_escape(file.name) << "</code> ("
          << source_text(file.source) << "), " << hours_text(screening.hours)
          << " with a record, of " << years_text(observed) << "; "
-         << hours_text(screening.total_flagged_hours()) << " flagged in "
-         << screening.flags.size() << (screening.flags.size() == 1 ? " row" : " rows")
-         << " of <code>" << kScreeningFile << "</code>.</p>\n";
+         << hours_text(screening.total_flagged_hours()) << " flagged in " << screening.flags.size()
+         << (screening.flags.size() == 1 ? " row" : " rows") << " of <code>" << kScreeningFile
+         << "</code>.</p>\n";
     if (!report.observations_match)
         html << "<p class=\"note\"><strong>Its years are not those of the yearly files ("
              << years_text(written)
@@ -82,9 +82,8 @@ void write_table(std::ostream& html, const Report& report) {
         for (std::size_t c = 0; c < checks_in_use(screening.options); ++c) {
             const auto check = static_cast<Check>(c);
             html << "<tr><td class=\"l\"><code>" << kCheckNames[c] << "</code></td><td class=\"l\">"
-                 << rule_text(check, screening.options) << "</td><td>"
-                 << screening.flagged_hours[c] << "</td><td>" << screening.flag_rows[c]
-                 << "</td><td class=\"l\">";
+                 << rule_text(check, screening.options) << "</td><td>" << screening.flagged_hours[c]
+                 << "</td><td>" << screening.flag_rows[c] << "</td><td class=\"l\">";
             int shown = 0;
             for (const Flag& flag : screening.flags) {
                 if (flag.check != check || shown == 3) continue;
@@ -120,8 +119,8 @@ void write_screening_section(std::ostream& html, const Report& report) {
         html << "<details>\n<summary>Every flag (" << screening.flags.size()
              << "), oldest first</summary>\n<ol class=\"flags\">\n";
         for (const Flag& flag : screening.flags)
-            html << "<li><code>" << kCheckNames[static_cast<std::size_t>(flag.check)]
-                 << "</code> " << stretch_text(flag) << "</li>\n";
+            html << "<li><code>" << kCheckNames[static_cast<std::size_t>(flag.check)] << "</code> "
+                 << stretch_text(flag) << "</li>\n";
         html << "</ol>\n</details>\n";
     }
     html << "</section>\n";

@@ -29,10 +29,9 @@ using testing::whole_year;
 // How a lock taken here in place of another program words its failure.
 const DirectoryLock::Wording kOutsider{"cannot lock", "the directory", "another program"};
 
-const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv",
-                                "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-                                "obs2met-monthly.csv", "obs2met-diurnal.csv",
-                                "obs2met-observed.csv", "obs2met-screening.csv"};
+const char* const kOutputs[] = {
+    "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv",  "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-observed.csv", "obs2met-screening.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -184,13 +183,14 @@ TEST(ReportCli, SummaryOfARun) {
     const auto result = run_report_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
-              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-observed.csv, "
-              "obs2met-screening.csv\n"
-              "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
-              "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
-              "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
+    EXPECT_EQ(
+        result.out,
+        "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+        "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-observed.csv, "
+        "obs2met-screening.csv\n"
+        "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
+        "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
+        "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<a href=\"#rez99\">1999 &#8212; REZ99.dat</a>"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#rez00\">2003 &#8212; REZ00.dat</a>"), std::string::npos);

@@ -1,5 +1,7 @@
 // The screening of the observations: hand-made observation files, read as obs2met reads
 // them, and the rows of obs2met-screening.csv that each must give.
+#include "report/screening.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 
 #include "common/calendar.hpp"
 #include "report/observations.hpp"
-#include "report/screening.hpp"
 
 namespace obs2met::report {
 namespace {
@@ -101,8 +102,14 @@ TEST(Screening, EachCheckAndItsEdges) {
         {"nothing to flag", hours_from(2001, 3, 1, 1, varied(48)), {}, ""},
         {"ranges at their edges are not flagged",
          hours_from(2001, 3, 1, 1,
-                    {{"50", "25", "360"}, kQuiet, {"-60", "0", "000"}, kQuiet,
-                     {"--", "25.1", "361"}, {"-60.1", "3", "VRB"}, kQuiet, {"50.1", "3", "999"}}),
+                    {{"50", "25", "360"},
+                     kQuiet,
+                     {"-60", "0", "000"},
+                     kQuiet,
+                     {"--", "25.1", "361"},
+                     {"-60.1", "3", "VRB"},
+                     kQuiet,
+                     {"50.1", "3", "999"}}),
          {},
          "speed-range,2001-03-01 05,2001-03-01 05,1,25.1,25.1,\n"
          "direction-range,2001-03-01 05,2001-03-01 05,1,361,361,\n"
@@ -143,9 +150,10 @@ TEST(Screening, EachCheckAndItsEdges) {
          {},
          "speed-persistence,2001-03-01 13,2001-03-01 24,12,3,3,\n"},
         {"a run of calms is a speed stretch, marked calm",
-         hours_from(2001, 3, 1, 1, speeds({"0", "0.4", "0", "0.3", "0", "0", "0", "0", "0.2",
-                                           "0", "0", "0", "2.0"},
-                                          "--", "000")),
+         hours_from(
+             2001, 3, 1, 1,
+             speeds({"0", "0.4", "0", "0.3", "0", "0", "0", "0", "0.2", "0", "0", "0", "2.0"}, "--",
+                    "000")),
          {},
          "speed-persistence,2001-03-01 01,2001-03-01 12,12,0,0.4,calm\n"},
         {"directions across north, 18 hours",
@@ -186,15 +194,15 @@ TEST(Screening, EachCheckAndItsEdges) {
         {"the 3-hour checks only with the strict set",
          hours_from(2001, 3, 1, 1,
                     speeds({"2.0", "2.05", "2.1", "4"}, "--", "090") +
-                        speeds({"3", "5", "3", "5"}, "--", "120") +
-                        same(1, {"--", "3", "121"}) + same(1, {"--", "0.3", "120"})),
+                        speeds({"3", "5", "3", "5"}, "--", "120") + same(1, {"--", "3", "121"}) +
+                        same(1, {"--", "0.3", "120"})),
          {},
          ""},
         {"the 3-hour checks with the strict set",
          hours_from(2001, 3, 1, 1,
                     speeds({"2.0", "2.05", "2.1", "4"}, "--", "090") +
-                        speeds({"3", "5", "3", "5"}, "--", "120") +
-                        same(1, {"--", "3", "121"}) + same(1, {"--", "0.3", "120"})),
+                        speeds({"3", "5", "3", "5"}, "--", "120") + same(1, {"--", "3", "121"}) +
+                        same(1, {"--", "0.3", "120"})),
          strict,
          "speed-persistence-3h,2001-03-01 01,2001-03-01 03,3,2,2.1,\n"
          "direction-persistence-3h,2001-03-01 01,2001-03-01 09,9,90,121,\n"},
@@ -207,8 +215,7 @@ TEST(Screening, EachCheckAndItsEdges) {
          "speed-persistence-3h,2001-03-01 01,2001-03-01 03,3,2,2.1,\n"
          "direction-persistence-3h,2001-03-01 04,2001-03-01 09,6,90,91,\n"},
         {"the rows by first hour, then by check",
-         hours_from(2001, 3, 1, 1,
-                    same(12, {"1.0", "3.0", "-"}) + same(1, {"7.0", "30", "-"})),
+         hours_from(2001, 3, 1, 1, same(12, {"1.0", "3.0", "-"}) + same(1, {"7.0", "30", "-"})),
          {},
          "speed-persistence,2001-03-01 01,2001-03-01 12,12,3,3,\n"
          "temperature-persistence,2001-03-01 01,2001-03-01 12,12,1,1,\n"
@@ -230,12 +237,15 @@ TEST(Screening, DecimalsAreComparedExactly) {
         bool within;
     };
     const Case cases[] = {
-        {5.1f, 10.1f, 50, true},   {5.1f, 10.2f, 50, false}, {3.0f, 3.5f, 5, true},
-        {3.0f, 3.6f, 5, false},    {2.0f, 2.1f, 1, true},    {0.1f, 0.2f, 1, true},
-        {-2.5f, 2.5f, 50, true},   {-2.5f, 2.6f, 50, false}, {0.0f, 5.00001f, 50, false},
-        {1e-30f, 0.5f, 5, true},   {-1e-30f, 0.5f, 5, false}, {0.0f, 0.5f, 5, true},
-        {1e30f, 1e30f, 1, true},   {-3.4028235e38f, 3.4028235e38f, 1, false},
-        {1e-45f, 2e-45f, 1, true}, {0.49999997f, 1.0f, 5, false}, {0.50000006f, 1.0f, 5, true},
+        {5.1f, 10.1f, 50, true},      {5.1f, 10.2f, 50, false},
+        {3.0f, 3.5f, 5, true},        {3.0f, 3.6f, 5, false},
+        {2.0f, 2.1f, 1, true},        {0.1f, 0.2f, 1, true},
+        {-2.5f, 2.5f, 50, true},      {-2.5f, 2.6f, 50, false},
+        {0.0f, 5.00001f, 50, false},  {1e-30f, 0.5f, 5, true},
+        {-1e-30f, 0.5f, 5, false},    {0.0f, 0.5f, 5, true},
+        {1e30f, 1e30f, 1, true},      {-3.4028235e38f, 3.4028235e38f, 1, false},
+        {1e-45f, 2e-45f, 1, true},    {0.49999997f, 1.0f, 5, false},
+        {0.50000006f, 1.0f, 5, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(within_tenths(c.low, c.high, c.tenths), c.within)
