@@ -185,6 +185,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kCaptureFile, write_capture},
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
+    {kGapsFile, write_gaps},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
