@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -165,6 +166,37 @@ std::string longitude_text(float xlon) {
 
 std::string mixing_heights_text(const MixingHeights& heights) {
     return shortest(heights.rural) + "," + shortest(heights.urban);
+}
+
+namespace {
+
+// Minutes of solar time per degree of longitude: 24 h * 60 min / 360 degrees.
+constexpr float kMinutesPerDegree = 4.0f;
+constexpr float kMinutesPerHour = 60.0f;
+// How far an offset may lie from the longitude's solar time before a note says so.
+constexpr float kOffsetFromSolarTimeMinutes = 120.0f;
+
+}  // namespace
+
+int solar_offset_minutes(float xlon) {
+    // solar time of the longitude, minutes east of UTC (xlon counts west)
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // to the nearest whole hour
+    const float hours = std::round(solar_minutes / kMinutesPerHour);
+    return static_cast<int>(hours * kMinutesPerHour);
+}
+
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon) {
+    // solar time of the longitude, minutes east of UTC
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // how far the offset lies from it, minutes
+    const float apart = std::fabs(static_cast<float>(offset_minutes) - solar_minutes);
+    if (apart <= kOffsetFromSolarTimeMinutes) return std::nullopt;
+    std::array<char, 16> solar{};
+    std::snprintf(solar.data(), solar.size(), "%+.1f",
+                  static_cast<double>(solar_minutes / kMinutesPerHour));
+    return utc_offset_text(offset_minutes) + " lies more than 2 hours from the solar time of " +
+           "longitude " + longitude_text(xlon) + " (UTC" + solar.data() + ")";
 }
 
 std::optional<std::string> settings_line(const Settings& settings) {

@@ -53,6 +53,8 @@ struct Settings {
         bool longitude = false;
         bool utc_offset = false;
     } given;
+    // Which parts of the site the heading's settings carry (whether or not an option won).
+    Given in_heading;
 };
 
 // The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
@@ -74,6 +76,16 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
+
+// The whole-hour offset nearest to the solar time of longitude `xlon` (degrees WEST):
+// UTC + longitude east / 15 degrees per hour, rounded to the hour; in minutes.
+int solar_offset_minutes(float xlon);
+
+// A note when the offset lies more than two hours from the solar time of the longitude
+// (as some countries keep one zone across a wide span, a note and no more), naming both:
+//   "UTC-8 lies more than 2 hours from the solar time of longitude 87.934W (UTC-5.9)"
+// nothing when it lies within.
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon);
 
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default or the observation file's heading gave settings (a run
