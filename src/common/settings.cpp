@@ -1,5 +1,6 @@
 #include "common/settings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -208,7 +209,8 @@ std::optional<std::string> settings_line(const Settings& settings) {
         same_bits(settings.mixing_heights.rural, defaults.mixing_heights.rural) &&
         same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
-        settings.check_year == defaults.check_year && !settings.heading_settings)
+        settings.check_year == defaults.check_year && !settings.heading_settings &&
+        !input_recorded(settings))
         return std::nullopt;
     std::string line(kSettingsLabel);
     for (const SettingEntry& setting : setting_entries()) {
@@ -264,7 +266,17 @@ bool always(const Settings&) {
     return true;
 }
 
-constexpr std::array<SettingEntry, 7> kSettingEntries{{
+// The observation file, relative to the run's directory unless absolute.
+bool read_input(std::string_view text, Settings& settings, std::string& reason) {
+    if (text.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    settings.input = std::string(text);
+    return true;
+}
+
+constexpr std::array<SettingEntry, 8> kSettingEntries{{
     {kStationKey, read_station, [](const Settings& s) { return s.station; },
      [](const Settings& s) { return !s.station.empty(); }, true, nullptr},
     {kLatitudeKey, read_value<parse_latitude, xlat_of>,
@@ -284,9 +296,21 @@ constexpr std::array<SettingEntry, 7> kSettingEntries{{
     {kYearlyNamesKey, read_value<parse_names, names_of>,
      [](const Settings& s) { return s.yearly_names.pattern(); },
      [](const Settings& s) { return !s.yearly_names.by_position(); }, false, nullptr},
+    {kInputKey, read_input, [](const Settings& s) { return s.input.string(); }, input_recorded,
+     false, &Settings::Given::input},
 }};
 
 }  // namespace
+
+bool input_recorded(const Settings& settings) {
+    if (!settings.given.input) return false;
+    const std::string name = settings.input.string();
+    if (name == kObservationFile) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
+    });
+}
 
 std::span<const SettingEntry> setting_entries() {
     return kSettingEntries;

@@ -52,6 +52,7 @@ struct Settings {
         bool latitude = false;
         bool longitude = false;
         bool utc_offset = false;
+        bool input = false;  // --input: the log records the name (input_recorded)
     } given;
     // Which parts of the site the heading's settings carry (whether or not an option won).
     Given in_heading;
@@ -93,7 +94,8 @@ std::optional<std::string> offset_far_from_longitude(int offset_minutes, float x
 //   " Settings: station=EGLL latitude=51.48N longitude=0.45W utc-offset=+0
 //    mixing-heights=300,300 check-year=2000 yearly-names=met%Y.dat"   (one line)
 // The keys are the option names; station= comes first, and only when the heading named
-// one. Gives nothing when every setting has its default and the heading gave none.
+// one; input= comes last, and only when input_recorded. Gives nothing when every setting
+// has its default, the heading gave none and no input name is recorded.
 std::optional<std::string> settings_line(const Settings& settings);
 
 inline constexpr std::string_view kSettingsLabel = " Settings:";
@@ -110,6 +112,12 @@ inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
 inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
 inline constexpr std::string_view kCheckYearKey = "check-year";
 inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
+inline constexpr std::string_view kInputKey = "input";
+
+// Whether the log records the observation file's name (input=NAME, as given): when
+// --input gave a name other than the default one, which holds no blank and no control
+// character (a settings line's items are separated by blanks, and the log is text).
+bool input_recorded(const Settings& settings);
 
 // The key=value items of such a line, in order; nothing when the line is not one.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(

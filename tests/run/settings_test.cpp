@@ -282,7 +282,20 @@ TEST(Settings, DirectoryAndInputFromElsewhereGiveTheSameBytes) {
     const ProgramResult result = run_program(elsewhere.path(), arguments);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, in_place.result.out);
-    EXPECT_EQ(outputs_of(work.path()), in_place.files);
+    // The same files, but for the log's second line, which records the input as given.
+    std::map<std::string, std::string> files = outputs_of(work.path());
+    std::vector<std::string> log = lines_of(files.at("Dovudivadav_subs.out"));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1],
+              " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=300,300 "
+              "check-year=2000 input=" +
+                  (data / "observations.txt").string());
+    log[1].clear();
+    EXPECT_EQ(log, lines_of(in_place.files.at("Dovudivadav_subs.out")));
+    files.erase("Dovudivadav_subs.out");
+    std::map<std::string, std::string> expected = in_place.files;
+    expected.erase("Dovudivadav_subs.out");
+    EXPECT_EQ(files, expected);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
     // A relative --input is taken in the -C directory.
     std::filesystem::copy_file(data / "observations.txt", work / "obs.txt");
