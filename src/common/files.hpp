@@ -39,6 +39,12 @@ std::optional<FileIdentity> entry_identity(const std::filesystem::path& path);
 // The identity of the file `path` reaches, through a symbolic link; nothing when none.
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
 
+// The identity of the regular file that `path` reaches (symbolic links followed), or of
+// the one open as descriptor `descriptor`; nothing when there is none, or it is no regular
+// file (a device, a FIFO: writing one replaces nothing).
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path);
+std::optional<FileIdentity> regular_file_identity(int descriptor);
+
 class InputFile final : public std::streambuf {
   public:
     // What may be read: a regular file only, or also a pipe (a FIFO, a socket) read as a

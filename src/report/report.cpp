@@ -261,6 +261,45 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
     return report;
 }
 
+namespace {
+
+// The yearly files of the directory as the settings name them, read with what the log
+// tells of their years (none without a log).
+bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
+                   const std::optional<LogReading>& log, std::vector<FoundFile>& found,
+                   std::string& error) {
+    YearlyContext context;
+    if (log) {
+        for (const LogYear& year : log->years) context.log_years.push_back(year.year);
+    }
+    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    found.clear();
+    return find_yearly_files(directory, settings.yearly_names, context, found, error);
+}
+
+// Why the log cannot describe the files found: a file that its recorded yearly names
+// (the fixed names when it records none) do not give. Empty when they name every file.
+std::string other_run(const LogReading& log, const std::vector<FoundFile>& found) {
+    const bool pattern =
+        log.settings && log.settings->yearly_names && !log.settings->yearly_names->by_position();
+    for (const FoundFile& file : found) {
+        const bool named = pattern ? log.settings->yearly_names->is_yearly_name(file.name)
+                                   : std::find(kFixedYearlyNames.begin(), kFixedYearlyNames.end(),
+                                               file.name) != kFixedYearlyNames.end();
+        if (named) continue;
+        const std::string names =
+            pattern ? "the yearly names " + log.settings->yearly_names->pattern()
+                    : "the fixed yearly names " + std::string(kFixedYearlyNames.front()) + " .. " +
+                          std::string(kFixedYearlyNames.back());
+        return std::string(kLogFile) + " belongs to another run: it records " + names +
+               ", which do not name " + file.name +
+               "; its station, site, settings and substitutions are left out";
+    }
+    return {};
+}
+
+}  // namespace
+
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
     const fs::path& directory = options.directory;
     DirectoryLock lock;
@@ -270,14 +309,14 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     if (!read_log_file(directory, log, error)) return false;
     SettingsInEffect settings =
         settings_in_effect(options.given, log ? log->settings : std::nullopt, log.has_value());
-
-    YearlyContext context;
-    if (log) {
-        for (const LogYear& year : log->years) context.log_years.push_back(year.year);
-    }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
     std::vector<FoundFile> found;
-    if (!find_yearly_files(directory, settings.yearly_names, context, found, error)) return false;
+    if (!find_files_of(directory, settings, log, found, error)) return false;
+    std::string other_run_log = log ? other_run(*log, found) : std::string();
+    if (!other_run_log.empty()) {
+        log.reset();
+        settings = settings_in_effect(options.given, std::nullopt, false);
+        if (!find_files_of(directory, settings, log, found, error)) return false;
+    }
     if (found.empty()) {
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
@@ -290,6 +329,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
 
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);
+    report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
     return true;
 }
@@ -367,6 +407,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     }
     Report report;
     if (!read_report(options, report, error)) return false;
+    if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

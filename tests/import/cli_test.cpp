@@ -200,6 +200,56 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
     EXPECT_EQ(files(), 3u);
 }
 
+TEST(ImportCli, TheOutputIsNeverOneOfTheArchivesRead) {
+    // Whatever the name that reaches it: the same name, another spelling, a hard link, a
+    // name made by %s, standard input redirected from it. Exit 1 naming both, the archive
+    // untouched and nothing written.
+    const TempDir dir;
+    dir.write("katl.txt", kKatl);
+    dir.write("other.txt", kKbfl);
+    std::filesystem::create_hard_link(dir / "katl.txt", dir / "linked.txt");
+    std::filesystem::create_hard_link(dir / "katl.txt", dir / "KATL.obs");
+    std::filesystem::create_symlink("katl.txt", dir / "link-to-katl.txt");
+    struct Case {
+        std::string arguments;
+        std::string output;  // as the message names it
+        std::string archive;
+        bool from_standard_input = false;
+    };
+    const Case cases[] = {
+        {"-o katl.txt katl.txt", "katl.txt", "katl.txt"},
+        {"-o ./katl.txt other.txt katl.txt", "./katl.txt", "katl.txt"},
+        {"-o linked.txt katl.txt", "linked.txt", "katl.txt"},
+        {"-o katl.txt link-to-katl.txt", "katl.txt", "link-to-katl.txt"},
+        {"-o link-to-katl.txt link-to-katl.txt", "link-to-katl.txt", "link-to-katl.txt"},
+        {"-o %s.obs other.txt katl.txt", "KATL.obs", "katl.txt"},
+        {"-o katl.txt -", "katl.txt", "(standard input)", true},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_command(dir.path(), kExe, "--utc-offset -5 " + c.arguments,
+                                        c.from_standard_input ? dir / "katl.txt" : "");
+        EXPECT_EQ(result.exit_status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, "obs2met-import: the output " + c.output +
+                                  " would replace the archive " + c.archive +
+                                  ", which it is; nothing is written\n")
+            << c.arguments;
+        EXPECT_EQ(dir.read("katl.txt"), kKatl) << c.arguments;
+        EXPECT_FALSE(dir.exists("KBFL.obs")) << c.arguments;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 5u) << "no temporary is left";
+    // A symbolic link named as the output is replaced, never its target: no archive is lost.
+    const auto replaced =
+        run_command(dir.path(), kExe, "--utc-offset -5 -o link-to-katl.txt other.txt");
+    EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
+    EXPECT_EQ(dir.read("katl.txt"), kKatl);
+}
+
 TEST(ImportCli, StationInEitherCase) {
     // Letters and digits at the ends of their ranges, in lower or mixed case, name the
     // station of the reports (written in capitals).
