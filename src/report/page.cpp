@@ -120,7 +120,10 @@ void write_header(std::ostream& html, const Report& report) {
     write_caption(html, report);
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
-    html << (report.log_read ? kLogFile : "no substitution log") << ".<br>\nWritten by "
+    html << (report.log_read                ? std::string(kLogFile)
+             : report.other_run_log.empty() ? std::string("no substitution log")
+                                            : "not " + std::string(kLogFile) + ", of another run")
+         << ".<br>\nWritten by "
          << "obs2met-report " << html_escape(report.version) << ", with ";
     for (std::size_t i = 1; i < kReportFiles.size(); ++i)
         html << (i == 1                         ? ""
@@ -207,7 +210,11 @@ void write_run(std::ostream& html, const Report& report) {
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
     html << "</table>\n</div>\n";
-    if (!report.log_read) {
+    if (!report.other_run_log.empty()) {
+        html << "<p class=\"note\"><strong>" << html_escape(report.other_run_log)
+             << ".</strong> Substitutions and incomplete days are not counted; the site is not "
+                "known unless given to obs2met-report.</p>\n";
+    } else if (!report.log_read) {
         html << "<p class=\"note\">No substitution log (" << kLogFile
              << ") in the directory: substitutions and incomplete days are not counted.</p>\n";
     }
@@ -659,7 +666,10 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
          << "-log\">Substitutions and incomplete days</h3>\n";
     if (!report.log_read) {
-        html << "<p class=\"note\">No substitution log in the directory.</p>\n</div>\n";
+        html << "<p class=\"note\">"
+             << (report.other_run_log.empty() ? "No substitution log in the directory."
+                                              : "The substitution log is of another run.")
+             << "</p>\n</div>\n";
         return;
     }
     const LogYear empty{};
@@ -835,7 +845,9 @@ void write_summary(std::ostream& out, const Report& report) {
                   {year, in_year, std::to_string(stats.hours_written), complete,
                    std::to_string(stats.days_left_out.size()), calm, subs, incomplete});
     }
-    if (!report.log_read) {
+    if (!report.other_run_log.empty()) {
+        out << kLogFile << " is of another run: substitutions and incomplete days not counted\n";
+    } else if (!report.log_read) {
         out << "no substitution log (" << kLogFile
             << "): substitutions and incomplete days not counted\n";
     }

@@ -31,7 +31,11 @@ struct YearSection {
 struct Report {
     std::string directory;  // shown on the page
     std::string version;    // of the program that writes the page
-    bool log_read = false;  // false: the directory holds no substitution log
+    bool log_read = false;  // false: the directory holds no substitution log, or one of
+                            // another run (other_run_log)
+    // Why the log of the directory was left out, as it names yearly files other than those
+    // read (written by another run there); empty when it was used or there is none.
+    std::string other_run_log;
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;

@@ -299,7 +299,11 @@ TEST(ReportCli, SummaryColumnsHoldForAnyNameLength) {
             end = result.out.find('\n', at);
             lines.push_back(result.out.substr(at, end - at));
         }
-        ASSERT_EQ(lines.size(), 2u) << result.out;
+        // The heading-only log is of a run with the fixed names, which name neither file.
+        ASSERT_EQ(lines.size(), 3u) << result.out;
+        EXPECT_EQ(lines[2],
+                  "Dovudivadav_subs.out is of another run: substitutions and incomplete days not "
+                  "counted");
         // Every cell is right-aligned in its column: each label ends where its figure does.
         EXPECT_EQ(lines[0].size(), lines[1].size()) << result.out;
         for (const char* label :
