@@ -31,7 +31,7 @@ const DirectoryLock::Wording kOutsider{"cannot lock", "the directory", "another 
 
 const char* const kOutputs[] = {
     "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv"};
+    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv",    "obs2met-years.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -188,7 +188,8 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
-              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv\n"
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
+              "obs2met-years.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
