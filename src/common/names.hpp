@@ -27,8 +27,9 @@ inline constexpr std::string_view kYearsFile = "obs2met-years.csv";
 // Every file obs2met-report writes under a fixed name, the page first: obs2met removes them
 // when it replaces the yearly set they describe, and they are committed together.
 inline constexpr std::array<std::string_view, 8> kReportFiles{
-    kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile, kCaptureFile,
-    kMonthlyFile, kDiurnalFile,        kGapsFile,               kYearsFile};
+    kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
+    kCaptureFile, kMonthlyFile,        kDiurnalFile,
+    kGapsFile,    kYearsFile};
 // With more than five years, each year's part of the page is a page of its own, named by
 // its year: "obs2met-report-1999.html".
 inline constexpr std::string_view kYearPagePrefix = "obs2met-report-";

@@ -249,8 +249,9 @@ void write_years(std::ostream& csv, const Report& report) {
             << speed_max_text(sums) << ',' << temperature_mean_text(sums) << ','
             << temperature_min_text(sums) << ',' << temperature_max_text(sums);
         for (int slot = 0; slot < kLetterClasses; ++slot)
-            csv << ',' << percent_field(stats.class_hours[static_cast<std::size_t>(slot)],
-                                        stats.hours_written);
+            csv << ','
+                << percent_field(stats.class_hours[static_cast<std::size_t>(slot)],
+                                 stats.hours_written);
         csv << '\n';
     }
 }

@@ -60,8 +60,8 @@ void write_series(std::ostream& html, const std::vector<HourSums>& days, Has has
         drawing = true;
     }
     if (path.empty()) return;
-    html << "<path class=\"" << name << "\" d=\"" << path << "\" fill=\"none\" stroke=\""
-         << colour << "\" stroke-width=\"1\"/>\n";
+    html << "<path class=\"" << name << "\" d=\"" << path << "\" fill=\"none\" stroke=\"" << colour
+         << "\" stroke-width=\"1\"/>\n";
 }
 
 // The scales: speed on the left, temperature on the right, each in its colour.
@@ -76,8 +76,8 @@ void write_frame(std::ostream& html, const DailyScale& scale) {
                           {kTemperatureTop, tick(scale.temperature_high) + " &#176;C", false},
                           {kTemperatureBottom, tick(scale.temperature_low), false}};
     for (const Mark& mark : marks) {
-        html << "<line x1=\"" << kLeft << "\" y1=\"" << mark.y << "\" x2=\"" << kRight
-             << "\" y2=\"" << mark.y << "\" stroke=\"#ccc\" stroke-width=\"0.6\"/>\n<text x=\""
+        html << "<line x1=\"" << kLeft << "\" y1=\"" << mark.y << "\" x2=\"" << kRight << "\" y2=\""
+             << mark.y << "\" stroke=\"#ccc\" stroke-width=\"0.6\"/>\n<text x=\""
              << (mark.left ? kLeft - 4 : kRight + 4) << "\" y=\"" << mark.y + 4 << "\""
              << (mark.left ? " text-anchor=\"end\"" : "") << " font-size=\"10\" fill=\""
              << (mark.left ? kSpeedColour : kTemperatureColour) << "\">" << mark.text
@@ -107,10 +107,10 @@ void write_missing_days(std::ostream& html, const std::vector<HourSums>& days) {
         }
         std::size_t end = d;
         while (end < days.size() && days[end].hours == 0) ++end;
-        html << "<rect class=\"day-missing\" x=\"" << coordinate(kLeft + static_cast<double>(d) * kDayWidth)
-             << "\" y=\"" << kSpeedTop << "\" width=\""
-             << coordinate(static_cast<double>(end - d) * kDayWidth) << "\" height=\""
-             << kTemperatureBottom - kSpeedTop << "\" fill=\"#bbb\"/>\n";
+        html << "<rect class=\"day-missing\" x=\""
+             << coordinate(kLeft + static_cast<double>(d) * kDayWidth) << "\" y=\"" << kSpeedTop
+             << "\" width=\"" << coordinate(static_cast<double>(end - d) * kDayWidth)
+             << "\" height=\"" << kTemperatureBottom - kSpeedTop << "\" fill=\"#bbb\"/>\n";
         d = end;
     }
 }

@@ -37,17 +37,17 @@ void write_grid_cell(std::ostream& html, long long part, long long whole, bool f
 }
 
 void write_grid_row(std::ostream& html, const Report& report, const YearSection& section) {
-    html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "capture")
-         << "\">" << year_text(section) << "</a></td>";
+    html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "capture") << "\">"
+         << year_text(section) << "</a></td>";
     for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
         for (const GridQuantity& quantity : kGridQuantities) {
             const int present =
                 quantity.log_index < 0
                     ? quarter.temperature_present()
-                    : quarter.written - (report.log_read
-                                             ? quarter.filled[static_cast<std::size_t>(
-                                                   quantity.log_index)]
-                                             : 0);
+                    : quarter.written -
+                          (report.log_read
+                               ? quarter.filled[static_cast<std::size_t>(quantity.log_index)]
+                               : 0);
             write_grid_cell(html, present, quarter.hours, &quantity == &kGridQuantities.front());
         }
     }
@@ -96,18 +96,16 @@ void write_year_table(std::ostream& html, const Report& report) {
         const YearStats& stats = section.stats;
         const HourSums sums = year_sums(stats);
         const int hours = stats.year ? hours_in_year(*stats.year) : 0;
-        html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "")
-             << "\">" << year_text(section) << "</a></td><td>"
-             << (stats.year ? std::to_string(hours) : "-") << "</td><td>" << stats.hours_written
-             << "</td>"
-             << (under_ninety_percent(stats.hours_written, hours) ? "<td class=\"under\">"
-                                                                  : "<td>")
+        html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "") << "\">"
+             << year_text(section) << "</a></td><td>" << (stats.year ? std::to_string(hours) : "-")
+             << "</td><td>" << stats.hours_written << "</td>"
+             << (under_ninety_percent(stats.hours_written, hours) ? "<td class=\"under\">" : "<td>")
              << (hours == 0 ? "-" : percent_text(stats.hours_written, hours)) << "</td><td>"
              << cell(percent_field(sums.calms, sums.hours)) << "</td><td>"
              << cell(speed_mean_text(sums)) << "</td><td>" << cell(speed_max_text(sums))
              << "</td><td>" << cell(temperature_mean_text(sums)) << "</td><td>"
-             << cell(temperature_min_text(sums)) << "</td><td>"
-             << cell(temperature_max_text(sums)) << "</td>";
+             << cell(temperature_min_text(sums)) << "</td><td>" << cell(temperature_max_text(sums))
+             << "</td>";
         for (int slot = 0; slot < kLetterClasses; ++slot)
             html << "<td>"
                  << cell(percent_field(stats.class_hours[static_cast<std::size_t>(slot)],

@@ -146,10 +146,13 @@ void write_contents(std::ostream& html, const Report& report) {
             "href=\"#daily\">daily means</a></li>\n"
             "<li><a href=\"#all-years\">All years together</a></li>\n";
     for (const YearSection& section : report.years) {
-        const auto link = [&](std::string_view part) { return section_link(report, section, part); };
+        const auto link = [&](std::string_view part) {
+            return section_link(report, section, part);
+        };
         if (has_own_page(report, section)) continue;
-        html << "<li><a href=\"" << link("") << "\">" << title_of(section) << "</a>: <a href=\"" << link("completeness") << "\">completeness</a>, <a href=\""
-             << link("monthly") << "\">monthly summary</a>, ";
+        html << "<li><a href=\"" << link("") << "\">" << title_of(section) << "</a>: <a href=\""
+             << link("completeness") << "\">completeness</a>, <a href=\"" << link("monthly")
+             << "\">monthly summary</a>, ";
         if (section.capture)
             html << "<a href=\"" << link("capture") << "\">data capture</a>, <a href=\""
                  << link("gaps") << "\">gaps</a>, ";
@@ -714,10 +717,12 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
     html << "<tr><th class=\"l\">All</th>";
     for (const int count : by_method) html << "<th>" << count << "</th>";
-    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n</div>\n"
-         << "<p>Incomplete days reported in the log: " << log.incomplete_days.size();
+    // The list of days stays with the table: printed, it is never cut onto a page of its own.
+    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n"
+         << "<p class=\"incomplete-days\">Incomplete days reported in the log: "
+         << log.incomplete_days.size();
     if (!log.incomplete_days.empty()) html << ": " << dates_html(log.incomplete_days);
-    html << ".</p>\n";
+    html << ".</p>\n</div>\n";
     if (section.stats.year && log.incomplete_days != section.stats.days_left_out) {
         html << "<p class=\"note\"><strong>These differ from the days missing in the yearly "
                 "file.</strong></p>\n";

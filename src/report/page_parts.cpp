@@ -74,8 +74,7 @@ bool has_own_page(const Report& report, const YearSection& section) {
     return same_year == 1;
 }
 
-std::string section_link(const Report& report, const YearSection& section,
-                         std::string_view part) {
+std::string section_link(const Report& report, const YearSection& section, std::string_view part) {
     std::string link;
     if (has_own_page(report, section)) link = year_page_name(*section.stats.year);
     link += '#';

@@ -101,8 +101,7 @@ inline constexpr std::size_t kYearsOnOnePage = 5;
 bool has_own_page(const Report& report, const YearSection& section);
 // The link to a part of a year's section ("capture": "#rez99-capture"; empty: the section),
 // on its own page when it has one.
-std::string section_link(const Report& report, const YearSection& section,
-                         std::string_view part);
+std::string section_link(const Report& report, const YearSection& section, std::string_view part);
 
 // The overview: the capture of every quarter of every year, the years side by side.
 void write_quarter_grid(std::ostream& html, const Report& report);

@@ -207,8 +207,8 @@ namespace {
 
 // Writes one output with `write`; false with `error` naming the file when it cannot.
 template <typename Write>
-bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs,
-                  Write write, std::string& error) {
+bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
+                  std::string& error) {
     std::string reason;
     OutputFile* file = outputs.create(name, reason);
     if (file == nullptr) {
