@@ -683,11 +683,12 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
-                         std::string& error) {
+                         std::string& reason) {
+    const std::string named = std::string(wording.directory) + " " + directory.string();
     errno = 0;
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-        error = file_problem(wording.cannot, directory.string(), system_reason(errno));
+        reason = file_problem("cannot open", named, system_reason(errno));
         return false;
     }
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -696,13 +697,9 @@ bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, cons
     ::close(fd_);
     fd_ = -1;
     if (code == EWOULDBLOCK) {
-        error = std::string(wording.directory);
-        error += ' ';
-        error += directory.string();
-        error += " is in use by ";
-        error.append(wording.holders);
+        reason = named + " is in use by " + std::string(wording.holders);
     } else {
-        error = file_problem(wording.cannot, directory.string(), system_reason(code));
+        reason = file_problem("cannot lock", named, system_reason(code));
     }
     return false;
 }

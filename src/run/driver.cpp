@@ -225,8 +225,7 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"cannot lock the directory", "the directory", "another run of obs2met"},
-                         error)) {
+                         {"the directory", "another run of obs2met"}, error)) {
         return fail(state, std::move(error));
     }
     // A commit that a kill cut short is finished first, so that the set is one run's.
