@@ -108,7 +108,7 @@ constexpr std::array<obs2met::OptionForm, 8> kOptions{{
     {obs2met::kYearlyNamesKey},
     {obs2met::kCheckYearKey},
     {"directory", 'C'},
-    {"input"},
+    {obs2met::kInputKey},
 }};
 
 // Reads one option's value into the settings; false with `reason` set. The settings'
@@ -125,7 +125,7 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
         reason = "names no file";
         return false;
     }
-    (given.form == directory ? settings.directory : settings.input) = given.value;
+    settings.directory = given.value;
     return true;
 }
 

@@ -29,9 +29,9 @@ using testing::whole_year;
 // How a lock taken here in place of another program words its failure.
 const DirectoryLock::Wording kOutsider{"the directory", "another program"};
 
-const char* const kOutputs[] = {"obs2met-report.html", "obs2met-jfd.csv",
-                                "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-                                "obs2met-monthly.csv", "obs2met-diurnal.csv"};
+const char* const kOutputs[] = {
+    "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -71,6 +71,9 @@ TEST(ReportCli, MalformedInputsNameTheFileAndLine) {
     const Case cases[] = {
         {good + good.substr(0, 30) + "\n", kLogHeading,
          "obs2met-report: REZ00.dat line 2: 30 columns, not the 48 of a yearly record\n"},
+        {rec("03010102", "90.0000", "4.0000", "288.0", "4") + good, kLogHeading,
+         "obs2met-report: REZ00.dat line 2: day 2003-01-01 hour 1 comes after day 2003-01-01 "
+         "hour 2 of line 1: the records are out of time order\n"},
         {good + std::string(100000, ' ') + "\n", kLogHeading,
          "obs2met-report: REZ00.dat line 2: longer than the 48 columns of a yearly record\n"},
         {good, " Missing data\n",
@@ -185,7 +188,7 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
-              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv\n"
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -296,7 +299,11 @@ TEST(ReportCli, SummaryColumnsHoldForAnyNameLength) {
             end = result.out.find('\n', at);
             lines.push_back(result.out.substr(at, end - at));
         }
-        ASSERT_EQ(lines.size(), 2u) << result.out;
+        // The heading-only log is of a run with the fixed names, which name neither file.
+        ASSERT_EQ(lines.size(), 3u) << result.out;
+        EXPECT_EQ(lines[2],
+                  "Dovudivadav_subs.out is of another run: substitutions and incomplete days not "
+                  "counted");
         // Every cell is right-aligned in its column: each label ends where its figure does.
         EXPECT_EQ(lines[0].size(), lines[1].size()) << result.out;
         for (const char* label :
