@@ -235,13 +235,23 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"cannot lock the directory", "the directory", "another run of obs2met"},
-                         error)) {
+                         {"the directory", "another run of obs2met"}, error)) {
         return fail(state, std::move(error));
     }
-    // A commit that a kill cut short is finished first, so that the set is one run's.
+    // A commit that a kill cut short is finished first, so that the set is one run's. Its
+    // record may name the run's set, never the observation file.
+    const std::filesystem::path input_path = state.directory / state.settings.input;
+    state.input_file = file_identity(input_path);
+    state.input_entry = entry_identity(input_path);
+    const auto member = [&state](std::string_view name) {
+        return is_set_member(name, state.settings.yearly_names) && !is_the_input(state, name);
+    };
+    const RecordCheck check = [&member](const RecordedCommit& commit) {
+        return first_refused(commit, member);
+    };
     std::vector<std::string> finished;
-    const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
+    const bool recovered =
+        OutputSet::finish_interrupted_commits(state.directory, check, finished, error);
     for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) return fail(state, std::move(error));
     // Temporaries of a run or a report that was killed are of no use to anyone.
@@ -308,6 +318,16 @@ bool read_heading_settings(RunState& state, std::string_view heading) {
     return true;
 }
 
+// The yearly names of a pattern are all of one length: one that the directory cannot take
+// stops the run before anything is written.
+bool names_fit(RunState& state) {
+    const YearlyNames& names = state.settings.yearly_names;
+    std::string reason;
+    if (name_fits(state.directory, *names.name(0, state.settings.check_year), reason)) return true;
+    return fail(state, file_problem("cannot create the yearly files", names.pattern(), reason) +
+                           "; nothing is written");
+}
+
 // Start-up: the observation file and its heading (and the settings it carries), the log
 // and its heading, the check file, the grid.
 bool start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
@@ -333,6 +353,7 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
                               "is skipped as the heading (line 1 is always the heading)");
     }
     if (!read_heading_settings(state, heading_text)) return false;
+    if (!names_fit(state)) return false;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return false;
     state.log.rdbuf(state.log_file);

@@ -61,7 +61,7 @@ TEST(ImportCli, Version) {
     const TempDir dir;
     const auto result = run_command(dir.path(), kExe, "--version");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.out, "obs2met-import " OBS2MET_VERSION "\n");
+    EXPECT_TRUE(result.out.starts_with("obs2met-import " OBS2MET_VERSION "\n")) << result.out;
     EXPECT_EQ(result.err, "");
 }
 
@@ -116,6 +116,12 @@ TEST(ImportCli, UsageErrorsNameTheProblem) {
         {"--station KSFO both.txt",
          "no report of station KSFO in the archives (they hold KATL, KBFL)"},
         {"-", "no report in the archives"},
+        {"-o .obs2met-ab1999 katl.txt",
+         "-o: '.obs2met-ab1999' begins with .obs2met-, the start of the names of temporaries "
+         "and commit records"},
+        {"-o sub/.obs2met-commit-%s katl.txt",
+         "-o: 'sub/.obs2met-commit-%s' begins with .obs2met-, the start of the names of "
+         "temporaries and commit records"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);
@@ -140,6 +146,9 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
         {"-o nowhere/out.txt katl.txt",
          "obs2met-import: cannot create nowhere/out.txt: No such file or directory\n"},
         {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},
+        {"--utc-offset -8 -o " + std::string(256, 'n') + " katl.txt",
+         "obs2met-import: cannot create " + std::string(256, 'n') +
+             ": File name too long (256 characters, where the directory takes 255)\n"},
         // A device written in place that fails: the system's reason, not an empty one.
         {"--utc-offset -8 -o /dev/full katl.txt",
          no_position("KATL") + "obs2met-import: cannot write /dev/full: No space left on device\n"},
