@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <tuple>
 
 #include "common/calendar.hpp"
 #include "common/settings.hpp"
@@ -621,6 +622,42 @@ std::vector<std::string> Importer::stations() const {
         if (station->table && !station->table->empty()) ids.push_back(id);
     }
     return ids;
+}
+
+std::string Importer::stray_years(std::string_view station) const {
+    const Imported* target = imported(station);
+    if (options_.years || target == nullptr || !target->table || target->table->empty())
+        return {};
+    const HourTable& table = *target->table;
+    const std::int64_t first = table.first_hour();
+    const std::int64_t last = table.last_hour();
+    const int first_year = record_time(first).date.year;
+    const int last_year = record_time(last).date.year;
+    if (first_year == last_year) return {};
+    // the hours of the file in its first and in its last local year
+    const std::int64_t first_year_hours = last_hour_of(first_year) - first + 1;
+    const std::int64_t last_year_hours = last - first_hour_of(last_year) + 1;
+    const bool first_stray = first_year_hours < kHoursPerDay;
+    const bool last_stray = last_year_hours < kHoursPerDay;
+    if (!first_stray && !last_stray) return {};
+    const int from = first_year + (first_stray ? 1 : 0);
+    const int to = last_year - (last_stray ? 1 : 0);
+    std::string years = std::to_string(from);
+    if (to != from) years += '-' + std::to_string(to);
+    std::string text;
+    for (const auto& [stray, year, hours] :
+         {std::tuple{first_stray, first_year, first_year_hours},
+          std::tuple{last_stray, last_year, last_year_hours}}) {
+        if (!stray) continue;
+        text += "obs2met-import: station ";
+        text.append(station);
+        text += ": the local year " + std::to_string(year) + " holds only ";
+        append_count(text, hours);
+        text += hours == 1 ? " hour" : " hours";
+        text += ", less than one whole day, so its yearly file would be empty: give --years " +
+                years + " for whole local years\n";
+    }
+    return text;
 }
 
 HeadingSite Importer::heading_site(std::string_view station) const {

@@ -121,6 +121,10 @@ class Importer {
     // What the heading of one of them says of the site: the options' latitude and
     // longitude, else the position most of its reports used carry (ISD, METAR CSV).
     HeadingSite heading_site(std::string_view station) const;
+    // Without --years, a line for each of its first and last local years that holds less
+    // than one whole day (UTC years at an offset: their first or last hours), naming the
+    // year and the --years that leaves it out; empty when there is none.
+    std::string stray_years(std::string_view station) const;
     // The heading and the records of one of them.
     void write(std::ostream& out, std::string_view station) const;
     // "obs2met-import: station KATL, UTC-8: 8790 reports read, 8760 used; ..." (for ISD

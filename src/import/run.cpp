@@ -157,9 +157,11 @@ void note_default_offset(const Arguments& arguments, const Importer& importer,
     messages << line << '\n';
 }
 
-// A station written without a position (obs2met then refuses its heading unless given the
-// site), or at an offset far from its longitude's solar time: one line each.
+// A stray first or last local year of a station written; the station written without a
+// position (obs2met then refuses its heading unless given the site), or at an offset far
+// from its longitude's solar time: one line each.
 void note_site(const Importer& importer, const std::string& station, std::ostream& messages) {
+    messages << importer.stray_years(station);
     const HeadingSite site = importer.heading_site(station);
     if (!site.xlat || !site.xlon) {
         messages << kProgram << ": station " << station << ": no "

@@ -277,6 +277,56 @@ TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
     EXPECT_TRUE(dir.exists("REZ99.dat"));
 }
 
+TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
+    // Hourly reports at minute 50 of the UTC days given (two years of a few days each).
+    const TempDir dir;
+    const std::string years = hourly_reports("KORD", 2013, 1, 1, 2) +
+                              hourly_reports("KORD", 2014, 12, 30, 31);
+    struct Case {
+        std::string options;
+        std::string err;  // the lines before the summary
+    };
+    const std::string line = "obs2met-import: station KORD: the local year ";
+    const Case cases[] = {
+        // UTC-6: 00:50 UTC of 1 January is 18:50 of 31 December, hours 19..24: 6 hours
+        {"--utc-offset -6",
+         line + "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
+                "empty: give --years 2013-2014 for whole local years\n"},
+        // UTC+1: 23:50 UTC of 31 December is hour 1 of 1 January
+        {"--utc-offset +1",
+         line + "2015 holds only 1 hour, less than one whole day, so its yearly file would be "
+                "empty: give --years 2013-2014 for whole local years\n"},
+        // UTC+0: no stray hour; --years: whole years asked for
+        {"--utc-offset 0", ""},
+        {"--utc-offset -6 --years 2013-2014", ""},
+    };
+    dir.write("kord.txt", years);
+    for (const Case& c : cases) {
+        const auto run = run_command(dir.path(), kImport,
+                                     c.options + " --latitude 41.995N --longitude 87.934W kord.txt");
+        EXPECT_EQ(run.exit_status, 0) << c.options << run.err;
+        const std::size_t summary = run.err.rfind("obs2met-import: station ");
+        std::string before = run.err.substr(0, summary);
+        // the offset's note of UTC+1 and UTC+0 at Chicago is not what is looked at here
+        const std::size_t offset_note = before.find("obs2met-import: station KORD: UTC");
+        if (offset_note != std::string::npos) before.erase(offset_note);
+        EXPECT_EQ(before, c.err) << c.options;
+    }
+    // Both ends stray: one line each, and the years between them.
+    dir.write("three.txt", hourly_reports("KORD", 2013, 1, 1, 1) +
+                               hourly_reports("KORD", 2013, 6, 1, 1) +
+                               hourly_reports("KORD", 2014, 1, 1, 1));
+    const auto both = run_command(dir.path(), kImport,
+                                  "--utc-offset -6 --latitude 41.995N --longitude 87.934W "
+                                  "three.txt");
+    EXPECT_TRUE(both.err.starts_with(
+        line + "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
+               "empty: give --years 2013 for whole local years\n" +
+        line + "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
+               "empty: give --years 2013 for whole local years\n"))
+        << both.err;
+}
+
 // ---- Time zones ----
 
 TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
