@@ -346,8 +346,8 @@ void ArchiveReader::read_csv_position(ArchiveLine& line) {
     line.has_position = false;
     if (!latitude_column_ || !longitude_column_) return;
     std::string storage;
-    const auto latitude = thousandths_of(trim_blanks(unquote(fields_[*latitude_column_], storage)),
-                                         kLargestLatitude);
+    const auto latitude =
+        thousandths_of(trim_blanks(unquote(fields_[*latitude_column_], storage)), kLargestLatitude);
     const auto longitude = thousandths_of(
         trim_blanks(unquote(fields_[*longitude_column_], storage)), kLargestLongitude);
     if (!latitude || !longitude) return;

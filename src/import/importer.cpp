@@ -319,7 +319,6 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
     }
 }
 
-
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                              std::ostream& diagnostics, bool& reported_in_part) {
     IsdRecord record;
@@ -626,8 +625,7 @@ std::vector<std::string> Importer::stations() const {
 
 std::string Importer::stray_years(std::string_view station) const {
     const Imported* target = imported(station);
-    if (options_.years || target == nullptr || !target->table || target->table->empty())
-        return {};
+    if (options_.years || target == nullptr || !target->table || target->table->empty()) return {};
     const HourTable& table = *target->table;
     const std::int64_t first = table.first_hour();
     const std::int64_t last = table.last_hour();
@@ -645,9 +643,8 @@ std::string Importer::stray_years(std::string_view station) const {
     std::string years = std::to_string(from);
     if (to != from) years += '-' + std::to_string(to);
     std::string text;
-    for (const auto& [stray, year, hours] :
-         {std::tuple{first_stray, first_year, first_year_hours},
-          std::tuple{last_stray, last_year, last_year_hours}}) {
+    for (const auto& [stray, year, hours] : {std::tuple{first_stray, first_year, first_year_hours},
+                                             std::tuple{last_stray, last_year, last_year_hours}}) {
         if (!stray) continue;
         text += "obs2met-import: station ";
         text.append(station);

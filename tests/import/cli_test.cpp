@@ -167,7 +167,8 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_TRUE(dir.read("err").starts_with(
         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
-        "UTC-8\n" + no_position("KATL") + "obs2met-import: cannot write to standard output: "))
+        "UTC-8\n" +
+        no_position("KATL") + "obs2met-import: cannot write to standard output: "))
         << dir.read("err");
 }
 
@@ -300,7 +301,7 @@ TEST(ImportCli, StandardInputAndDiagnostics) {
     EXPECT_EQ(result.err,
               "(standard input):3: NIL\n" + no_position("KATL") +
                   "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
-              "without a report; skipped: 1 NIL, 1 of other stations\n");
+                  "without a report; skipped: 1 NIL, 1 of other stations\n");
 }
 
 }  // namespace

@@ -179,8 +179,7 @@ TEST(ImportSite, TheCsvColumnsLatAndLonGiveThePosition) {
         {"both columns", csv_of("EDDF", "8.5706", "50.0333"), "--utc-offset +1",
          " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1", ""},
         {"quoted, signed, west and south", csv_of("SCEL", "\"-70.7858\"", "-33.3928"),
-         "--utc-offset -4", " station=SCEL latitude=33.393S longitude=70.786W utc-offset=-4",
-         ""},
+         "--utc-offset -4", " station=SCEL latitude=33.393S longitude=70.786W utc-offset=-4", ""},
         {"the options win", csv_of("EDDF", "8.5706", "50.0333"),
          "--utc-offset +1 --latitude 50.1N --longitude 8.6E",
          " station=EDDF latitude=50.1N longitude=8.6E utc-offset=+1", ""},
@@ -197,8 +196,8 @@ TEST(ImportSite, TheCsvColumnsLatAndLonGiveThePosition) {
          "obs2met-import: station EDDF: no longitude in the archives or the options, so none in "
          "the heading: give --latitude and --longitude (here or to obs2met)\n"},
         {"the position most reports carry; one 0.02 degree off is said",
-         csv_of("EDDF", "8.5706", "50.0333", 0, 20) + csv_of("EDDF", "8.5906", "50.0333", 21, 21)
-                                                     .substr(28),
+         csv_of("EDDF", "8.5706", "50.0333", 0, 20) +
+             csv_of("EDDF", "8.5906", "50.0333", 21, 21).substr(28),
          "--utc-offset +1", " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1",
          "obs2met-import: station EDDF: 1 record used lies more than 0.01 degree from the "
          "position most of them carry, 50.033N 8.571E (the farthest 0.020 degree away), as when "
@@ -258,8 +257,9 @@ TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
     const auto imported =
         run_command(dir.path(), kImport, "--utc-offset +1 -o Dovudivadav_QUIL_9903.out eddf.txt");
     ASSERT_EQ(imported.exit_status, 0) << imported.err;
-    EXPECT_TRUE(imported.err.starts_with("obs2met-import: station EDDF: no latitude and "
-                                         "longitude in the archives or the options"))
+    EXPECT_TRUE(
+        imported.err.starts_with("obs2met-import: station EDDF: no latitude and "
+                                 "longitude in the archives or the options"))
         << imported.err;
     const auto refused = run_command(dir.path(), kConvert, "--check-year 2019");
     EXPECT_EQ(refused.exit_status, 1);
@@ -270,8 +270,8 @@ TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
               "35.43N 119.05W is not taken for it)\n");
     EXPECT_EQ(files_in(dir.path()),
               (std::vector<std::string>{"Dovudivadav_QUIL_9903.out", "eddf.txt"}));
-    const auto given =
-        run_command(dir.path(), kConvert, "--check-year 2019 --latitude 50.033N --longitude 8.571E");
+    const auto given = run_command(dir.path(), kConvert,
+                                   "--check-year 2019 --latitude 50.033N --longitude 8.571E");
     EXPECT_EQ(given.exit_status, 0) << given.err;
     EXPECT_EQ(given.err, "");
     EXPECT_TRUE(dir.exists("REZ99.dat"));
@@ -280,8 +280,8 @@ TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
 TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
     // Hourly reports at minute 50 of the UTC days given (two years of a few days each).
     const TempDir dir;
-    const std::string years = hourly_reports("KORD", 2013, 1, 1, 2) +
-                              hourly_reports("KORD", 2014, 12, 30, 31);
+    const std::string years =
+        hourly_reports("KORD", 2013, 1, 1, 2) + hourly_reports("KORD", 2014, 12, 30, 31);
     struct Case {
         std::string options;
         std::string err;  // the lines before the summary
@@ -302,8 +302,8 @@ TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
     };
     dir.write("kord.txt", years);
     for (const Case& c : cases) {
-        const auto run = run_command(dir.path(), kImport,
-                                     c.options + " --latitude 41.995N --longitude 87.934W kord.txt");
+        const auto run = run_command(
+            dir.path(), kImport, c.options + " --latitude 41.995N --longitude 87.934W kord.txt");
         EXPECT_EQ(run.exit_status, 0) << c.options << run.err;
         const std::size_t summary = run.err.rfind("obs2met-import: station ");
         std::string before = run.err.substr(0, summary);
@@ -320,10 +320,12 @@ TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
                                   "--utc-offset -6 --latitude 41.995N --longitude 87.934W "
                                   "three.txt");
     EXPECT_TRUE(both.err.starts_with(
-        line + "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
-               "empty: give --years 2013 for whole local years\n" +
-        line + "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
-               "empty: give --years 2013 for whole local years\n"))
+        line +
+        "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
+        "empty: give --years 2013 for whole local years\n" +
+        line +
+        "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
+        "empty: give --years 2013 for whole local years\n"))
         << both.err;
 }
 
@@ -618,10 +620,11 @@ TEST(ImportOutputs, RegularFilesAreReplacedWholeWhateverTheirDirectory) {
         const bool there = ::lstat(name.c_str(), &before) == 0;
         const auto run = run_command(shm.path, kImport, "--utc-offset 0 -o " + name + " a.txt");
         EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_TRUE(run.err.starts_with("obs2met-import: station KATL: no latitude and longitude "
-                                        "in the archives or the options, so none in the heading: "
-                                        "give --latitude and --longitude (here or to obs2met)\n" +
-                                        expected))
+        EXPECT_TRUE(
+            run.err.starts_with("obs2met-import: station KATL: no latitude and longitude "
+                                "in the archives or the options, so none in the heading: "
+                                "give --latitude and --longitude (here or to obs2met)\n" +
+                                expected))
             << run.err;
         struct stat after {};
         EXPECT_EQ(::lstat(name.c_str(), &after) == 0, there);
@@ -655,10 +658,10 @@ TEST(ImportOutputs, AFailedCloseCommitsNoFile) {
             "LD_PRELOAD='" OBS2MET_CLOSE_FAULT "' OBS2MET_FAIL_CLOSE=" +
             ImportOutput::temporary_prefix(c.failing) + ":" + c.failing +
             " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
-        const auto run = run_command(
-            dir.path(), "env",
-            environment + "'" + kImport + "' --utc-offset 0 --latitude 51.5N --longitude 0.1W " +
-                c.output + " three.txt");
+        const auto run = run_command(dir.path(), "env",
+                                     environment + "'" + kImport +
+                                         "' --utc-offset 0 --latitude 51.5N --longitude 0.1W " +
+                                         c.output + " three.txt");
         EXPECT_EQ(run.exit_status, 1) << run.err;
         EXPECT_EQ(run.err,
                   "obs2met-import: cannot write " + c.failing + ": " + std::strerror(EIO) + "\n");
