@@ -5,15 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "report/command_line.hpp"
 #include "report/report.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+int report_from(int argc, char** argv) {
     using namespace obs2met::report;
     std::string problem;
     const auto command = read_report_command(argc, argv, problem);
@@ -45,4 +49,22 @@ int main(int argc, char** argv) {
         return obs2met::kExitFatal;
     }
     return obs2met::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out is one line and exit 1; the outputs unwind, their temporaries
+    // removed.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << obs2met::report::kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
+    try {
+        return report_from(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << obs2met::report::kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
 }

@@ -39,7 +39,7 @@ std::string where(const fs::path& directory) {
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"cannot read the directory", "the directory", "a run of obs2met"}, error);
+                     {"cannot read the directory", "the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
@@ -47,7 +47,7 @@ bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string&
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
                      {"cannot open the output directory", "the output directory",
-                      "a run of obs2met or another report"},
+                      "a run of obs2met or another report", "a report reading the files there"},
                      error);
 }
 

@@ -3,11 +3,13 @@
 // statuses; everything else is the library.
 #include <array>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/files.hpp"
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
@@ -134,9 +136,7 @@ void say(std::string_view line) {
     std::cerr << kProgram << ": " << obs2met::printable(line) << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int convert(int argc, char** argv) {
     std::string problem;
     const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
     if (!command_line) return obs2met::usage_error(kProgram, problem);
@@ -173,4 +173,22 @@ int main(int argc, char** argv) {
         return obs2met::kExitFatal;
     }
     return *end == obs2met::RunEnd::sixth_year ? obs2met::kExitSixthYear : obs2met::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out ends the run as any fatal error: one line, exit 1, and the
+    // temporaries removed as the run's outputs unwind.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
+    try {
+        return convert(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
 }
