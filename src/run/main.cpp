@@ -31,7 +31,13 @@ constexpr std::string_view kUsage =
     "  --utc-offset H[:MM]      local standard time = UTC + offset, whole quarter hours\n"
     "                           within 14 hours [-8]\n"
     "  --mixing-heights R,U     rural and urban mixing heights of every record, metres\n"
-    "                           [300,300]\n"
+    "                           [300,300]; with --soundings, those of a day without\n"
+    "                           a sounding of its own or of a nearby day\n"
+    "  --soundings FILE         the mixing heights of every hour from the morning soundings\n"
+    "                           of an upper-air station: its IGRA 2 file (plain or gzip),\n"
+    "                           relative to DIR unless absolute\n"
+    "  --sounding-hour H        the UTC hour 0..23 of the morning soundings [00 or 12 UTC,\n"
+    "                           whichever is nearer 06:00 local standard time]\n"
     "  --yearly-names PATTERN   name yearly files from their year: %y two digits, %Y four,\n"
     "                           %% a percent sign (e.g. met%Y.dat); any number of years\n"
     "                           [the five names REZ99.dat .. REZ03.dat by position]\n"
@@ -94,16 +100,20 @@ enum Option : std::size_t {
     longitude,
     utc_offset,
     mixing_heights,
+    soundings,
+    sounding_hour,
     yearly_names,
     check_year,
     directory,
     input,
 };
-constexpr std::array<obs2met::OptionForm, 8> kOptions{{
+constexpr std::array<obs2met::OptionForm, 10> kOptions{{
     {obs2met::kLatitudeKey},
     {obs2met::kLongitudeKey},
     {obs2met::kUtcOffsetKey},
     {obs2met::kMixingHeightsKey},
+    {obs2met::kSoundingsKey},
+    {obs2met::kSoundingHourKey},
     {obs2met::kYearlyNamesKey},
     {obs2met::kCheckYearKey},
     {"directory", 'C'},
@@ -152,6 +162,8 @@ int main(int argc, char** argv) {
         if (!take_option(given, settings, reason))
             return obs2met::usage_error(kProgram, given.spelled + ": " + reason);
     }
+    if (settings.sounding_hour && settings.soundings.empty())
+        return obs2met::usage_error(kProgram, "--sounding-hour needs --soundings");
 
     std::ios::sync_with_stdio(false);
     // The console keeps the reason of a write that failed; the run flushes it before its
