@@ -49,15 +49,16 @@ bool apply_heading_settings(std::string_view heading, Settings& settings,
                             std::vector<std::string>& notes, std::string& error) {
     const std::size_t label = heading.find(kSettingsLabel);
     if (label == std::string_view::npos) return true;
-    settings.heading_settings = true;
     // Blanks or a CR after the last item are not part of it.
     std::string_view items = heading.substr(label);
     while (!items.empty() && (items.back() == ' ' || items.back() == '\t')) items.remove_suffix(1);
     const auto read = read_settings_line(items);
     if (!read) {
-        if (items.size() == kSettingsLabel.size()) return true;  // no item
+        std::string_view rest = items.substr(kSettingsLabel.size());
+        if (rest.empty()) return true;  // no item
+        if (rest.front() == ' ') rest.remove_prefix(1);
         error = "the heading's settings are not key=value items separated by one blank: " +
-                printable(items.substr(kSettingsLabel.size() + 1));
+                printable(rest);
         return false;
     }
     for (const auto& [key, value] : *read) {
@@ -75,11 +76,14 @@ bool apply_heading_settings(std::string_view heading, Settings& settings,
         }
         if (setting->given == nullptr || !(settings.given.*(setting->given))) {
             settings = std::move(from_heading);
-            continue;
+        } else {
+            const std::string option = setting->text(settings);
+            const std::string heading_value = setting->text(from_heading);
+            if (heading_value != option) notes.push_back(differs(key, option, heading_value));
         }
-        const std::string option = setting->text(settings);
-        const std::string heading_value = setting->text(from_heading);
-        if (heading_value != option) notes.push_back(differs(key, option, heading_value));
+        // Only a known item makes the heading one with settings.
+        settings.heading_settings = true;
+        if (setting->given != nullptr) settings.in_heading.*(setting->given) = true;
     }
     return true;
 }

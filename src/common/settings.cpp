@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -182,6 +183,37 @@ std::string mixing_heights_text(const MixingHeights& heights) {
     return shortest(heights.rural) + "," + shortest(heights.urban);
 }
 
+namespace {
+
+// Minutes of solar time per degree of longitude: 24 h * 60 min / 360 degrees.
+constexpr float kMinutesPerDegree = 4.0f;
+constexpr float kMinutesPerHour = 60.0f;
+// How far an offset may lie from the longitude's solar time before a note says so.
+constexpr float kOffsetFromSolarTimeMinutes = 120.0f;
+
+}  // namespace
+
+int solar_offset_minutes(float xlon) {
+    // solar time of the longitude, minutes east of UTC (xlon counts west)
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // to the nearest whole hour
+    const float hours = std::round(solar_minutes / kMinutesPerHour);
+    return static_cast<int>(hours * kMinutesPerHour);
+}
+
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon) {
+    // solar time of the longitude, minutes east of UTC
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // how far the offset lies from it, minutes
+    const float apart = std::fabs(static_cast<float>(offset_minutes) - solar_minutes);
+    if (apart <= kOffsetFromSolarTimeMinutes) return std::nullopt;
+    std::array<char, 16> solar{};
+    std::snprintf(solar.data(), solar.size(), "%+.1f",
+                  static_cast<double>(solar_minutes / kMinutesPerHour));
+    return utc_offset_text(offset_minutes) + " lies more than 2 hours from the solar time of " +
+           "longitude " + longitude_text(xlon) + " (UTC" + solar.data() + ")";
+}
+
 std::optional<std::string> settings_line(const Settings& settings) {
     const Settings defaults;
     const bool default_site = same_bits(settings.site.xlat, defaults.site.xlat) &&
@@ -192,7 +224,7 @@ std::optional<std::string> settings_line(const Settings& settings) {
         same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
         settings.check_year == defaults.check_year && !settings.heading_settings &&
-        settings.soundings.empty())
+        !input_recorded(settings) && settings.soundings.empty())
         return std::nullopt;
     std::string line(kSettingsLabel);
     for (const SettingEntry& setting : setting_entries()) {
@@ -248,6 +280,16 @@ bool always(const Settings&) {
     return true;
 }
 
+// The observation file, relative to the run's directory unless absolute.
+bool read_input(std::string_view text, Settings& settings, std::string& reason) {
+    if (text.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    settings.input = std::string(text);
+    return true;
+}
+
 bool with_soundings(const Settings& settings) {
     return !settings.soundings.empty();
 }
@@ -296,7 +338,7 @@ std::string sounding_hour_text(const Settings& settings) {
     return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10)};
 }
 
-constexpr std::array<SettingEntry, 10> kSettingEntries{{
+constexpr std::array<SettingEntry, 11> kSettingEntries{{
     {kStationKey, read_station, [](const Settings& s) { return s.station; },
      [](const Settings& s) { return !s.station.empty(); }, true, nullptr},
     {kLatitudeKey, read_value<parse_latitude, xlat_of>,
@@ -320,9 +362,21 @@ constexpr std::array<SettingEntry, 10> kSettingEntries{{
     {kYearlyNamesKey, read_value<parse_names, names_of>,
      [](const Settings& s) { return s.yearly_names.pattern(); },
      [](const Settings& s) { return !s.yearly_names.by_position(); }, false, nullptr},
+    {kInputKey, read_input, [](const Settings& s) { return s.input.string(); }, input_recorded,
+     false, &Settings::Given::input},
 }};
 
 }  // namespace
+
+bool input_recorded(const Settings& settings) {
+    if (!settings.given.input) return false;
+    const std::string name = settings.input.string();
+    if (name == kObservationFile) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
+    });
+}
 
 std::span<const SettingEntry> setting_entries() {
     return kSettingEntries;

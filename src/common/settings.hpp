@@ -59,7 +59,10 @@ struct Settings {
         bool latitude = false;
         bool longitude = false;
         bool utc_offset = false;
+        bool input = false;  // --input: the log records the name (input_recorded)
     } given;
+    // Which parts of the site the heading's settings carry (whether or not an option won).
+    Given in_heading;
 };
 
 // The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
@@ -84,6 +87,16 @@ std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
 
+// The whole-hour offset nearest to the solar time of longitude `xlon` (degrees WEST):
+// UTC + longitude east / 15 degrees per hour, rounded to the hour; in minutes.
+int solar_offset_minutes(float xlon);
+
+// A note when the offset lies more than two hours from the solar time of the longitude
+// (as some countries keep one zone across a wide span, a note and no more), naming both:
+//   "UTC-8 lies more than 2 hours from the solar time of longitude 87.934W (UTC-5.9)"
+// nothing when it lies within.
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon);
+
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default or the observation file's heading gave settings (a run
 // with the defaults of a file without them keeps the log as it always was):
@@ -92,7 +105,8 @@ std::string mixing_heights_text(const MixingHeights& heights);
 // and with soundings, after the mixing heights, " soundings=NAME sounding-station=ID
 // sounding-hour=HH" (NAME with every blank and every byte outside printable ASCII as '?').
 // The keys are the option names; station= comes first, and only when the heading named
-// one. Gives nothing when every setting has its default and the heading gave none.
+// one; input= comes last, and only when input_recorded. Gives nothing when every setting
+// has its default, the heading gave none and no input name is recorded.
 std::optional<std::string> settings_line(const Settings& settings);
 
 inline constexpr std::string_view kSettingsLabel = " Settings:";
@@ -114,6 +128,12 @@ inline constexpr std::string_view kSoundingHourKey = "sounding-hour";
 inline constexpr std::size_t kSoundingStationLength = 11;
 inline constexpr std::string_view kCheckYearKey = "check-year";
 inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
+inline constexpr std::string_view kInputKey = "input";
+
+// Whether the log records the observation file's name (input=NAME, as given): when
+// --input gave a name other than the default one, which holds no blank and no control
+// character (a settings line's items are separated by blanks, and the log is text).
+bool input_recorded(const Settings& settings);
 
 // The key=value items of such a line, in order; nothing when the line is not one.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_settings_line(

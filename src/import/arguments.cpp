@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "common/characters.hpp"
 #include "common/heading_settings.hpp"
 #include "common/messages.hpp"
+#include "common/names.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 
@@ -177,6 +179,13 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
         case output:
             if (given.value.empty()) {
                 reason = "names no file";
+                return false;
+            }
+            if (is_reserved_name(std::filesystem::path(given.value).filename().string())) {
+                std::string what = "begins with ";
+                what.append(kReservedPrefix);
+                what += ", the start of the names of temporaries and commit records";
+                reason = about(given.value, what);
                 return false;
             }
             arguments.output = given.value;

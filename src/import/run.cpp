@@ -1,5 +1,7 @@
 #include "import/run.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "common/archive_input.hpp"
+#include "common/files.hpp"
 #include "common/messages.hpp"
 #include "import/importer.hpp"
 #include "import/output.hpp"
@@ -30,6 +33,27 @@ bool file_failure(ImportFailure& failure, std::string_view what, std::string_vie
 bool usage_failure(ImportFailure& failure, std::string reason) {
     failure = {true, std::move(reason)};
     return false;
+}
+
+// False, with the failure naming both, when the output `name` is one of the archives (the
+// file an archive's name reaches, or the entry that name is), whatever the names: the
+// commit would put the observation file in place of the downloaded archive.
+bool output_is_no_archive(const Arguments& arguments, const std::string& name,
+                          ImportFailure& failure) {
+    const std::optional<FileIdentity> output = entry_identity(name);
+    if (!output) return true;  // no such file yet
+    for (const std::string& archive : arguments.archives) {
+        const bool standard_input = archive == "-";
+        const std::optional<FileIdentity> file =
+            standard_input ? regular_file_identity(STDIN_FILENO) : regular_file_identity(archive);
+        if (!file) continue;
+        if (output != file && (standard_input || output != entry_identity(archive))) continue;
+        failure = {false, "the output " + name + " would replace the archive " +
+                              std::string(standard_input ? kStandardInputName : archive) +
+                              ", which it is; nothing is written"};
+        return false;
+    }
+    return true;
 }
 
 // Starts one output, after the note of each leftover of a stopped import it removed.
@@ -78,6 +102,7 @@ bool write_per_station(const Arguments& arguments, const Importer& importer, std
     std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
+        if (!output_is_no_archive(arguments, name, failure)) return false;
         auto output = std::make_unique<ImportOutput>();
         if (!start_output(*output, name, messages, failure)) return false;
         std::ostream file(output->buffer());
@@ -135,6 +160,7 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
         const std::string name = arguments.options.station.empty()
                                      ? arguments.output
                                      : output_name(arguments.output, arguments.options.station);
+        if (!output_is_no_archive(arguments, name, failure)) return false;
         single = std::make_unique<ImportOutput>();
         if (!start_output(*single, name, messages, failure)) return false;
     }

@@ -45,6 +45,9 @@ struct RunState {
     std::ostream& console;
     RunNotes& notes;
     std::string failure;  // why the run stopped, once it has
+    // Lines after the heading that were there to read, when not one of them read as a
+    // record: the run then commits nothing.
+    std::int64_t lines_without_record = 0;
 
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
@@ -237,6 +240,13 @@ bool close_and_commit(RunState& state) {
     print_summary(state);
     if (!state.console.flush())
         return fatal(state, "cannot write to", "standard output", console_reason(state.console));
+    // A file of lines none of which is a record (an archive given as the observation file)
+    // is no run of an empty year: the earlier set stays.
+    if (state.lines_without_record > 0) {
+        return fail(state, state.observation_name + ": none of its " +
+                               std::to_string(state.lines_without_record) +
+                               " lines after the heading reads as an observation record");
+    }
     if (!state.outputs.commit(error)) return fail(state, std::move(error));
     note_removals(state);
     return true;
@@ -246,13 +256,23 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"cannot lock the directory", "the directory", "another run of obs2met"},
-                         error)) {
+                         {"the directory", "another run of obs2met"}, error)) {
         return fail(state, std::move(error));
     }
-    // A commit that a kill cut short is finished first, so that the set is one run's.
+    // A commit that a kill cut short is finished first, so that the set is one run's. Its
+    // record may name the run's set, never the observation file.
+    const std::filesystem::path input_path = state.directory / state.settings.input;
+    state.input_file = file_identity(input_path);
+    state.input_entry = entry_identity(input_path);
+    const auto member = [&state](std::string_view name) {
+        return is_set_member(name, state.settings.yearly_names) && !is_the_input(state, name);
+    };
+    const RecordCheck check = [&member](const RecordedCommit& commit) {
+        return first_refused(commit, member);
+    };
     std::vector<std::string> finished;
-    const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
+    const bool recovered =
+        OutputSet::finish_interrupted_commits(state.directory, check, finished, error);
     for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) return fail(state, std::move(error));
     // Temporaries of a run or a report that was killed are of no use to anyone.
@@ -272,6 +292,40 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     return true;
 }
 
+// A heading with settings names a station: its sun is never computed at the default site.
+// The latitude and the longitude must come from the heading or the options.
+bool site_known(RunState& state) {
+    const Settings& settings = state.settings;
+    if (!settings.heading_settings) return true;  // a heading of free text: as it always was
+    const bool latitude = settings.given.latitude || settings.in_heading.latitude;
+    const bool longitude = settings.given.longitude || settings.in_heading.longitude;
+    if (latitude && longitude) return true;
+    const std::string lacking = !latitude && !longitude ? "latitude and longitude"
+                                : !latitude             ? "latitude"
+                                                        : "longitude";
+    const std::string options = !latitude && !longitude ? "--latitude and --longitude"
+                                : !latitude             ? "--latitude"
+                                                        : "--longitude";
+    const std::string station =
+        settings.station.empty() ? "its station" : "station " + settings.station;
+    const Settings defaults;
+    return fail(state, state.observation_name + ":1: the heading's settings give no " + lacking +
+                           " of " + station + ": give " + options + " (the default site " +
+                           latitude_text(defaults.site.xlat) + ' ' +
+                           longitude_text(defaults.site.xlon) + " is not taken for it)");
+}
+
+// A note when the offset lies far from the solar time of a longitude that was given.
+void note_offset(RunState& state) {
+    const Settings& settings = state.settings;
+    if (!settings.given.longitude && !settings.in_heading.longitude) return;
+    const auto note =
+        offset_far_from_longitude(settings.site.utc_offset_minutes, settings.site.xlon);
+    if (!note) return;
+    const bool from_heading = settings.in_heading.longitude || settings.in_heading.utc_offset;
+    state.notes.push_back((from_heading ? state.observation_name + ":1: " : std::string()) + *note);
+}
+
 // The site's settings that the heading carries, where the command line gave none.
 bool read_heading_settings(RunState& state, std::string_view heading) {
     std::vector<std::string> notes;
@@ -279,8 +333,20 @@ bool read_heading_settings(RunState& state, std::string_view heading) {
     const bool read = apply_heading_settings(heading, state.settings, notes, error);
     for (const std::string& note : notes)
         state.notes.push_back(state.observation_name + ":1: " + note);
-    if (read) return true;
-    return fail(state, state.observation_name + ":1: " + error);
+    if (!read) return fail(state, state.observation_name + ":1: " + error);
+    if (!site_known(state)) return false;
+    note_offset(state);
+    return true;
+}
+
+// The yearly names of a pattern are all of one length: one that the directory cannot take
+// stops the run before anything is written.
+bool names_fit(RunState& state) {
+    const YearlyNames& names = state.settings.yearly_names;
+    std::string reason;
+    if (name_fits(state.directory, *names.name(0, state.settings.check_year), reason)) return true;
+    return fail(state, file_problem("cannot create the yearly files", names.pattern(), reason) +
+                           "; nothing is written");
 }
 
 // Great-circle distance between two points given in degrees north and east, km.
@@ -360,6 +426,7 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
     }
     if (!read_heading_settings(state, heading_text)) return false;
     if (!settings.soundings.empty() && !read_soundings_file(state)) return false;
+    if (!names_fit(state)) return false;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return false;
     state.log.rdbuf(state.log_file);
@@ -394,7 +461,10 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
             }
             if (year_comes_again(state, record.iyr, reader.line_number)) return std::nullopt;
         }
-        if (at_end) break;
+        if (at_end) {
+            if (!collecting) state.lines_without_record = reader.lines_not_read;
+            break;
+        }
         store_observation(*state.grid, record);
         decode_sky(*state.grid, record, state.console);
         lyr = record.iyr;

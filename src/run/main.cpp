@@ -2,6 +2,7 @@
 // for a steady-state dispersion model. This file knows the command line and the exit
 // statuses; everything else is the library.
 #include <array>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -117,7 +118,7 @@ constexpr std::array<obs2met::OptionForm, 10> kOptions{{
     {obs2met::kYearlyNamesKey},
     {obs2met::kCheckYearKey},
     {"directory", 'C'},
-    {"input"},
+    {obs2met::kInputKey},
 }};
 
 // Reads one option's value into the settings; false with `reason` set. The settings'
@@ -134,8 +135,24 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
         reason = "names no file";
         return false;
     }
-    (given.form == directory ? settings.directory : settings.input) = given.value;
+    settings.directory = given.value;
     return true;
+}
+
+// A usage error on standard error; exit status 2.
+int usage_error(std::string_view problem) {
+    const std::string text = obs2met::usage_message(kProgram, problem);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return obs2met::kExitUsage;
+}
+
+// The answer to --help or --version on standard output; exit status 1 when it cannot be
+// written.
+int answer(const obs2met::CommandLine& command_line, std::string_view usage) {
+    const std::string text = obs2met::help_or_version_message(command_line, kProgram, usage);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return written ? obs2met::kExitSuccess : obs2met::kExitFatal;
 }
 
 // One line of standard error: the program's name, then `line` as text (a control byte of a
@@ -149,21 +166,21 @@ void say(std::string_view line) {
 int main(int argc, char** argv) {
     std::string problem;
     const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
-    if (!command_line) return obs2met::usage_error(kProgram, problem);
-    if (command_line->help || command_line->version)
-        return obs2met::answer_help_or_version(*command_line, kProgram, kUsage);
-    if (!command_line->operands.empty())
-        return obs2met::usage_error(kProgram,
-                                    "unexpected argument '" + command_line->operands.front() + "'");
+    if (!command_line) return usage_error(problem);
+    if (command_line->help || command_line->version) return answer(*command_line, kUsage);
+    if (!command_line->operands.empty()) {
+        return usage_error("unexpected argument '" + command_line->operands.front() +
+                           "' (the observation file is named with --input FILE)");
+    }
     // Every option is read before any file is touched.
     obs2met::Settings settings;
     for (const obs2met::GivenOption& given : command_line->options) {
         std::string reason;
         if (!take_option(given, settings, reason))
-            return obs2met::usage_error(kProgram, given.spelled + ": " + reason);
+            return usage_error(given.spelled + ": " + reason);
     }
     if (settings.sounding_hour && settings.soundings.empty())
-        return obs2met::usage_error(kProgram, "--sounding-hour needs --soundings");
+        return usage_error("--sounding-hour needs --soundings");
 
     std::ios::sync_with_stdio(false);
     // The console keeps the reason of a write that failed; the run flushes it before its
