@@ -776,11 +776,12 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
-                         std::string& error) {
+                         std::string& reason) {
+    const std::string named = std::string(wording.directory) + " " + directory.string();
     errno = 0;
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-        error = file_problem(wording.cannot, directory.string(), system_reason(errno));
+        reason = file_problem("cannot open", named, system_reason(errno));
         return false;
     }
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -790,13 +791,10 @@ bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, cons
         // Held shared: by readers, who would let another reader in.
         const bool by_readers = kind == Kind::exclusive && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 &&
                                 !wording.readers.empty();
-        error = std::string(wording.directory);
-        error += ' ';
-        error += directory.string();
-        error += " is in use by ";
-        error.append(by_readers ? wording.readers : wording.holders);
+        reason =
+            named + " is in use by " + std::string(by_readers ? wording.readers : wording.holders);
     } else {
-        error = file_problem(wording.cannot, directory.string(), system_reason(code));
+        reason = file_problem("cannot lock", named, system_reason(code));
     }
     ::close(fd_);
     fd_ = -1;

@@ -21,11 +21,13 @@ inline constexpr std::string_view kWideJointFrequencyFile = "obs2met-jfd-wide.cs
 inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
+inline constexpr std::string_view kGapsFile = "obs2met-gaps.csv";
 // Every file obs2met-report writes, the page first: obs2met removes them when it replaces
 // the yearly set they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 6> kReportFiles{
+inline constexpr std::array<std::string_view, 7> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
-    kCaptureFile, kMonthlyFile,        kDiurnalFile};
+    kCaptureFile, kMonthlyFile,        kDiurnalFile,
+    kGapsFile};
 constexpr bool is_report_file(std::string_view name) {
     return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
 }

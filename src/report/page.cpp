@@ -6,6 +6,7 @@
 
 #include "common/missing.hpp"
 #include "common/names.hpp"
+#include "report/gaps.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
@@ -141,7 +142,9 @@ void write_contents(std::ostream& html, const Report& report) {
         html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
              << "-completeness\">completeness</a>, <a href=\"#" << id
              << "-monthly\">monthly summary</a>, ";
-        if (section.capture) html << "<a href=\"#" << id << "-capture\">data capture</a>, ";
+        if (section.capture)
+            html << "<a href=\"#" << id << "-capture\">data capture</a>, <a href=\"#" << id
+                 << "-gaps\">gaps</a>, ";
         html << "<a href=\"#" << id << "-diurnal\">diurnal profiles</a>, <a href=\"#" << id
              << "-stability\">stability classes</a>, <a href=\"#" << id
              << "-rose\">wind rose</a>, <a href=\"#" << id << "-roses\">roses by season and "
@@ -390,6 +393,32 @@ void write_diurnal_section(std::ostream& html, const YearSection& section) {
          << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n";
 }
 
+// "2: 1999-07-15 hour 12 (flow vector), 1999-07-16 hour 3 (wind speed, temperature)".
+std::string missing_codes_text(const YearStats& stats) {
+    static constexpr std::pair<unsigned, std::string_view> kFields[] = {
+        {kMissingVectorBit, "flow vector"},
+        {kMissingSpeedBit, "wind speed"},
+        {kMissingTemperatureBit, "temperature"}};
+    std::string text = std::to_string(stats.missing_codes.size()) + ":";
+    for (std::size_t i = 0; i < stats.missing_codes.size(); ++i) {
+        const MissingCodeHour& at = stats.missing_codes[i];
+        text += i == 0 ? " " : ", ";
+        text += "<span class=\"date\">";
+        // A file with records always has its year.
+        text += date_text({stats.year.value_or(0), at.month, at.day});
+        text += "</span> hour " + std::to_string(at.hour) + " (";
+        bool first = true;
+        for (const auto& [bit, name] : kFields) {
+            if ((at.fields & bit) == 0) continue;
+            text += first ? "" : ", ";
+            text.append(name);
+            first = false;
+        }
+        text += ")";
+    }
+    return text;
+}
+
 void write_completeness(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
@@ -421,6 +450,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Hours whose wind speed or flow vector is missing (not in the rose)",
             std::to_string(stats.rose.missing));
     }
+    if (!stats.missing_codes.empty())
+        row("Hours written holding the missing code 999.0 (left out of the figures of that "
+            "quantity)",
+            missing_codes_text(stats));
     write_temperature_rows(stats, row);
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
@@ -440,7 +473,7 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
             "<th>Written</th>";
     for (const auto& quantity : log_format::kQuantities)
         html << "<th>" << quantity.name << " before</th>";
-    html << "<th class=\"l\">Under 90&#160;%</th></tr>\n";
+    html << "<th>" << kTemperatureName << "</th><th class=\"l\">Under 90&#160;%</th></tr>\n";
     for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
         html << "<tr><td class=\"l\">Q" << quarter.quarter << " "
              << kQuarterMonths[static_cast<std::size_t>(quarter.quarter - 1)] << "</td><td>"
@@ -458,17 +491,62 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
                 html << "<td>-</td>";
             }
         }
-        const bool flagged = report.log_read ? quarter_flagged(quarter)
-                                             : under_ninety_percent(quarter.written, quarter.hours);
+        write_capture_cell(html, quarter.temperature_present(), quarter.hours);
+        const bool flagged = quarter_flagged(quarter, report.log_read);
         html << "<td class=\"l\">" << (flagged ? "<strong>yes</strong>" : "no") << "</td></tr>\n";
     }
     html << "</table>\n<p class=\"note\">Percent of the quarter's hours: written, and for each "
             "quantity present before substitution (written less the hours the log filled); after "
-            "substitution every written hour has all four. Marked: under 90&#160;%, exactly, "
+            "substitution every written hour has all four. "
+         << kTemperatureName
+         << ": the hours written with a temperature, neither at the 25.0&#160;&#176;C that "
+            "stands in for a missing one nor holding the missing code; a temperature is never "
+            "filled. Marked: under 90&#160;%, exactly, "
             "before rounding; a quarter written for under 75&#160;% of its hours is named so, "
             "as its figures then rest on part of it.";
     if (!report.log_read) html << " Without a log the fills are not known.";
     html << "</p>\n";
+}
+
+// The longest run of a kind as its hours and its first and last hour.
+std::string longest_text(int year, const RunCounts& counts) {
+    if (counts.runs == 0) return "-";
+    const HourRun& run = counts.longest;
+    return hours_text(run.hours) + ", <span class=\"date\">" + run_hour_text(year, run.first) +
+           "</span> to <span class=\"date\">" + run_hour_text(year, run.first + run.hours - 1) +
+           "</span>";
+}
+
+// The runs of hours not written and of each quantity filled, counted by length.
+void write_gaps_table(std::ostream& html, const Report& report, const YearSection& section) {
+    const int year = section.capture->year;
+    const YearGaps gaps = gaps_of(*section.capture);
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-gaps\">Gaps</h3>\n<table class=\"gaps\">\n<tr><th class=\"l\">Run of hours</th>"
+            "<th>Runs</th><th>Hours</th>";
+    for (const std::string_view name : kRunLengthNames) html << "<th>" << name << " h</th>";
+    html << "<th class=\"l\">Longest</th></tr>\n";
+    for (int kind = 0; kind < kGapKinds; ++kind) {
+        html << "<tr><td class=\"l\">"
+             << (kind == kNotWrittenKind ? std::string("not written")
+                                         : std::string(gap_kind_name(kind)) + " filled")
+             << "</td>";
+        if (kind != kNotWrittenKind && !report.log_read) {
+            html << "<td colspan=\"" << kRunLengthClasses + 3 << "\" class=\"l\">not known "
+                 << "without a log</td></tr>\n";
+            continue;
+        }
+        const RunCounts counts = count_runs(gaps.runs[static_cast<std::size_t>(kind)]);
+        html << "<td>" << counts.runs << "</td><td>" << counts.hours << "</td>";
+        for (const int runs : counts.by_length) html << "<td>" << runs << "</td>";
+        html << "<td class=\"l\">" << longest_text(year, counts) << "</td></tr>\n";
+    }
+    html << "</table>\n<p class=\"note\">Runs of consecutive hours: not written, and written "
+            "with the quantity filled by the log; counted by their length in hours, the "
+            "longest with its first and last hour (hours 01 to 24 as in the yearly file). A "
+            "long run filled from neighbouring hours or days rests on little. Every run is a "
+            "row of <code>"
+         << kGapsFile << "</code>.</p>\n</div>\n";
 }
 
 void write_capture_section(std::ostream& html, const Report& report, const YearSection& section) {
@@ -484,6 +562,7 @@ void write_capture_section(std::ostream& html, const Report& report, const YearS
              << " fill lines of the log are for hours that were not written.";
     html << "</figcaption>\n</figure>\n</div>\n";
     write_quarters(html, report, section);
+    write_gaps_table(html, report, section);
 }
 
 // What the hour chart's strip shows and where its sun comes from, and the unstable hours

@@ -39,15 +39,15 @@ std::string where(const fs::path& directory) {
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"cannot read the directory", "the directory", "a run of obs2met", ""}, error);
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"cannot open the output directory", "the output directory",
-                      "a run of obs2met or another report", "a report reading the files there"},
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
                      error);
 }
 
@@ -187,6 +187,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kCaptureFile, write_capture},
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
+    {kGapsFile, write_gaps},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes

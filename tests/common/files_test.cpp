@@ -327,7 +327,7 @@ TEST(OutputFile, CreateNewRefusesAnExistingNameAndALink) {
 
 TEST(DirectoryLock, ExclusiveAgainstAnyAndSharedWithShared) {
     TempDir dir;
-    const DirectoryLock::Wording wording{"cannot lock", "the folder", "a writer", "readers"};
+    const DirectoryLock::Wording wording{"the folder", "a writer", "readers"};
     std::string error;
     {
         DirectoryLock first;
@@ -354,7 +354,7 @@ TEST(DirectoryLock, ExclusiveAgainstAnyAndSharedWithShared) {
     DirectoryLock missing;
     const auto nowhere = dir / "no-such-directory";
     EXPECT_FALSE(missing.lock(nowhere, DirectoryLock::Kind::exclusive, wording, error));
-    EXPECT_EQ(error, "cannot lock " + nowhere.string() + ": No such file or directory");
+    EXPECT_EQ(error, "cannot open the folder " + nowhere.string() + ": No such file or directory");
 }
 
 }  // namespace
