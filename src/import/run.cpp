@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "common/archive_input.hpp"
 #include "common/files.hpp"
 #include "common/messages.hpp"
 #include "common/settings.hpp"
-#include "import/archive_input.hpp"
 #include "import/importer.hpp"
 #include "import/output.hpp"
 #include "import/time_zone.hpp"
