@@ -21,13 +21,21 @@ inline constexpr std::string_view kWideJointFrequencyFile = "obs2met-jfd-wide.cs
 inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
+inline constexpr std::string_view kGapsFile = "obs2met-gaps.csv";
 // Every file obs2met-report writes, the page first: obs2met removes them when it replaces
 // the yearly set they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 6> kReportFiles{
+inline constexpr std::array<std::string_view, 7> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
-    kCaptureFile, kMonthlyFile,        kDiurnalFile};
+    kCaptureFile, kMonthlyFile,        kDiurnalFile,
+    kGapsFile};
 constexpr bool is_report_file(std::string_view name) {
     return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
+}
+// The start of the names of the programs' temporaries and commit records: an output is
+// never named so, or a later run would take it for one of them.
+inline constexpr std::string_view kReservedPrefix = ".obs2met-";
+constexpr bool is_reserved_name(std::string_view name) {
+    return name.substr(0, kReservedPrefix.size()) == kReservedPrefix;
 }
 // Without a pattern the n-th finished year goes to entry n, whatever its year number.
 inline constexpr std::array<std::string_view, 5> kFixedYearlyNames{
@@ -65,5 +73,10 @@ class YearlyNames {
 
     std::string pattern_;
 };
+
+// True when `file` is a name a set of outputs in a directory holds: the log, the check
+// file, one of the report's files, one of the fixed yearly names or a yearly name of
+// `yearly`'s pattern. A commit record names nothing else.
+bool is_set_member(std::string_view file, const YearlyNames& yearly);
 
 }  // namespace obs2met

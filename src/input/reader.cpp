@@ -243,11 +243,13 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
         Observation next;
         if (kind == LineKind::unreadable || !date_of(fields, next)) {
             report_line(console, "Unreadable record at line ", reader.line_number);
+            ++reader.lines_not_read;
             continue;
         }
         convert(reader, fields, next, console);
         if (!in_calendar(next)) {
             report_line(console, "Record outside the calendar at line ", reader.line_number);
+            ++reader.lines_not_read;
             continue;
         }
         record = next;

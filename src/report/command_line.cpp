@@ -29,7 +29,7 @@ const std::string_view kUsage =
     "usage: obs2met-report [OPTION]...\n"
     "\n"
     "Reads what obs2met wrote in a directory: the yearly files and the substitution log\n"
-    "Dovudivadav_subs.out (if present). Writes these six files together, into the same\n"
+    "Dovudivadav_subs.out (if present). Writes these seven files together, into the same\n"
     "directory or the one of -o:\n"
     "  obs2met-report.html      one self-contained page: per year the hours written and\n"
     "                           days left out, a calendar of the data capture and its\n"
@@ -41,6 +41,7 @@ const std::string_view kUsage =
     "  obs2met-capture.csv      data capture per quarter\n"
     "  obs2met-monthly.csv      per month the hours written, calms, speed and temperature\n"
     "  obs2met-diurnal.csv      the same per hour of the day\n"
+    "  obs2met-gaps.csv         the runs of hours not written, or filled for one quantity\n"
     "A short summary goes to standard output, fatal errors to standard error.\n"
     "\n"
     "Options:\n"
@@ -76,7 +77,8 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
     const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, problem);
     if (!line) return std::nullopt;
     if (!line->operands.empty()) {
-        problem = "unexpected argument '" + line->operands.front() + "'";
+        problem = "unexpected argument '" + line->operands.front() +
+                  "' (the run's directory is named with -C DIR)";
         return std::nullopt;
     }
     ReportCommand command;
@@ -97,7 +99,7 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
         }
         std::string reason;
         if (!set_setting(command.options.given, name, given.value, false, reason)) {
-            problem = given.spelled + " " + reason;
+            problem = given.spelled + ": " + reason;
             return std::nullopt;
         }
     }

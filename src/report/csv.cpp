@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/calendar.hpp"
+#include "report/gaps.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 
@@ -170,28 +171,60 @@ void write_diurnal(std::ostream& csv, const Report& report) {
     }
 }
 
+namespace {
+
+// The rows of one quarter: the log's quantities, then the temperature.
+void write_quarter_rows(std::ostream& csv, const Report& report, const YearSection& section,
+                        const QuarterCapture& quarter) {
+    const auto key = [&](std::string_view quantity) {
+        csv << *section.stats.year << ',' << csv_field(section.file) << ",Q" << quarter.quarter
+            << ',' << quantity << ',' << quarter.hours << ',' << quarter.written << ',';
+    };
+    for (int q = 0; q < kQuantityCount; ++q) {
+        const int filled = quarter.filled[static_cast<std::size_t>(q)];
+        const bool under =
+            under_ninety_percent(quarter.written, quarter.hours) ||
+            (report.log_read && under_ninety_percent(quarter.written - filled, quarter.hours));
+        key(log_format::kQuantities[static_cast<std::size_t>(q)].name);
+        if (report.log_read) {
+            csv << filled << ',' << percent_field(quarter.written - filled, quarter.hours);
+        } else {
+            csv << ',';
+        }
+        csv << ',' << percent_field(quarter.written, quarter.hours) << ',' << (under ? "yes" : "no")
+            << '\n';
+    }
+    // Never filled: what was present before substitution is present after it.
+    const std::string present = percent_field(quarter.temperature_present(), quarter.hours);
+    const bool under = under_ninety_percent(quarter.temperature_present(), quarter.hours);
+    key(kTemperatureName);
+    csv << "0," << present << ',' << present << ',' << (under ? "yes" : "no") << '\n';
+}
+
+}  // namespace
+
 void write_capture(std::ostream& csv, const Report& report) {
     csv << "year,file,quarter,quantity,hours_in_quarter,hours_written,hours_filled,"
            "percent_present_before,percent_present_after,under_90\n";
     for (const YearSection& section : report.years) {
         if (!section.capture) continue;
-        for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
-            for (int q = 0; q < kQuantityCount; ++q) {
-                const int filled = quarter.filled[static_cast<std::size_t>(q)];
-                const bool under = under_ninety_percent(quarter.written, quarter.hours) ||
-                                   (report.log_read &&
-                                    under_ninety_percent(quarter.written - filled, quarter.hours));
-                csv << *section.stats.year << ',' << csv_field(section.file) << ",Q"
-                    << quarter.quarter << ','
-                    << log_format::kQuantities[static_cast<std::size_t>(q)].name << ','
-                    << quarter.hours << ',' << quarter.written << ',';
-                if (report.log_read) {
-                    csv << filled << ',' << percent_field(quarter.written - filled, quarter.hours);
-                } else {
-                    csv << ',';
-                }
-                csv << ',' << percent_field(quarter.written, quarter.hours) << ','
-                    << (under ? "yes" : "no") << '\n';
+        for (const QuarterCapture& quarter : quarterly_capture(*section.capture))
+            write_quarter_rows(csv, report, section, quarter);
+    }
+}
+
+void write_gaps(std::ostream& csv, const Report& report) {
+    csv << "file,year,quantity,first,last,hours\n";
+    for (const YearSection& section : report.years) {
+        if (!section.capture) continue;
+        const int year = section.capture->year;
+        const YearGaps gaps = gaps_of(*section.capture);
+        const int kinds = report.log_read ? kGapKinds : 1;
+        for (int kind = 0; kind < kinds; ++kind) {
+            for (const HourRun& run : gaps.runs[static_cast<std::size_t>(kind)]) {
+                csv << csv_field(section.file) << ',' << year << ',' << gap_kind_name(kind) << ','
+                    << run_hour_text(year, run.first) << ','
+                    << run_hour_text(year, run.first + run.hours - 1) << ',' << run.hours << '\n';
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "common/missing.hpp"
 #include "common/names.hpp"
+#include "report/gaps.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
@@ -119,7 +120,10 @@ void write_header(std::ostream& html, const Report& report) {
     write_caption(html, report);
     html << "<p>Directory: <code>" << html_escape(report.directory) << "</code><br>\nRead: ";
     for (const YearSection& section : report.years) html << html_escape(section.file) << ", ";
-    html << (report.log_read ? kLogFile : "no substitution log") << ".<br>\nWritten by "
+    html << (report.log_read                ? std::string(kLogFile)
+             : report.other_run_log.empty() ? std::string("no substitution log")
+                                            : "not " + std::string(kLogFile) + ", of another run")
+         << ".<br>\nWritten by "
          << "obs2met-report " << html_escape(report.version) << ", with ";
     for (std::size_t i = 1; i < kReportFiles.size(); ++i)
         html << (i == 1                         ? ""
@@ -138,7 +142,9 @@ void write_contents(std::ostream& html, const Report& report) {
         html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
              << "-completeness\">completeness</a>, <a href=\"#" << id
              << "-monthly\">monthly summary</a>, ";
-        if (section.capture) html << "<a href=\"#" << id << "-capture\">data capture</a>, ";
+        if (section.capture)
+            html << "<a href=\"#" << id << "-capture\">data capture</a>, <a href=\"#" << id
+                 << "-gaps\">gaps</a>, ";
         html << "<a href=\"#" << id << "-diurnal\">diurnal profiles</a>, <a href=\"#" << id
              << "-stability\">stability classes</a>, <a href=\"#" << id
              << "-rose\">wind rose</a>, <a href=\"#" << id << "-roses\">roses by season and "
@@ -204,7 +210,11 @@ void write_run(std::ostream& html, const Report& report) {
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
     html << "</table>\n</div>\n";
-    if (!report.log_read) {
+    if (!report.other_run_log.empty()) {
+        html << "<p class=\"note\"><strong>" << html_escape(report.other_run_log)
+             << ".</strong> Substitutions and incomplete days are not counted; the site is not "
+                "known unless given to obs2met-report.</p>\n";
+    } else if (!report.log_read) {
         html << "<p class=\"note\">No substitution log (" << kLogFile
              << ") in the directory: substitutions and incomplete days are not counted.</p>\n";
     }
@@ -383,6 +393,32 @@ void write_diurnal_section(std::ostream& html, const YearSection& section) {
          << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n";
 }
 
+// "2: 1999-07-15 hour 12 (flow vector), 1999-07-16 hour 3 (wind speed, temperature)".
+std::string missing_codes_text(const YearStats& stats) {
+    static constexpr std::pair<unsigned, std::string_view> kFields[] = {
+        {kMissingVectorBit, "flow vector"},
+        {kMissingSpeedBit, "wind speed"},
+        {kMissingTemperatureBit, "temperature"}};
+    std::string text = std::to_string(stats.missing_codes.size()) + ":";
+    for (std::size_t i = 0; i < stats.missing_codes.size(); ++i) {
+        const MissingCodeHour& at = stats.missing_codes[i];
+        text += i == 0 ? " " : ", ";
+        text += "<span class=\"date\">";
+        // A file with records always has its year.
+        text += date_text({stats.year.value_or(0), at.month, at.day});
+        text += "</span> hour " + std::to_string(at.hour) + " (";
+        bool first = true;
+        for (const auto& [bit, name] : kFields) {
+            if ((at.fields & bit) == 0) continue;
+            text += first ? "" : ", ";
+            text.append(name);
+            first = false;
+        }
+        text += ")";
+    }
+    return text;
+}
+
 void write_completeness(std::ostream& html, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
@@ -414,6 +450,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Hours whose wind speed or flow vector is missing (not in the rose)",
             std::to_string(stats.rose.missing));
     }
+    if (!stats.missing_codes.empty())
+        row("Hours written holding the missing code 999.0 (left out of the figures of that "
+            "quantity)",
+            missing_codes_text(stats));
     write_temperature_rows(stats, row);
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
@@ -433,7 +473,7 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
             "<th>Written</th>";
     for (const auto& quantity : log_format::kQuantities)
         html << "<th>" << quantity.name << " before</th>";
-    html << "<th class=\"l\">Under 90&#160;%</th></tr>\n";
+    html << "<th>" << kTemperatureName << "</th><th class=\"l\">Under 90&#160;%</th></tr>\n";
     for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
         html << "<tr><td class=\"l\">Q" << quarter.quarter << " "
              << kQuarterMonths[static_cast<std::size_t>(quarter.quarter - 1)] << "</td><td>"
@@ -451,17 +491,62 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
                 html << "<td>-</td>";
             }
         }
-        const bool flagged = report.log_read ? quarter_flagged(quarter)
-                                             : under_ninety_percent(quarter.written, quarter.hours);
+        write_capture_cell(html, quarter.temperature_present(), quarter.hours);
+        const bool flagged = quarter_flagged(quarter, report.log_read);
         html << "<td class=\"l\">" << (flagged ? "<strong>yes</strong>" : "no") << "</td></tr>\n";
     }
     html << "</table>\n<p class=\"note\">Percent of the quarter's hours: written, and for each "
             "quantity present before substitution (written less the hours the log filled); after "
-            "substitution every written hour has all four. Marked: under 90&#160;%, exactly, "
+            "substitution every written hour has all four. "
+         << kTemperatureName
+         << ": the hours written with a temperature, neither at the 25.0&#160;&#176;C that "
+            "stands in for a missing one nor holding the missing code; a temperature is never "
+            "filled. Marked: under 90&#160;%, exactly, "
             "before rounding; a quarter written for under 75&#160;% of its hours is named so, "
             "as its figures then rest on part of it.";
     if (!report.log_read) html << " Without a log the fills are not known.";
     html << "</p>\n";
+}
+
+// The longest run of a kind as its hours and its first and last hour.
+std::string longest_text(int year, const RunCounts& counts) {
+    if (counts.runs == 0) return "-";
+    const HourRun& run = counts.longest;
+    return hours_text(run.hours) + ", <span class=\"date\">" + run_hour_text(year, run.first) +
+           "</span> to <span class=\"date\">" + run_hour_text(year, run.first + run.hours - 1) +
+           "</span>";
+}
+
+// The runs of hours not written and of each quantity filled, counted by length.
+void write_gaps_table(std::ostream& html, const Report& report, const YearSection& section) {
+    const int year = section.capture->year;
+    const YearGaps gaps = gaps_of(*section.capture);
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-gaps\">Gaps</h3>\n<table class=\"gaps\">\n<tr><th class=\"l\">Run of hours</th>"
+            "<th>Runs</th><th>Hours</th>";
+    for (const std::string_view name : kRunLengthNames) html << "<th>" << name << " h</th>";
+    html << "<th class=\"l\">Longest</th></tr>\n";
+    for (int kind = 0; kind < kGapKinds; ++kind) {
+        html << "<tr><td class=\"l\">"
+             << (kind == kNotWrittenKind ? std::string("not written")
+                                         : std::string(gap_kind_name(kind)) + " filled")
+             << "</td>";
+        if (kind != kNotWrittenKind && !report.log_read) {
+            html << "<td colspan=\"" << kRunLengthClasses + 3 << "\" class=\"l\">not known "
+                 << "without a log</td></tr>\n";
+            continue;
+        }
+        const RunCounts counts = count_runs(gaps.runs[static_cast<std::size_t>(kind)]);
+        html << "<td>" << counts.runs << "</td><td>" << counts.hours << "</td>";
+        for (const int runs : counts.by_length) html << "<td>" << runs << "</td>";
+        html << "<td class=\"l\">" << longest_text(year, counts) << "</td></tr>\n";
+    }
+    html << "</table>\n<p class=\"note\">Runs of consecutive hours: not written, and written "
+            "with the quantity filled by the log; counted by their length in hours, the "
+            "longest with its first and last hour (hours 01 to 24 as in the yearly file). A "
+            "long run filled from neighbouring hours or days rests on little. Every run is a "
+            "row of <code>"
+         << kGapsFile << "</code>.</p>\n</div>\n";
 }
 
 void write_capture_section(std::ostream& html, const Report& report, const YearSection& section) {
@@ -477,6 +562,7 @@ void write_capture_section(std::ostream& html, const Report& report, const YearS
              << " fill lines of the log are for hours that were not written.";
     html << "</figcaption>\n</figure>\n</div>\n";
     write_quarters(html, report, section);
+    write_gaps_table(html, report, section);
 }
 
 // What the hour chart's strip shows and where its sun comes from, and the unstable hours
@@ -580,7 +666,10 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
          << "-log\">Substitutions and incomplete days</h3>\n";
     if (!report.log_read) {
-        html << "<p class=\"note\">No substitution log in the directory.</p>\n</div>\n";
+        html << "<p class=\"note\">"
+             << (report.other_run_log.empty() ? "No substitution log in the directory."
+                                              : "The substitution log is of another run.")
+             << "</p>\n</div>\n";
         return;
     }
     const LogYear empty{};
@@ -756,7 +845,9 @@ void write_summary(std::ostream& out, const Report& report) {
                   {year, in_year, std::to_string(stats.hours_written), complete,
                    std::to_string(stats.days_left_out.size()), calm, subs, incomplete});
     }
-    if (!report.log_read) {
+    if (!report.other_run_log.empty()) {
+        out << kLogFile << " is of another run: substitutions and incomplete days not counted\n";
+    } else if (!report.log_read) {
         out << "no substitution log (" << kLogFile
             << "): substitutions and incomplete days not counted\n";
     }

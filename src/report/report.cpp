@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "common/files.hpp"
+#include "common/log_format.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
+#include "common/settings.hpp"
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
@@ -37,15 +39,15 @@ std::string where(const fs::path& directory) {
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"cannot read the directory", "the directory", "a run of obs2met"}, error);
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"cannot open the output directory", "the output directory",
-                      "a run of obs2met or another report"},
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
                      error);
 }
 
@@ -185,6 +187,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kCaptureFile, write_capture},
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
+    {kGapsFile, write_gaps},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -259,6 +262,45 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
     return report;
 }
 
+namespace {
+
+// The yearly files of the directory as the settings name them, read with what the log
+// tells of their years (none without a log).
+bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
+                   const std::optional<LogReading>& log, std::vector<FoundFile>& found,
+                   std::string& error) {
+    YearlyContext context;
+    if (log) {
+        for (const LogYear& year : log->years) context.log_years.push_back(year.year);
+    }
+    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    found.clear();
+    return find_yearly_files(directory, settings.yearly_names, context, found, error);
+}
+
+// Why the log cannot describe the files found: a file that its recorded yearly names
+// (the fixed names when it records none) do not give. Empty when they name every file.
+std::string other_run(const LogReading& log, const std::vector<FoundFile>& found) {
+    const bool pattern =
+        log.settings && log.settings->yearly_names && !log.settings->yearly_names->by_position();
+    for (const FoundFile& file : found) {
+        const bool named = pattern ? log.settings->yearly_names->is_yearly_name(file.name)
+                                   : std::find(kFixedYearlyNames.begin(), kFixedYearlyNames.end(),
+                                               file.name) != kFixedYearlyNames.end();
+        if (named) continue;
+        const std::string names =
+            pattern ? "the yearly names " + log.settings->yearly_names->pattern()
+                    : "the fixed yearly names " + std::string(kFixedYearlyNames.front()) + " .. " +
+                          std::string(kFixedYearlyNames.back());
+        return std::string(kLogFile) + " belongs to another run: it records " + names +
+               ", which do not name " + file.name +
+               "; its station, site, settings and substitutions are left out";
+    }
+    return {};
+}
+
+}  // namespace
+
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
     const fs::path& directory = options.directory;
     DirectoryLock lock;
@@ -268,14 +310,14 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     if (!read_log_file(directory, log, error)) return false;
     SettingsInEffect settings =
         settings_in_effect(options.given, log ? log->settings : std::nullopt, log.has_value());
-
-    YearlyContext context;
-    if (log) {
-        for (const LogYear& year : log->years) context.log_years.push_back(year.year);
-    }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
     std::vector<FoundFile> found;
-    if (!find_yearly_files(directory, settings.yearly_names, context, found, error)) return false;
+    if (!find_files_of(directory, settings, log, found, error)) return false;
+    std::string other_run_log = log ? other_run(*log, found) : std::string();
+    if (!other_run_log.empty()) {
+        log.reset();
+        settings = settings_in_effect(options.given, std::nullopt, false);
+        if (!find_files_of(directory, settings, log, found, error)) return false;
+    }
     if (found.empty()) {
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
@@ -288,6 +330,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
 
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);
+    report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
     return true;
 }
@@ -298,25 +341,74 @@ fs::path output_directory(const ReportOptions& options) {
     return options.directory / options.output_directory;
 }
 
+namespace {
+
+// The yearly names of the log `path` records in its settings line; nothing when it cannot
+// be read or records none.
+std::optional<YearlyNames> recorded_names(const fs::path& path) {
+    InputFile file;
+    if (!file.open(path)) return std::nullopt;
+    std::istream in(&file);
+    std::string line;
+    for (std::size_t number = 1; number <= log_format::kSettingsLineNumber; ++number) {
+        if (!std::getline(in, line)) return std::nullopt;
+    }
+    const auto items = read_settings_line(line);
+    if (!items) return std::nullopt;
+    for (const auto& [key, value] : *items) {
+        std::string ignored;
+        if (key == kYearlyNamesKey) return YearlyNames::from_pattern(value, ignored);
+    }
+    return std::nullopt;
+}
+
+// The yearly names a commit record may name: those given, else those of the log it puts in
+// place (its temporary while still there, else the log in place), else the fixed names.
+YearlyNames names_of_record(const fs::path& directory, const ReportOptions& options,
+                            const RecordedCommit& commit) {
+    if (options.given.yearly_names) return *options.given.yearly_names;
+    for (const auto& [temporary, name] : commit.puts) {
+        if (name != kLogFile) continue;
+        if (std::optional<YearlyNames> names = recorded_names(directory / temporary)) return *names;
+    }
+    return recorded_names(directory / kLogFile).value_or(YearlyNames());
+}
+
+// Finishes what the records of `directory` left: they may name the files of a run's set,
+// and the report cannot tell the observation file but by its usual name.
+bool finish_commits(const fs::path& directory, const ReportOptions& options,
+                    std::vector<std::string>& notes, std::string& error) {
+    const RecordCheck check = [&](const RecordedCommit& commit) {
+        const YearlyNames names = names_of_record(directory, options, commit);
+        return first_refused(commit, [&names](std::string_view name) {
+            return name != kObservationFile && is_set_member(name, names);
+        });
+    };
+    return OutputSet::finish_interrupted_commits(directory, check, notes, error);
+}
+
+}  // namespace
+
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
                 std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    if (!OutputSet::finish_interrupted_commits(options.directory, notes, error)) return false;
+    if (!finish_commits(options.directory, options, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
         if (!lock_output_directory(output, output_lock, error)) return false;
-        if (!OutputSet::finish_interrupted_commits(output, notes, error)) return false;
+        if (!finish_commits(output, options, notes, error)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
         OutputSet::remove_leftovers(output);
     }
     Report report;
     if (!read_report(options, report, error)) return false;
+    if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

@@ -1,6 +1,6 @@
 // The report of a run: the yearly files found in the directory obs2met wrote, each with
 // its counts and the substitution log's lines for its year, the settings of the run, and
-// the run of the report that reads them and writes the page and its five tables
+// the run of the report that reads them and writes the page and its tables
 // (kReportFiles).
 #pragma once
 
@@ -31,7 +31,11 @@ struct YearSection {
 struct Report {
     std::string directory;  // shown on the page
     std::string version;    // of the program that writes the page
-    bool log_read = false;  // false: the directory holds no substitution log
+    bool log_read = false;  // false: the directory holds no substitution log, or one of
+                            // another run (other_run_log)
+    // Why the log of the directory was left out, as it names yearly files other than those
+    // read (written by another run there); empty when it was used or there is none.
+    std::string other_run_log;
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
@@ -68,7 +72,7 @@ std::filesystem::path output_directory(const ReportOptions& options);
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Writes the page and its five tables (kReportFiles) into `outputs` (of the directory)
+// Writes the page and its tables (kReportFiles) into `outputs` (of the directory)
 // under temporary names, to be put in place together by its commit; false with `error`
 // naming the file when one cannot be written.
 bool write_outputs(const std::filesystem::path& directory, const Report& report, OutputSet& outputs,
@@ -76,7 +80,7 @@ bool write_outputs(const std::filesystem::path& directory, const Report& report,
 
 // Finishes a commit that a kill cut short in the directory, and in the output directory
 // (a line for `notes` each, without the program's name), reads the directory, writes the
-// page and its five tables into the output directory and the summary to `out`, and puts
+// page and its tables into the output directory and the summary to `out`, and puts
 // the page and the tables in place only once the summary is written out. False, with
 // `error` naming the file and the reason, when any of it fails; nothing is then replaced.
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,

@@ -61,14 +61,17 @@ void keep(std::string_view key, const Settings& read, RecordedSettings& settings
     if (key == kMixingHeightsKey) settings.mixing_heights = read.mixing_heights;
     if (key == kCheckYearKey) settings.check_year = read.check_year;
     if (key == kYearlyNamesKey) settings.yearly_names = read.yearly_names;
+    if (key == kInputKey) settings.input = read.input.string();
 }
 
 }  // namespace
 
 bool set_setting(RecordedSettings& settings, std::string_view key, std::string_view value,
                  bool keep_unknown, std::string& reason) {
-    // Only a log records the station: the observation file's heading named it.
-    const SettingEntry* setting = key == kStationKey && !keep_unknown ? nullptr : find_setting(key);
+    // Only a log records the station (the observation file's heading named it) and the
+    // observation file obs2met was given.
+    const bool log_only = key == kStationKey || key == kInputKey;
+    const SettingEntry* setting = log_only && !keep_unknown ? nullptr : find_setting(key);
     if (setting == nullptr) {
         if (!keep_unknown) {
             reason = "is not a setting";
@@ -118,6 +121,7 @@ SettingsInEffect settings_in_effect(const RecordedSettings& given,
             effect.shown.push_back({key, value, SettingSource::log, {}});
     }
     if (log && log->station) effect.station = *log->station;
+    if (log && log->input) effect.input = *log->input;
     effect.mixing_heights = given.mixing_heights;
     if (!effect.mixing_heights && recorded) effect.mixing_heights = recorded->mixing_heights;
     const auto in_effect = [&](const auto member) {

@@ -23,6 +23,7 @@ struct RecordedSettings {
     std::optional<MixingHeights> mixing_heights;  // rural, urban, metres
     std::optional<int> check_year;
     std::optional<YearlyNames> yearly_names;
+    std::optional<std::string> input;  // the observation file obs2met was given (--input)
     std::vector<std::pair<std::string, std::string>> unknown;  // keys the report does not know
 };
 
@@ -56,6 +57,7 @@ struct SettingsInEffect {
     std::optional<MixingHeights> mixing_heights;  // that the records must carry
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
     std::string station;       // the log's station, empty when it names none
+    std::string input;         // the observation file the log records, empty when none
     std::optional<Site> site;  // when latitude, longitude and UTC offset are all known
 };
 

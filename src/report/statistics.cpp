@@ -29,6 +29,8 @@ void HourSums::add(const WrittenHour& hour) {
         speed_sum += hour.speed;
         ++speed_hours;
     }
+    // A temperature that holds the missing code is no temperature; the page names the hour.
+    if (hour.temperature > kMissingAboveCelsius) return;
     if (hour.temperature == kStandInTenths) {
         ++stand_in_hours;
         return;

@@ -19,6 +19,7 @@
 #include "common/calendar.hpp"
 #include "common/missing.hpp"
 #include "common/settings.hpp"
+#include "common/yearly_format.hpp"
 #include "report/wind.hpp"
 
 namespace obs2met::report {
@@ -105,6 +106,29 @@ struct WrittenHour {
     long long temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
 };
 
+// Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
+inline constexpr long long kKelvinOffsetTenths =
+    static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
+
+// A kelvin field above the missing limit (998) holds the missing code (999.0), in tenths;
+// as degrees Celsius (kelvin less 273.0), in tenths, above kMissingAboveCelsius.
+inline constexpr long long kMissingAboveKelvin = kMissingLimitInt * kTenthsScale;
+inline constexpr long long kMissingAboveCelsius = kMissingAboveKelvin - kKelvinOffsetTenths;
+
+// The fields of a written hour that hold the missing code, as bits.
+inline constexpr unsigned kMissingVectorBit = 1u;
+inline constexpr unsigned kMissingSpeedBit = 2u;
+inline constexpr unsigned kMissingTemperatureBit = 4u;
+
+// A written hour with the missing code in one field or more: the file says it is written,
+// yet it lacks what the model needs.
+struct MissingCodeHour {
+    int month = 0;
+    int day = 0;
+    int hour = 0;         // 1..24
+    unsigned fields = 0;  // kMissing..Bit
+};
+
 struct YearStats {
     std::optional<int> year;  // empty for a file without records that nothing names
     YearSource year_source = YearSource::unknown;
@@ -114,7 +138,8 @@ struct YearStats {
     std::vector<Date> partial_days;   // days with some but not all of their 24 hours
     std::array<int, kClassSlots> class_hours{};
     Rose rose;
-    std::optional<Heights> heights;  // as on every record; empty without records
+    std::optional<Heights> heights;              // as on every record; empty without records
+    std::vector<MissingCodeHour> missing_codes;  // in the file's order
 };
 
 // Reads a whole yearly file and counts it; nothing, with `error` set ("line N: reason"),

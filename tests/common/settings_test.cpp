@@ -116,5 +116,54 @@ TEST(SettingsTexts, TheLogLineOnlyWhenASettingDiffers) {
     EXPECT_NE(settings_line(settings)->find(" utc-offset=+5:30 "), std::string::npos);
 }
 
+TEST(SettingsTexts, TheLogRecordsTheInputNameGivenAsItsLastItem) {
+    struct Case {
+        const char* name;  // given to --input; null: not given
+        const char* line;  // the settings line; null: none
+    };
+    const Case cases[] = {
+        {nullptr, nullptr},
+        {"Dovudivadav_QUIL_9903.out", nullptr},  // the default name: nothing to record
+        {"kord.obs",
+         " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
+         "mixing-heights=300,300 check-year=2000 input=kord.obs"},
+        {"/data/a=b/kord.obs",
+         " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 "
+         "mixing-heights=300,300 check-year=2000 input=/data/a=b/kord.obs"},
+        {"../Dovudivadav_QUIL_9903.out",
+         " Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=300,300 "
+         "check-year=2000 input=../Dovudivadav_QUIL_9903.out"},
+        {"my obs.txt", nullptr},
+        {"tab\tobs.txt", nullptr},
+        {"line\nobs.txt", nullptr},
+        {"del\x7Fobs.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        if (c.name != nullptr) {
+            std::string reason;
+            ASSERT_TRUE(find_setting(kInputKey)->read(c.name, settings, reason)) << reason;
+            settings.given.input = true;
+        }
+        const auto line = settings_line(settings);
+        EXPECT_EQ(line.has_value(), c.line != nullptr) << (c.name ? c.name : "(none)");
+        if (line && c.line) {
+            EXPECT_EQ(*line, c.line);
+            const auto items = read_settings_line(*line);
+            ASSERT_TRUE(items);
+            EXPECT_EQ(items->back(), (std::pair<std::string, std::string>{"input", c.name}));
+        }
+    }
+    // Beside other settings the name is recorded after them all, and not without them.
+    Settings settings;
+    settings.site.utc_offset_minutes = 0;
+    settings.input = "my obs.txt";
+    settings.given.input = true;
+    EXPECT_EQ(settings_line(settings)->substr(settings_line(settings)->size() - 16),
+              " check-year=2000");
+    std::string reason;
+    EXPECT_FALSE(find_setting(kInputKey)->read("", settings, reason));
+}
+
 }  // namespace
 }  // namespace obs2met

@@ -1,8 +1,10 @@
-// The README's walkthroughs, run as written: the commands are read from the README itself
-// (the indented block after each "run as written" note) and run by the shell in a
-// scratch directory, with the three programs of this build on the PATH.
+// The walkthroughs of the README and the pages of docs/, run as written: the commands are
+// read from the documents themselves (the indented block after each "run as written" note)
+// and run by the shell in a scratch directory, with the three programs of this build on
+// the PATH.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +27,9 @@ constexpr std::string_view kNote =
     "<!-- The commands below are run as written by "
     "tests/import/readme_test.cpp. -->";
 
-// The command blocks that follow the note, in the README's order.
-std::vector<std::string> walkthroughs() {
-    std::ifstream in(std::string(OBS2MET_SOURCE_DIR) + "/README.md");
-    std::vector<std::string> blocks;
+// The command blocks that follow the note in one document, in its order.
+void add_walkthroughs(const std::filesystem::path& document, std::vector<std::string>& blocks) {
+    std::ifstream in(document);
     std::string line;
     while (std::getline(in, line)) {
         if (line != kNote) continue;
@@ -42,6 +43,18 @@ std::vector<std::string> walkthroughs() {
         } while (std::getline(in, line));
         blocks.push_back(block);
     }
+}
+
+// The walkthroughs of the README, then of the pages of docs/ in the order of their names.
+std::vector<std::string> walkthroughs() {
+    const std::filesystem::path source = OBS2MET_SOURCE_DIR;
+    std::vector<std::string> blocks;
+    add_walkthroughs(source / "README.md", blocks);
+    std::vector<std::filesystem::path> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(source / "docs"))
+        if (entry.path().extension() == ".md") pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    for (const auto& page : pages) add_walkthroughs(page, blocks);
     return blocks;
 }
 
@@ -78,7 +91,7 @@ std::string on_path() {
 
 TEST(Readme, FromADownloadedArchiveToThePage) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 2u) << "the README's two walkthroughs";
+    ASSERT_EQ(blocks.size(), 3u) << "the three walkthroughs of the README and docs/";
     ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
     const TempDir dir;
     // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
@@ -96,22 +109,20 @@ TEST(Readme, FromADownloadedArchiveToThePage) {
     EXPECT_FALSE(dir.exists("eddf2020.dat"));
     EXPECT_EQ(lines_of(dir.read("Dovudivadav_subs.out"))[1],
               " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
-              "mixing-heights=300,300 check-year=2000 yearly-names=eddf%Y.dat");
+              "mixing-heights=300,300 check-year=2019 yearly-names=eddf%Y.dat input=eddf.obs");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<title>obs2met report: EDDF, data completeness, 2019</title>"),
               std::string::npos);
     EXPECT_NE(page.find("Station EDDF. Site: 50.033N, 8.571E, UTC+1."), std::string::npos);
     EXPECT_EQ(page.find(dir.path().string()), std::string::npos) << "no absolute path";
-    // Only the line the README announces.
-    EXPECT_NE(result.err.find("obs2met: no record of the check year 2000 (--check-year)"),
-              std::string::npos)
-        << result.err;
-    EXPECT_EQ(result.err.find("differs"), std::string::npos) << result.err;
+    // The check file holds the year of the data; nothing is said but the summary.
+    EXPECT_FALSE(dir.read("checkfile.out").empty());
+    EXPECT_EQ(result.err.find("obs2met:"), std::string::npos) << result.err;
 }
 
 TEST(Readme, TheHeathrowWalkthrough) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks.size(), 3u);
     ASSERT_TRUE(blocks[1].starts_with("mkdir -p ~/heathrow/run")) << blocks[1];
     const TempDir home;
     std::filesystem::create_directory(home / "heathrow");
@@ -131,6 +142,41 @@ TEST(Readme, TheHeathrowWalkthrough) {
     EXPECT_FALSE(home.read("heathrow/run/checkfile.out").empty());
     EXPECT_TRUE(home.exists("heathrow/run/obs2met-report.html"));
     EXPECT_EQ(result.err, "");
+}
+
+// One directory per station, run four at a time; a name with a blank and a quote too.
+TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 3u);
+    ASSERT_TRUE(blocks[2].starts_with("find stations ")) << blocks[2];
+    const TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> stations{
+        {"kord", "station=KORD latitude=41.98N longitude=87.90W utc-offset=-6"},
+        {"klmo", "station=KLMO latitude=40.16N longitude=105.16W utc-offset=-7"},
+        {"it's one", "station=EGLL latitude=51.48N longitude=0.45W utc-offset=+0"}};
+    for (const auto& [name, settings] : stations) {
+        std::string file = "year month day hour sky temp ws wd Settings: " + settings + "\n";
+        for (int day = 1; day <= 2; ++day) {
+            for (int hour = 1; hour <= 24; ++hour)
+                file += "2000 1 " + std::to_string(day) + " " + std::to_string(hour) +
+                        " CLR 1.5 3.5 270\n";
+        }
+        std::filesystem::create_directories(dir / "stations" / name);
+        dir.write("stations/" + name + "/obs.txt", file);
+    }
+    dir.write("network.sh", "set -e\n" + on_path() + "\n" + blocks[2]);
+    const auto result = run_command(dir.path(), "sh", "network.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[2] << result.err;
+    EXPECT_EQ(result.err, "");
+    for (const auto& [name, settings] : stations) {
+        const std::string station = settings.substr(8, 4);
+        const std::string page = dir.read("stations/" + name + "/obs2met-report.html");
+        EXPECT_NE(page.find("Station " + station + "."), std::string::npos) << name;
+        EXPECT_NE(dir.read("stations/" + name + "/Dovudivadav_subs.out").find(" input=obs.txt\n"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(lines_of(dir.read("stations/" + name + "/REZ99.dat")).size(), 48u) << name;
+    }
 }
 
 }  // namespace

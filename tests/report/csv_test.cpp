@@ -192,7 +192,7 @@ TEST(Capture, TheTableOfQuarters) {
     std::ostringstream csv;
     write_capture(csv, two_years(true));
     const std::vector<Row> rows = rows_of(csv.str());
-    ASSERT_EQ(rows.size(), 1u + 2u * 4u * 4u);
+    ASSERT_EQ(rows.size(), 1u + 2u * 4u * 5u);
     EXPECT_EQ(rows[0],
               (Row{"year", "file", "quarter", "quantity", "hours_in_quarter", "hours_written",
                    "hours_filled", "percent_present_before", "percent_present_after", "under_90"}));
@@ -204,10 +204,13 @@ TEST(Capture, TheTableOfQuarters) {
               (Row{"1999", "REZ99.dat", "Q1", "COVER", "2160", "2112", "1", "97.7", "97.8", "no"}));
     EXPECT_EQ(rows[3], (Row{"1999", "REZ99.dat", "Q1", "HEIGHT", "2160", "2112", "0", "97.8",
                             "97.8", "no"}));
-    EXPECT_EQ(rows[8],
+    // The temperature: never filled, so the same before and after.
+    EXPECT_EQ(rows[5],
+              (Row{"1999", "REZ99.dat", "Q1", "TEMP", "2160", "2112", "0", "97.8", "97.8", "no"}));
+    EXPECT_EQ(rows[9],
               (Row{"1999", "REZ99.dat", "Q2", "WD", "2184", "2184", "1", "100.0", "100.0", "no"}));
     // 2003 Q3: 25 of 2208 hours.
-    EXPECT_EQ(rows[25],
+    EXPECT_EQ(rows[31],
               (Row{"2003", "REZ00.dat", "Q3", "WS", "2208", "25", "0", "1.1", "1.1", "yes"}));
 
     // A quarter whose hours are all written is under 90 % for a quantity filled in 240 of
@@ -238,6 +241,9 @@ TEST(Capture, TheTableOfQuarters) {
     write_capture(no_log, two_years(false));
     EXPECT_EQ(rows_of(no_log.str())[1],
               (Row{"1999", "REZ99.dat", "Q1", "WS", "2160", "2112", "", "", "97.8", "no"}));
+    // The temperature is known without a log.
+    EXPECT_EQ(rows_of(no_log.str())[5],
+              (Row{"1999", "REZ99.dat", "Q1", "TEMP", "2160", "2112", "0", "97.8", "97.8", "no"}));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-capture.csv", write_capture},
         {"obs2met-monthly.csv", write_monthly},
         {"obs2met-diurnal.csv", write_diurnal},
+        {"obs2met-gaps.csv", write_gaps},
     };
     for (const auto& [name, write] : outputs) {
         std::ostringstream got;

@@ -118,13 +118,16 @@ TEST(Log, TheSettingsLineInTheSecondLine) {
 
     // A key the report does not know is kept for the caption; without yearly-names the
     // run used the fixed names.
+    // The observation file that obs2met was given is the last item.
     const testing::LogRead other = read(
-        " Missing Data Substitutions by EPA methods,\n Settings: latitude=10S input=obs.txt\n");
+        " Missing Data Substitutions by EPA methods,\n Settings: latitude=10S sensor=cup "
+        "input=obs.txt\n");
     ASSERT_EQ(other.error, "");
     EXPECT_EQ(other.settings->xlat, -10.0f);
     EXPECT_FALSE(other.settings->yearly_names);
+    EXPECT_EQ(other.settings->input, "obs.txt");
     EXPECT_EQ(other.settings->unknown,
-              (std::vector<std::pair<std::string, std::string>>{{"input", "obs.txt"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"sensor", "cup"}}));
 }
 
 TEST(Log, HeadingOnlyHasNoYear) {

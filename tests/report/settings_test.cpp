@@ -22,9 +22,15 @@ TEST(Settings, ReadAsTheOptionsOfObs2met) {
     EXPECT_EQ(s.mixing_heights, (MixingHeights{400.0f, 800.5f}));
     EXPECT_EQ(s.check_year, 2001);
     EXPECT_EQ(s.yearly_names->pattern(), "REZ%y.dat");
-    EXPECT_FALSE(set_setting(s, "input", "x", false, reason));
-    EXPECT_EQ(reason, "is not a setting");
+    // The station and the observation file come from a log only.
+    for (const char* key : {"sensor", "input", "station"}) {
+        EXPECT_FALSE(set_setting(s, key, "x", false, reason)) << key;
+        EXPECT_EQ(reason, "is not a setting");
+    }
+    EXPECT_TRUE(set_setting(s, "sensor", "x", true, reason)) << reason;
+    EXPECT_EQ(s.unknown.size(), 1u);
     EXPECT_TRUE(set_setting(s, "input", "x", true, reason)) << reason;
+    EXPECT_EQ(s.input, "x");
     EXPECT_EQ(s.unknown.size(), 1u);
 }
 
@@ -38,7 +44,7 @@ TEST(Settings, EachFromWhereItIsKnown) {
     line.utc_offset_minutes = 0;
     line.mixing_heights = MixingHeights{500.0f, 250.0f};
     line.check_year = 2002;
-    line.unknown = {{"input", "obs.txt"}};
+    line.unknown = {{"sensor", "cup"}};
     struct Case {
         std::string name;
         RecordedSettings given;
@@ -106,8 +112,8 @@ TEST(Settings, EachFromWhereItIsKnown) {
     EXPECT_EQ(effect.shown[0].recorded, "51.48N");
     EXPECT_EQ(effect.shown[4].recorded, "");  // the same check year
     ASSERT_EQ(effect.shown.size(), 7u);
-    EXPECT_EQ(effect.shown[6].name, "input");
-    EXPECT_EQ(effect.shown[6].value, "obs.txt");
+    EXPECT_EQ(effect.shown[6].name, "sensor");
+    EXPECT_EQ(effect.shown[6].value, "cup");
 
     // The pattern: given, else the log's.
     std::string unused;
