@@ -38,15 +38,17 @@ std::string where(const fs::path& directory) {
 
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
-    return lock.lock(directory, DirectoryLock::Kind::shared, {"the directory", "a run of obs2met"},
-                     error);
+    return lock.lock(directory, DirectoryLock::Kind::shared,
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"the output directory", "a run of obs2met or another report"}, error);
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
+                     error);
 }
 
 // Reads the file `name` with `read`; false with `error` naming the file when it cannot

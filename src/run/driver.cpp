@@ -256,7 +256,9 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"the directory", "another run of obs2met"}, error)) {
+                         {"the directory", "another run of obs2met",
+                          "obs2met-report, which is reading the run's files"},
+                         error)) {
         return fail(state, std::move(error));
     }
     // A commit that a kill cut short is finished first, so that the set is one run's. Its
@@ -477,9 +479,13 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
 
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
                           std::string& failure) {
-    RunState state(settings, console, notes);
+    // On the heap with its input buffer, so that memory that runs out is an allocation that
+    // fails, never a stack that cannot grow.
+    const auto run_state = std::make_unique<RunState>(settings, console, notes);
+    RunState& state = *run_state;
     std::istream observations{&state.observation_file};
-    ObservationReader reader;
+    const auto observation_reader = std::make_unique<ObservationReader>();
+    ObservationReader& reader = *observation_reader;
     std::optional<RunEnd> end;
     if (lock_directory(state) && start_up(state, reader, observations)) {
         end = read_records(state, reader, observations);

@@ -27,7 +27,7 @@ using testing::run_report_program;
 using testing::whole_year;
 
 // How a lock taken here in place of another program words its failure.
-const DirectoryLock::Wording kOutsider{"the directory", "another program"};
+const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
     "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
@@ -405,14 +405,22 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
 TEST(ReportCli, NotWhileTheOutputDirectoryIsInUse) {
     TempDir run, pages;
     run.write("REZ99.dat", july_fourth_2003());
-    for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+    const struct {
+        DirectoryLock::Kind kind;
+        std::string holders;
+    } cases[] = {
+        {DirectoryLock::Kind::exclusive, "a run of obs2met or another report"},
+        // Held shared: a report reads its run's files there.
+        {DirectoryLock::Kind::shared, "a report reading the files there"},
+    };
+    for (const auto& c : cases) {
         DirectoryLock other;
         std::string error;
-        ASSERT_TRUE(other.lock(pages.path(), kind, kOutsider, error)) << error;
+        ASSERT_TRUE(other.lock(pages.path(), c.kind, kOutsider, error)) << error;
         const auto result = run_report_program(run.path(), "-o '" + pages.path().string() + "'");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "obs2met-report: the output directory " + pages.path().string() +
-                                  " is in use by a run of obs2met or another report\n");
+                                  " is in use by " + c.holders + "\n");
         EXPECT_EQ(files_in(pages), 0u);
     }
 }
