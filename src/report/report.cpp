@@ -273,7 +273,9 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
     }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    context.heights_vary = !settings.soundings.empty();
+    if (settings.mixing_heights && !context.heights_vary)
+        context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
     return find_yearly_files(directory, settings.yearly_names, context, found, error);
 }
