@@ -253,13 +253,14 @@ class OutputSet {
 class DirectoryLock {
   public:
     enum class Kind { exclusive, shared };
-    // How a program words a lock it cannot take: "<cannot> DIR: <reason>" when the
-    // directory cannot be opened, "<directory> DIR is in use by <holders>" when another
-    // process holds the lock.
+    // How a program words a lock it cannot take: "cannot open <directory> DIR: <reason>"
+    // when the directory cannot be opened, "<directory> DIR is in use by <holders>" when
+    // another process holds the lock (by <readers> when an exclusive lock is wanted and the
+    // others hold it shared), "cannot lock <directory> DIR: <reason>" otherwise.
     struct Wording {
-        std::string_view cannot;     // "cannot lock the directory"
         std::string_view directory;  // "the directory"
         std::string_view holders;    // "another run of obs2met"
+        std::string_view readers;    // "obs2met-report, which is reading the run's files"
     };
 
     DirectoryLock() = default;
@@ -267,10 +268,10 @@ class DirectoryLock {
     DirectoryLock& operator=(const DirectoryLock&) = delete;
     ~DirectoryLock();
 
-    // Takes the lock without waiting; false with `error` worded as `wording` says when
+    // Takes the lock without waiting; false with `reason` worded as `wording` says when
     // another process holds it or the directory cannot be opened.
     bool lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
-              std::string& error);
+              std::string& reason);
 
   private:
     int fd_ = -1;

@@ -80,7 +80,8 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
     const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, problem);
     if (!line) return std::nullopt;
     if (!line->operands.empty()) {
-        problem = "unexpected argument '" + line->operands.front() + "'";
+        problem = "unexpected argument '" + line->operands.front() +
+                  "' (the run's directory is named with -C DIR)";
         return std::nullopt;
     }
     ReportCommand command;
@@ -101,7 +102,7 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
         }
         std::string reason;
         if (!set_setting(command.options.given, name, given.value, false, reason)) {
-            problem = given.spelled + " " + reason;
+            problem = given.spelled + ": " + reason;
             return std::nullopt;
         }
     }

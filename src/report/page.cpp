@@ -7,6 +7,7 @@
 #include "common/missing.hpp"
 #include "common/names.hpp"
 #include "report/gaps.hpp"
+#include "report/mixing.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
@@ -115,6 +116,12 @@ void write_caption(std::ostream& html, const Report& report) {
         rest[0] = static_cast<char>(rest[0] - 'a' + 'A');
         html << " " << rest << ".";
     }
+    if (from_soundings(report)) {
+        html << " Mixing heights from the morning soundings of "
+             << html_escape(report.settings.sounding_station) << " ("
+             << html_escape(report.settings.soundings)
+             << "); the constant heights only on days without values from a sounding.";
+    }
     html << "</p>\n";
 }
 
@@ -156,6 +163,8 @@ void write_contents(std::ostream& html, const Report& report) {
         if (section.capture)
             html << "<a href=\"" << link("capture") << "\">data capture</a>, <a href=\""
                  << link("gaps") << "\">gaps</a>, ";
+        if (from_soundings(report))
+            html << "<a href=\"" << link("mixing") << "\">mixing heights</a>, ";
         html << "<a href=\"" << link("diurnal") << "\">diurnal profiles</a>, <a href=\""
              << link("stability") << "\">stability classes</a>, <a href=\"" << link("rose")
              << "\">wind rose</a>, <a href=\"" << link("roses")
@@ -771,6 +780,7 @@ void write_year(std::ostream& html, const Report& report, const YearSection& sec
     write_monthly_summary(html, section);
     write_capture_section(html, report, section);
     write_diurnal_section(html, section);
+    if (from_soundings(report)) write_mixing_section(html, report, section);
     write_stability(html, section);
     write_wind(html, section);
     write_log_part(html, report, section);

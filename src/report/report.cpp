@@ -40,15 +40,15 @@ std::string where(const fs::path& directory) {
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"cannot read the directory", "the directory", "a run of obs2met"}, error);
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"cannot open the output directory", "the output directory",
-                      "a run of obs2met or another report"},
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
                      error);
 }
 
@@ -309,7 +309,9 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
     }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    context.heights_vary = !settings.soundings.empty();
+    if (settings.mixing_heights && !context.heights_vary)
+        context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
     return find_yearly_files(directory, settings.yearly_names, context, found, error);
 }

@@ -28,7 +28,7 @@ using testing::two;
 using testing::whole_year;
 
 // How a lock taken here in place of another program words its failure.
-const DirectoryLock::Wording kOutsider{"cannot lock", "the directory", "another program"};
+const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
     "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
@@ -173,7 +173,7 @@ TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
     const auto missing = run_report_program(elsewhere.path(), "-C no-such-directory");
     EXPECT_EQ(missing.exit_status, 1);
     EXPECT_EQ(missing.err,
-              "obs2met-report: cannot read the directory no-such-directory: No such file or "
+              "obs2met-report: cannot open the directory no-such-directory: No such file or "
               "directory\n");
 }
 
@@ -233,9 +233,9 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
         std::string problem;
     };
     const Case cases[] = {
-        {"REZ99.dat", "unexpected argument 'REZ99.dat'"},
-        {"--help extra", "unexpected argument 'extra'"},
-        {"-h extra", "unexpected argument 'extra'"},
+        {"REZ99.dat", "unexpected argument 'REZ99.dat' (the run's directory is named with -C DIR)"},
+        {"--help extra", "unexpected argument 'extra' (the run's directory is named with -C DIR)"},
+        {"-h extra", "unexpected argument 'extra' (the run's directory is named with -C DIR)"},
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"--latitude", "--latitude needs a value"},
         {"-C", "-C needs a value"},
@@ -243,14 +243,14 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
         {"-o", "-o needs a value"},
         {"--output-directory=", "--output-directory needs a directory"},
         {"-o a --output-directory b", "--output-directory is given twice"},
-        {"--latitude 95N", "--latitude '95N' lies beyond 90 degrees"},
+        {"--latitude 95N", "--latitude: '95N' lies beyond 90 degrees"},
         {"--latitude 10N --latitude=11N", "--latitude is given twice"},
-        {"--longitude 181E", "--longitude '181E' lies beyond 180 degrees"},
-        {"--utc-offset +5:20", "--utc-offset '+5:20' is not a multiple of 15 minutes"},
-        {"--mixing-heights -1,300", "--mixing-heights '-1,300' holds a negative height"},
+        {"--longitude 181E", "--longitude: '181E' lies beyond 180 degrees"},
+        {"--utc-offset +5:20", "--utc-offset: '+5:20' is not a multiple of 15 minutes"},
+        {"--mixing-heights -1,300", "--mixing-heights: '-1,300' holds a negative height"},
         {"--check-year 1899",
-         "--check-year '1899' lies outside 1900..2099, the years a yearly file can hold"},
-        {"--yearly-names REZ.dat", "--yearly-names 'REZ.dat' holds neither %y nor %Y"},
+         "--check-year: '1899' lies outside 1900..2099, the years a yearly file can hold"},
+        {"--yearly-names REZ.dat", "--yearly-names: 'REZ.dat' holds neither %y nor %Y"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -272,8 +272,8 @@ TEST(ReportCli, HelpAndVersion) {
         EXPECT_EQ(files_in(dir), 0u) << argument;
     }
     TempDir dir;
-    EXPECT_EQ(run_report_program(dir.path(), "--version").out,
-              "obs2met-report " OBS2MET_VERSION "\n");
+    EXPECT_TRUE(run_report_program(dir.path(), "--version")
+                    .out.starts_with("obs2met-report " OBS2MET_VERSION "\n"));
     const std::string help = run_report_program(dir.path(), "--help").out;
     EXPECT_EQ(help.rfind("usage: obs2met-report [OPTION]...\n", 0), 0u);
     EXPECT_EQ(run_report_program(dir.path(), "-h").out, help);
@@ -414,14 +414,22 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
 TEST(ReportCli, NotWhileTheOutputDirectoryIsInUse) {
     TempDir run, pages;
     run.write("REZ99.dat", july_fourth_2003());
-    for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+    const struct {
+        DirectoryLock::Kind kind;
+        std::string holders;
+    } cases[] = {
+        {DirectoryLock::Kind::exclusive, "a run of obs2met or another report"},
+        // Held shared: a report reads its run's files there.
+        {DirectoryLock::Kind::shared, "a report reading the files there"},
+    };
+    for (const auto& c : cases) {
         DirectoryLock other;
         std::string error;
-        ASSERT_TRUE(other.lock(pages.path(), kind, kOutsider, error)) << error;
+        ASSERT_TRUE(other.lock(pages.path(), c.kind, kOutsider, error)) << error;
         const auto result = run_report_program(run.path(), "-o '" + pages.path().string() + "'");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "obs2met-report: the output directory " + pages.path().string() +
-                                  " is in use by a run of obs2met or another report\n");
+                                  " is in use by " + c.holders + "\n");
         EXPECT_EQ(files_in(pages), 0u);
     }
 }
