@@ -18,6 +18,7 @@
 
 #include "report/capture.hpp"
 #include "report/csv.hpp"
+#include "report/gaps.hpp"
 #include "report/log.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
@@ -108,17 +109,29 @@ void check_report(const Report& report) {
             quarter_hours += quarter.hours;
             quarter_written += quarter.written;
             for (const int filled : quarter.filled) check(filled >= 0 && filled <= quarter.written);
+            check(quarter.no_temperature >= 0 && quarter.no_temperature <= quarter.written);
         }
         check(quarter_hours == year_hours && quarter_written == section.stats.hours_written);
+        // The runs of hours not written hold every hour not written, each run apart from
+        // the next.
+        const YearGaps gaps = gaps_of(calendar);
+        int not_written = 0, end = -1;
+        for (const HourRun& run : gaps.runs[kNotWrittenKind]) {
+            check(run.hours > 0 && run.first > end);
+            not_written += run.hours;
+            end = run.first + run.hours;
+        }
+        check(not_written == calendar.hours[static_cast<std::size_t>(HourState::not_written)]);
     }
 
-    std::ostringstream page, jfd, wide, capture, monthly, diurnal;
+    std::ostringstream page, jfd, wide, capture, monthly, diurnal, gaps;
     write_page(page, report);
     write_joint_frequency(jfd, report);
     write_wide_joint_frequency(wide, report);
     write_capture(capture, report);
     write_monthly(monthly, report);
     write_diurnal(diurnal, report);
+    write_gaps(gaps, report);
     const std::string html = page.str();
     check(html.size() > 14 && html.compare(html.size() - 8, 8, "</html>\n") == 0);
     // The year's rose and the rose of all years.
@@ -149,7 +162,7 @@ void check_report(const Report& report) {
         hours += std::stoll(row.substr(start, end - start));
     }
     check(hours == section.stats.hours_written);
-    check(lines_of(capture.str()) == 1 + (section.capture ? 16u : 0u));
+    check(lines_of(capture.str()) == 1 + (section.capture ? 20u : 0u));
     check(lines_of(wide.str()) == 1 + 2 * 9 * 18);
     check(lines_of(monthly.str()) == 1 + 12 && lines_of(diurnal.str()) == 1 + 24);
 }

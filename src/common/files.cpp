@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "common/messages.hpp"
+#include "common/names.hpp"
 
 namespace obs2met {
 
@@ -22,8 +23,9 @@ namespace {
 // Temporaries are ".obs2met-" and six characters, whatever the output's name, so that an
 // output may have the longest name the file system takes; commit records are
 // ".obs2met-commit-" and six characters.
-constexpr std::string_view kTemporaryPrefix = ".obs2met-";
+constexpr std::string_view kTemporaryPrefix = kReservedPrefix;
 constexpr std::string_view kRecordPrefix = ".obs2met-commit-";
+static_assert(kRecordPrefix.substr(0, kReservedPrefix.size()) == kReservedPrefix);
 constexpr std::string_view kRecordHeading = "obs2met commit record";
 
 // A name of an entry of the directory, as a commit record may hold it.
@@ -81,11 +83,6 @@ std::string read_small_file(const std::filesystem::path& path) {
     ::close(fd);
     return text;
 }
-
-struct RecordedCommit {
-    std::vector<std::pair<std::string, std::string>> puts;  // temporary, final name
-    std::vector<std::string> removals;
-};
 
 // Reads a commit record's text; false with `reason` when it is not one.
 bool parse_record(std::string_view text, RecordedCommit& commit, std::string& reason) {
@@ -175,6 +172,46 @@ bool has_temporary_suffix(std::string_view entry, std::string_view prefix) {
                        [](char c) { return kSuffixAlphabet.find(c) != std::string_view::npos; });
 }
 
+bool name_fits(const std::filesystem::path& directory, std::string_view name, std::string& reason) {
+    // The longest name the directory's file system takes; -1 when it sets no limit.
+    const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+    if (longest >= 0 && name.size() > static_cast<std::size_t>(longest)) {
+        reason = system_reason(ENAMETOOLONG) + " (" + std::to_string(name.size()) +
+                 " characters, where the directory takes " + std::to_string(longest) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool output_name_allowed(const std::filesystem::path& directory, std::string_view name,
+                         std::string& reason) {
+    if (is_reserved_name(name)) {
+        reason = "the name begins with ";
+        reason.append(kReservedPrefix);
+        reason += ", the start of the names of temporaries and commit records";
+        return false;
+    }
+    if (!name_fits(directory, name, reason)) return false;
+    // A directory in the way would only show when the set is renamed: say so now.
+    struct stat status {};
+    if (::lstat((directory / name).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        reason = system_reason(EISDIR);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> first_refused(const RecordedCommit& commit,
+                                         const std::function<bool(std::string_view)>& member) {
+    for (const auto& put : commit.puts) {
+        if (!member(put.second)) return put.second;
+    }
+    for (const std::string& name : commit.removals) {
+        if (!member(name)) return name;
+    }
+    return std::nullopt;
+}
+
 std::string system_reason(int code) {
     return code != 0 ? std::strerror(code) : "unknown error";
 }
@@ -182,6 +219,24 @@ std::string system_reason(int code) {
 std::optional<FileIdentity> entry_identity(const std::filesystem::path& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> regular_file_identity(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
@@ -423,12 +478,7 @@ OutputFile* OutputSet::create(std::string_view name, std::string& error) {
         error = "is written twice in one run";
         return nullptr;
     }
-    // A directory in the way would only show when the set is renamed: say so now.
-    struct stat status {};
-    if (::lstat((directory_ / name).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error = system_reason(EISDIR);
-        return nullptr;
-    }
+    if (!output_name_allowed(directory_, name, error)) return nullptr;
     for (unsigned attempt = 0;; ++attempt) {
         auto pending = std::make_unique<Pending>();
         pending->name = std::string(name);
@@ -515,6 +565,13 @@ bool OutputSet::prepare(std::string& error) {
             return false;
         }
     }
+    for (const auto& pending : pending_) {
+        std::string reason;
+        if (!output_name_allowed(directory_, pending->name, reason)) {
+            error = file_problem("cannot replace", pending->name, reason);
+            return false;
+        }
+    }
     // One rename alone is whole or absent already; more changes are recorded first.
     if (pending_.size() + to_remove_.size() > 1) {
         if (!write_record(error)) return false;
@@ -526,15 +583,23 @@ bool OutputSet::prepare(std::string& error) {
 
 bool OutputSet::commit(std::string& error) {
     if (!prepare(error)) return false;
+    // Kept while the renames go on, so that a set dropped part way (memory that runs out)
+    // leaves its record and temporaries for the next program to finish.
+    const auto keep = [this](bool kept) {
+        for (const auto& pending : pending_) pending->kept = kept;
+    };
+    if (recorded_) keep(true);
     bool any_renamed = false;
     for (const auto& pending : pending_) {
         if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
-            error = file_problem("cannot replace", pending->name, system_reason(errno));
+            const int code = errno;
+            // Nothing in place yet: the set goes as a failed one.
+            if (!any_renamed) keep(false);
+            error = file_problem("cannot replace", pending->name, system_reason(code));
             if (recorded_ && any_renamed) {
                 // Part of the set is in place: the record finishes it later.
-                for (const auto& rest : pending_) rest->kept = true;
                 error += "; the commit record " + record_.filename().string() +
                          " is kept, and the next run of obs2met or obs2met-report finishes it";
             }
@@ -546,6 +611,7 @@ bool OutputSet::commit(std::string& error) {
     for (const std::string& name : to_remove_) {
         if (remove_entry(directory_ / name)) removed_.push_back(name);
     }
+    keep(false);
     if (recorded_) {
         ::unlink(record_.c_str());
         ::close(record_fd_);
@@ -589,6 +655,22 @@ std::vector<FoundRecord> records_oldest_first(const std::filesystem::path& direc
     return records;
 }
 
+// What a failed rename of a record's roll forward asks of the user when it cannot pass by
+// itself: a name the file system never takes, a directory in the way.
+std::string what_to_remove(int code, std::string_view record, std::string_view name) {
+    std::string advice;
+    if (code == ENAMETOOLONG) {
+        advice = "; the name never fits this directory: remove ";
+        advice.append(record);
+        advice += " to go on (its temporaries then go as leftovers)";
+    } else if (code == EISDIR || code == ENOTEMPTY || code == EEXIST) {
+        advice = "; remove the directory ";
+        advice.append(name);
+        advice += ", and the next run finishes the commit";
+    }
+    return advice;
+}
+
 // The commit a record names, done: its temporaries still there renamed onto their names,
 // its names to remove removed. Adds the line saying what was done to `done`; false with
 // `error` set when a rename fails.
@@ -601,8 +683,10 @@ bool finish_commit(const std::filesystem::path& directory, const std::string& re
         struct stat there {};
         if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
         if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
+            const int code = errno;
             error = file_problem("cannot finish the commit recorded in", record,
-                                 file_problem("cannot replace", name, system_reason(errno)));
+                                 file_problem("cannot replace", name, system_reason(code)) +
+                                     what_to_remove(code, record, name));
             return false;
         }
         placed.push_back(name);
@@ -621,7 +705,8 @@ bool finish_commit(const std::filesystem::path& directory, const std::string& re
 }  // namespace
 
 bool OutputSet::finish_interrupted_commits(const std::filesystem::path& directory,
-                                           std::vector<std::string>& done, std::string& error) {
+                                           const RecordCheck& check, std::vector<std::string>& done,
+                                           std::string& error) {
     for (const FoundRecord& found : records_oldest_first(directory)) {
         const std::filesystem::path path = directory / found.name;
         // Another report may be finishing this commit, or making its own: its end is
@@ -639,6 +724,14 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
         if (!parse_record(text, commit, reason)) {
             ::close(fd);
             error = file_problem("cannot finish the commit recorded in", found.name, reason);
+            return false;
+        }
+        if (const std::optional<std::string> refused = check(commit)) {
+            ::close(fd);
+            error = file_problem("cannot finish the commit recorded in", found.name,
+                                 "it names " + printable(*refused) +
+                                     ", which is no file of a set of outputs; nothing of it is "
+                                     "done, and it is left for you to look at and remove");
             return false;
         }
         if (!finish_commit(directory, found.name, commit, done, error)) {
@@ -683,27 +776,28 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
-                         std::string& error) {
+                         std::string& reason) {
+    const std::string named = std::string(wording.directory) + " " + directory.string();
     errno = 0;
     fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-        error = file_problem(wording.cannot, directory.string(), system_reason(errno));
+        reason = file_problem("cannot open", named, system_reason(errno));
         return false;
     }
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (::flock(fd_, operation) == 0) return true;
     const int code = errno;
+    if (code == EWOULDBLOCK) {
+        // Held shared: by readers, who would let another reader in.
+        const bool by_readers = kind == Kind::exclusive && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 &&
+                                !wording.readers.empty();
+        reason =
+            named + " is in use by " + std::string(by_readers ? wording.readers : wording.holders);
+    } else {
+        reason = file_problem("cannot lock", named, system_reason(code));
+    }
     ::close(fd_);
     fd_ = -1;
-    if (code == EWOULDBLOCK) {
-        error = std::string(wording.directory);
-        error += ' ';
-        error += directory.string();
-        error += " is in use by ";
-        error.append(wording.holders);
-    } else {
-        error = file_problem(wording.cannot, directory.string(), system_reason(code));
-    }
     return false;
 }
 

@@ -36,6 +36,14 @@ struct FileIdentity {
 // The identity of the entry `path` itself (a symbolic link is not followed); nothing when
 // there is no such entry.
 std::optional<FileIdentity> entry_identity(const std::filesystem::path& path);
+// The identity of the file `path` reaches, through a symbolic link; nothing when none.
+std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
+
+// The identity of the regular file that `path` reaches (symbolic links followed), or of
+// the one open as descriptor `descriptor`; nothing when there is none, or it is no regular
+// file (a device, a FIFO: writing one replaces nothing).
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path);
+std::optional<FileIdentity> regular_file_identity(int descriptor);
 
 class InputFile final : public std::streambuf {
   public:
@@ -122,6 +130,32 @@ class OutputFile final : public std::streambuf {
     std::unique_ptr<char[]> buffer_;  // while the file is open: released when it is closed
 };
 
+// Whether `name` is no longer than the names of `directory` may be (pathconf); false with
+// the reason.
+bool name_fits(const std::filesystem::path& directory, std::string_view name, std::string& reason);
+
+// Whether `name` may be an output in `directory`: a name no longer than the directory's
+// names may be (pathconf), not of the reserved form of temporaries and commit records, and
+// no directory there; false with the reason.
+bool output_name_allowed(const std::filesystem::path& directory, std::string_view name,
+                         std::string& reason);
+
+// What a commit record asks: temporaries to rename onto their names, in order, and names to
+// remove.
+struct RecordedCommit {
+    std::vector<std::pair<std::string, std::string>> puts;  // temporary, final name
+    std::vector<std::string> removals;
+};
+
+// The first final name or name to remove of `commit` that `member` refuses; nothing when
+// it takes them all.
+std::optional<std::string> first_refused(const RecordedCommit& commit,
+                                         const std::function<bool(std::string_view)>& member);
+
+// Of a commit record found in a directory: the first name it holds that its reader may
+// not act on, or nothing when it may act on every one.
+using RecordCheck = std::function<std::optional<std::string>(const RecordedCommit& commit)>;
+
 // The outputs of one run in one directory, committed together.
 class OutputSet {
   public:
@@ -133,16 +167,18 @@ class OutputSet {
 
     // Starts the output `name` (a file name in the directory): a new temporary file
     // ".obs2met-XXXXXX" beside it, locked (flock) while this set holds it. Gives nullptr
-    // and sets `error` when it cannot be created, or when `name` is a directory or is
-    // started twice.
+    // and sets `error` when it cannot be created, when `name` is started twice or is no
+    // name output_name_allowed takes.
     OutputFile* create(std::string_view name, std::string& error);
 
     // Asks that the file `name` of the directory be removed by the commit (a file of an
     // earlier run that this one replaces by nothing). A directory there is left alone.
     void remove_on_commit(std::string name);
 
-    // Closes what is still open and, when the set holds more than one change, writes the
-    // commit record (see commit); false with `error` naming the file that failed. After
+    // Closes what is still open, checks every name once more with output_name_allowed
+    // (a directory made there meanwhile) and, when the set holds more than one change,
+    // writes the commit record (see commit); false with `error` naming the file that
+    // failed. After
     // it only renames and removals are left to commit; a set dropped before its commit
     // removes the record with its outputs. Called by commit when not called before.
     bool prepare(std::string& error);
@@ -172,12 +208,15 @@ class OutputSet {
     // Finishes the commits that the records in `directory` describe and that no live
     // process holds (a record held is waited for up to half a second, the time a commit
     // takes many times over): renames the temporaries still there onto their names and removes the
-    // names to remove, then deletes the record. Gives one line per record finished (what
-    // was put in place and removed) in `done`; false with `error` naming the record and
-    // the reason when one cannot be read or finished (it is kept). Call while the
-    // directory is locked, before anything else is read or written there.
+    // names to remove, then deletes the record. A record that names anything `check`
+    // refuses is not acted on at all. Gives one line per record finished (what was put in
+    // place and removed) in `done`; false with `error` naming the record and the reason
+    // when one cannot be read, is refused or cannot be finished (it is kept; when it never
+    // can be, `error` says what to remove). Call while the directory is locked, before
+    // anything else is read or written there.
     static bool finish_interrupted_commits(const std::filesystem::path& directory,
-                                           std::vector<std::string>& done, std::string& error);
+                                           const RecordCheck& check, std::vector<std::string>& done,
+                                           std::string& error);
 
     // Removes the temporaries that a killed program left in `directory`: those that no
     // live process holds and no commit record names (a record that could not be finished
@@ -214,13 +253,14 @@ class OutputSet {
 class DirectoryLock {
   public:
     enum class Kind { exclusive, shared };
-    // How a program words a lock it cannot take: "<cannot> DIR: <reason>" when the
-    // directory cannot be opened, "<directory> DIR is in use by <holders>" when another
-    // process holds the lock.
+    // How a program words a lock it cannot take: "cannot open <directory> DIR: <reason>"
+    // when the directory cannot be opened, "<directory> DIR is in use by <holders>" when
+    // another process holds the lock (by <readers> when an exclusive lock is wanted and the
+    // others hold it shared), "cannot lock <directory> DIR: <reason>" otherwise.
     struct Wording {
-        std::string_view cannot;     // "cannot lock the directory"
         std::string_view directory;  // "the directory"
         std::string_view holders;    // "another run of obs2met"
+        std::string_view readers;    // "obs2met-report, which is reading the run's files"
     };
 
     DirectoryLock() = default;
@@ -228,10 +268,10 @@ class DirectoryLock {
     DirectoryLock& operator=(const DirectoryLock&) = delete;
     ~DirectoryLock();
 
-    // Takes the lock without waiting; false with `error` worded as `wording` says when
+    // Takes the lock without waiting; false with `reason` worded as `wording` says when
     // another process holds it or the directory cannot be opened.
     bool lock(const std::filesystem::path& directory, Kind kind, const Wording& wording,
-              std::string& error);
+              std::string& reason);
 
   private:
     int fd_ = -1;

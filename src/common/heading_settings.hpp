@@ -28,7 +28,8 @@ bool is_station_id(std::string_view id);
 // '95N' lies beyond 90 degrees"), and a line for `notes` for an option that differs and
 // for an unknown key: an item whose setting was given as an option (settings.given) is
 // checked and left, with a note when the values differ; every other known item is taken.
-// A heading with " Settings:" marks settings.heading_settings. Texts taken from the file
+// A heading whose " Settings:" hold a known item marks settings.heading_settings, and
+// settings.in_heading the parts of the site it carries. Texts taken from the file
 // are quoted with every byte outside printable ASCII as '?'.
 bool apply_heading_settings(std::string_view heading, Settings& settings,
                             std::vector<std::string>& notes, std::string& error);

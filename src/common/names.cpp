@@ -23,6 +23,10 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
 
 }  // namespace
 
+std::string year_page_name(int year) {
+    return std::string(kYearPagePrefix) + std::to_string(year) + std::string(kYearPageSuffix);
+}
+
 std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
                                                      std::string& reason) {
     bool has_year = false;
@@ -60,6 +64,13 @@ std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
     const std::optional<std::string> example = names.name(0, 2000);
     if (!example || *example == "." || *example == "..") {
         reason = about(pattern, "names no file");
+        return std::nullopt;
+    }
+    if (is_reserved_name(*example)) {
+        std::string what = "begins with ";
+        what.append(kReservedPrefix);
+        what += ", the start of the names of temporaries and commit records";
+        reason = about(pattern, what);
         return std::nullopt;
     }
     return names;
@@ -128,6 +139,14 @@ bool YearlyNames::is_yearly_name(std::string_view file) const {
     int four_digits = -1;
     int two_digits = -1;
     return match(file, four_digits, two_digits);
+}
+
+bool is_set_member(std::string_view file, const YearlyNames& yearly) {
+    if (file == kLogFile || file == kCheckFile || is_report_file(file)) return true;
+    if (std::find(kFixedYearlyNames.begin(), kFixedYearlyNames.end(), file) !=
+        kFixedYearlyNames.end())
+        return true;
+    return !yearly.by_position() && yearly.is_yearly_name(file);
 }
 
 std::optional<int> YearlyNames::year_of(std::string_view file) const {

@@ -1,7 +1,5 @@
 #include "common/options.hpp"
 
-#include <cstdio>
-
 #include "common/messages.hpp"
 
 namespace obs2met {
@@ -15,12 +13,12 @@ std::string quoted(std::string_view word) {
     return text;
 }
 
-// Records one option; false with `error` set when it was given before.
+// Records one option; false with `reason` set when it was given before.
 bool add(CommandLine& line, const std::span<const OptionForm> forms, std::size_t form,
-         std::string value, std::string spelled, std::string& error) {
+         std::string value, std::string spelled, std::string& reason) {
     for (const GivenOption& given : line.options) {
         if (given.form == form) {
-            error = std::string("--") + std::string(forms[form].long_name) + " is given twice";
+            reason = std::string("--") + std::string(forms[form].long_name) + " is given twice";
             return false;
         }
     }
@@ -30,10 +28,10 @@ bool add(CommandLine& line, const std::span<const OptionForm> forms, std::size_t
 
 // The form an option word names: "--name", "--name=VALUE", "-C" or "-CVALUE". Gives the
 // form's index and sets `spelled` (and `value` when the word holds one); nothing, with
-// `error` set, when no form has that name.
+// `reason` set, when no form has that name.
 std::optional<std::size_t> form_of(std::string_view word, std::span<const OptionForm> forms,
                                    std::optional<std::string>& value, std::string& spelled,
-                                   std::string& error) {
+                                   std::string& reason) {
     std::size_t form = forms.size();
     if (word.substr(0, 2) == "--") {
         const std::string_view body = word.substr(2);
@@ -53,83 +51,104 @@ std::optional<std::size_t> form_of(std::string_view word, std::span<const Option
         if (form != forms.size() && word.size() > 2) value = std::string(word.substr(2));
     }
     if (form == forms.size()) {
-        error = "unknown option " + quoted(spelled);
+        reason = "unknown option " + quoted(spelled);
         return std::nullopt;
     }
     return form;
 }
 
 // Reads the option word argv[i] (and its value, the next word, when it takes one and the
-// word holds none) into `line`; false with `error` set.
+// word holds none) into `line`; false with `reason` set.
 bool read_option(int argc, char** argv, int& i, std::span<const OptionForm> forms,
-                 CommandLine& line, std::string& error) {
+                 CommandLine& line, std::string& reason) {
     std::optional<std::string> value;
     std::string spelled;
-    const std::optional<std::size_t> form = form_of(argv[i], forms, value, spelled, error);
+    const std::optional<std::size_t> form = form_of(argv[i], forms, value, spelled, reason);
     if (!form) return false;
     if (!forms[*form].takes_value) {
         if (value) {
-            error = spelled + " takes no value";
+            reason = spelled + " takes no value";
             return false;
         }
         value = std::string();
     } else if (!value) {
         if (i + 1 >= argc) {
-            error = spelled + " needs a value";
+            reason = spelled + " needs a value";
             return false;
         }
         value = std::string(argv[++i]);
     }
-    return add(line, forms, *form, std::move(*value), std::move(spelled), error);
+    return add(line, forms, *form, std::move(*value), std::move(spelled), reason);
+}
+
+// --help and --version, which every program reads alike; false with `reason` set for
+// either given a value ("--help=foo"), true with `answered` false for any other word.
+bool read_help_or_version(std::string_view word, CommandLine& line, bool& answered,
+                          std::string& reason) {
+    answered = true;
+    for (const std::string_view name : {"--help", "--version"}) {
+        if (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=') {
+            reason = std::string(name) + " takes no value";
+            return false;
+        }
+    }
+    if (word == "--help" || word == "-h") {
+        line.help = true;
+    } else if (word == "--version") {
+        line.version = true;
+    } else {
+        answered = false;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::optional<CommandLine> read_command_line(int argc, char** argv,
                                              std::span<const OptionForm> forms,
-                                             std::string& error) {
+                                             std::string& reason) {
     CommandLine line;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
+        bool answered = false;
         if (options_ended || word.size() < 2 || word[0] != '-') {
             line.operands.emplace_back(word);
         } else if (word == "--") {
             options_ended = true;
-        } else if (word == "--help" || word == "-h") {
-            line.help = true;
-        } else if (word == "--version") {
-            line.version = true;
-        } else if (!read_option(argc, argv, i, forms, line, error)) {
+        } else if (!read_help_or_version(word, line, answered, reason)) {
+            return std::nullopt;
+        } else if (!answered && !read_option(argc, argv, i, forms, line, reason)) {
             return std::nullopt;
         }
     }
     return line;
 }
 
-int usage_error(std::string_view program, std::string_view problem) {
+std::string usage_message(std::string_view program, std::string_view problem) {
     std::string text(program);
     text += ": ";
     text += printable(problem);  // an option's text may hold control bytes
     text += "\nTry '";
     text.append(program);
     text += " --help' for more information.\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    return kExitUsage;
+    return text;
 }
 
-int answer_help_or_version(const CommandLine& command_line, std::string_view program,
-                           std::string_view usage) {
+std::string help_or_version_message(const CommandLine& command_line, std::string_view program,
+                                    std::string_view usage) {
     if (command_line.help) {
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
-    } else {
-        std::string line(program);
-        line += " ";
-        line += OBS2MET_VERSION;
-        line += "\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::string text(usage);
+        text += "\nReport bugs at " OBS2MET_HOMEPAGE ", the home page of obs2met.\n";
+        return text;
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    std::string text(program);
+    text += " " OBS2MET_VERSION "\n" OBS2MET_COPYRIGHT "\n";
+    text +=
+        "Licence: MIT (Expat), in the LICENSE file of the source and the copyright file\n"
+        "of the package. This is free software: you are free to change and redistribute\n"
+        "it. There is NO WARRANTY, to the extent permitted by law.\n";
+    return text;
 }
 
 }  // namespace obs2met

@@ -1,7 +1,8 @@
 // The command lines of the three programs, read alike: long options as "--name VALUE" or
 // "--name=VALUE", short ones as "-C VALUE" or "-CVALUE", "--" ending the options, the
-// other words operands. --help (also -h) and --version are answered here. A usage error is one
-// line naming the problem, then a line pointing to --help, and exit status 2.
+// other words operands. The answers to --help (also -h) and --version, and the text of a
+// usage error (one line naming the problem, then a line pointing to --help; exit status
+// 2), are made here for each program's main to print.
 #pragma once
 
 #include <optional>
@@ -33,18 +34,20 @@ struct CommandLine {
     bool version = false;
 };
 
-// Reads argv; nothing, with `error` set, on an unknown option, a missing value, a value
-// given to an option that takes none, or an option given twice.
+// Reads argv; nothing, with `reason` set, on an unknown option, a missing value, a value
+// given to an option that takes none (--help and --version included), or an option given
+// twice.
 std::optional<CommandLine> read_command_line(int argc, char** argv,
-                                             std::span<const OptionForm> forms, std::string& error);
+                                             std::span<const OptionForm> forms,
+                                             std::string& reason);
 
-// Writes "<program>: <problem>" and "Try '<program> --help' for more information." to
-// standard error; gives kExitUsage.
-int usage_error(std::string_view program, std::string_view problem);
+// "<program>: <problem>" and "Try '<program> --help' for more information.", each line
+// ended, for standard error; the problem as text (a control byte written as '?').
+std::string usage_message(std::string_view program, std::string_view problem);
 
-// Writes `usage` (for --help) or "<program> <version>" (for --version) to standard
-// output; gives 0, or 1 when standard output cannot be written.
-int answer_help_or_version(const CommandLine& command_line, std::string_view program,
-                           std::string_view usage);
+// The answer to --help (`usage`, then where to report bugs) or to --version (the program,
+// its version, the copyright and the licence), for standard output.
+std::string help_or_version_message(const CommandLine& command_line, std::string_view program,
+                                    std::string_view usage);
 
 }  // namespace obs2met

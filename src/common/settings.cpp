@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -155,6 +156,20 @@ std::optional<int> parse_year(std::string_view text, std::string& reason) {
     return year;
 }
 
+std::optional<int> parse_sounding_hour(std::string_view text, std::string& reason) {
+    if (text.empty() || text.size() > 2 || !all_digits(text)) {
+        reason = about(text, "is not a whole hour 0..23");
+        return std::nullopt;
+    }
+    int hour = 0;
+    for (const char c : text) hour = hour * 10 + (c - '0');
+    if (hour > 23) {
+        reason = about(text, "is not a whole hour 0..23");
+        return std::nullopt;
+    }
+    return hour;
+}
+
 std::string latitude_text(float xlat) {
     return shortest(std::fabs(xlat)) + (xlat < 0.0f ? "S" : "N");
 }
@@ -167,6 +182,37 @@ std::string mixing_heights_text(const MixingHeights& heights) {
     return shortest(heights.rural) + "," + shortest(heights.urban);
 }
 
+namespace {
+
+// Minutes of solar time per degree of longitude: 24 h * 60 min / 360 degrees.
+constexpr float kMinutesPerDegree = 4.0f;
+constexpr float kMinutesPerHour = 60.0f;
+// How far an offset may lie from the longitude's solar time before a note says so.
+constexpr float kOffsetFromSolarTimeMinutes = 120.0f;
+
+}  // namespace
+
+int solar_offset_minutes(float xlon) {
+    // solar time of the longitude, minutes east of UTC (xlon counts west)
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // to the nearest whole hour
+    const float hours = std::round(solar_minutes / kMinutesPerHour);
+    return static_cast<int>(hours * kMinutesPerHour);
+}
+
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon) {
+    // solar time of the longitude, minutes east of UTC
+    const float solar_minutes = -xlon * kMinutesPerDegree;
+    // how far the offset lies from it, minutes
+    const float apart = std::fabs(static_cast<float>(offset_minutes) - solar_minutes);
+    if (apart <= kOffsetFromSolarTimeMinutes) return std::nullopt;
+    std::array<char, 16> solar{};
+    std::snprintf(solar.data(), solar.size(), "%+.1f",
+                  static_cast<double>(solar_minutes / kMinutesPerHour));
+    return utc_offset_text(offset_minutes) + " lies more than 2 hours from the solar time of " +
+           "longitude " + longitude_text(xlon) + " (UTC" + solar.data() + ")";
+}
+
 std::optional<std::string> settings_line(const Settings& settings) {
     const Settings defaults;
     const bool default_site = same_bits(settings.site.xlat, defaults.site.xlat) &&
@@ -177,7 +223,7 @@ std::optional<std::string> settings_line(const Settings& settings) {
         same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
         settings.check_year == defaults.check_year && !settings.heading_settings &&
-        !input_recorded(settings))
+        !input_recorded(settings) && settings.soundings.empty())
         return std::nullopt;
     std::string line(kSettingsLabel);
     for (const SettingEntry& setting : setting_entries()) {
@@ -243,7 +289,55 @@ bool read_input(std::string_view text, Settings& settings, std::string& reason) 
     return true;
 }
 
-constexpr std::array<SettingEntry, 8> kSettingEntries{{
+bool with_soundings(const Settings& settings) {
+    return !settings.soundings.empty();
+}
+
+bool read_soundings(std::string_view text, Settings& settings, std::string& reason) {
+    if (text.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    settings.soundings = std::string(text);
+    return true;
+}
+
+// The file's name as one item of a settings line: no blank, nothing unprintable.
+std::string soundings_text(const Settings& settings) {
+    std::string name = printable(settings.soundings);
+    for (char& c : name) {
+        if (c == ' ') c = '?';
+    }
+    return name;
+}
+
+// An upper-air station: 11 letters or digits.
+bool read_sounding_station(std::string_view text, Settings& settings, std::string& reason) {
+    const bool letters_or_digits = std::all_of(text.begin(), text.end(), [](char c) {
+        return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (text.size() != kSoundingStationLength || !letters_or_digits) {
+        reason = about(text, "is not an upper-air station id (11 letters or digits)");
+        return false;
+    }
+    settings.sounding_station = std::string(text);
+    return true;
+}
+
+bool read_sounding_hour(std::string_view text, Settings& settings, std::string& reason) {
+    const std::optional<int> hour = parse_sounding_hour(text, reason);
+    if (!hour) return false;
+    settings.sounding_hour = hour;
+    return true;
+}
+
+// Two digits: "00".
+std::string sounding_hour_text(const Settings& settings) {
+    const int hour = settings.sounding_hour.value_or(0);
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10)};
+}
+
+constexpr std::array<SettingEntry, 11> kSettingEntries{{
     {kStationKey, read_station, [](const Settings& s) { return s.station; },
      [](const Settings& s) { return !s.station.empty(); }, true, nullptr},
     {kLatitudeKey, read_value<parse_latitude, xlat_of>,
@@ -258,6 +352,10 @@ constexpr std::array<SettingEntry, 8> kSettingEntries{{
     {kMixingHeightsKey, read_value<parse_mixing_heights, heights_of>,
      [](const Settings& s) { return mixing_heights_text(s.mixing_heights); }, always, false,
      nullptr},
+    {kSoundingsKey, read_soundings, soundings_text, with_soundings, false, nullptr},
+    {kSoundingStationKey, read_sounding_station,
+     [](const Settings& s) { return s.sounding_station; }, with_soundings, false, nullptr},
+    {kSoundingHourKey, read_sounding_hour, sounding_hour_text, with_soundings, false, nullptr},
     {kCheckYearKey, read_value<parse_year, check_year_of>,
      [](const Settings& s) { return std::to_string(s.check_year); }, always, false, nullptr},
     {kYearlyNamesKey, read_value<parse_names, names_of>,

@@ -47,6 +47,13 @@ struct Settings {
     // appears whatever their values.
     std::string station;
     bool heading_settings = false;
+    // The soundings of an upper-air station that the mixing heights come from (the file
+    // as given, relative to the directory unless absolute; empty: the two constants),
+    // the UTC hour of the morning sounding (given, or set from the UTC offset when the
+    // run starts), and the station the file names (set when the file is read).
+    std::string soundings;
+    std::optional<int> sounding_hour;
+    std::string sounding_station;
     // Which parts of the site were given as options: those win over the heading's.
     struct Given {
         bool latitude = false;
@@ -54,6 +61,8 @@ struct Settings {
         bool utc_offset = false;
         bool input = false;  // --input: the log records the name (input_recorded)
     } given;
+    // Which parts of the site the heading's settings carry (whether or not an option won).
+    Given in_heading;
 };
 
 // The time zone of the solar geometry: hours behind Greenwich, minus the UTC offset
@@ -69,6 +78,8 @@ std::optional<float> parse_longitude(std::string_view text, std::string& reason)
 std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason);
 // A year from 1900 to 2099.
 std::optional<int> parse_year(std::string_view text, std::string& reason);
+// A whole UTC hour 0..23, as digits.
+std::optional<int> parse_sounding_hour(std::string_view text, std::string& reason);
 
 // The shortest decimal text that reads back to `value`: "25", "10.1", "-3.5".
 std::string shortest(float value);
@@ -79,11 +90,23 @@ std::string latitude_text(float xlat);
 std::string longitude_text(float xlon);
 std::string mixing_heights_text(const MixingHeights& heights);
 
+// The whole-hour offset nearest to the solar time of longitude `xlon` (degrees WEST):
+// UTC + longitude east / 15 degrees per hour, rounded to the hour; in minutes.
+int solar_offset_minutes(float xlon);
+
+// A note when the offset lies more than two hours from the solar time of the longitude
+// (as some countries keep one zone across a wide span, a note and no more), naming both:
+//   "UTC-8 lies more than 2 hours from the solar time of longitude 87.934W (UTC-5.9)"
+// nothing when it lies within.
+std::optional<std::string> offset_far_from_longitude(int offset_minutes, float xlon);
+
 // The settings as the substitution log records them, in its second line, when any of
 // them differs from its default or the observation file's heading gave settings (a run
 // with the defaults of a file without them keeps the log as it always was):
 //   " Settings: station=EGLL latitude=51.48N longitude=0.45W utc-offset=+0
 //    mixing-heights=300,300 check-year=2000 yearly-names=met%Y.dat"   (one line)
+// and with soundings, after the mixing heights, " soundings=NAME sounding-station=ID
+// sounding-hour=HH" (NAME with every blank and every byte outside printable ASCII as '?').
 // The keys are the option names; station= comes first, and only when the heading named
 // one; input= comes last, and only when input_recorded. Gives nothing when every setting
 // has its default, the heading gave none and no input name is recorded.
@@ -101,6 +124,11 @@ inline constexpr std::string_view kLatitudeKey = "latitude";
 inline constexpr std::string_view kLongitudeKey = "longitude";
 inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
 inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
+inline constexpr std::string_view kSoundingsKey = "soundings";
+inline constexpr std::string_view kSoundingStationKey = "sounding-station";
+inline constexpr std::string_view kSoundingHourKey = "sounding-hour";
+// An upper-air station id of the soundings' file: 11 letters or digits.
+inline constexpr std::size_t kSoundingStationLength = 11;
 inline constexpr std::string_view kCheckYearKey = "check-year";
 inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
 inline constexpr std::string_view kInputKey = "input";

@@ -12,6 +12,11 @@ namespace format = observation_format;
 
 constexpr std::string_view kRemarks = "RMK";
 constexpr std::array<std::string_view, 3> kTrendWords{"NOSIG", "BECMG", "TEMPO"};
+// The military colour states, each followed by a forecast of its own; "BLACK" (the
+// airfield closed) comes before one of them, as a group of its own or joined to it.
+constexpr std::array<std::string_view, 8> kColourStates{"BLU",  "WHT",  "GRN", "YLO",
+                                                        "YLO1", "YLO2", "AMB", "RED"};
+constexpr std::string_view kBlack = "BLACK";
 constexpr std::array<std::string_view, 5> kClearWords{"CLR", "SKC", "NSC", "NCD", "CAVOK"};
 constexpr std::array<std::string_view, 3> kCloudTypes{"CB", "TCU", "///"};
 constexpr std::string_view kSlashes3 = "///";
@@ -33,6 +38,13 @@ bool is_station(std::string_view group) {
     return group.size() == 4 && std::all_of(group.begin(), group.end(), [](char c) {
                return is_digit(c) || (c >= 'A' && c <= 'Z');
            });
+}
+
+// A trend word, or a colour state, which the forecast follows likewise.
+bool starts_trend(std::string_view group) {
+    if (is_one_of(group, kTrendWords) || group == kBlack) return true;
+    if (group.starts_with(kBlack)) group.remove_prefix(kBlack.size());
+    return is_one_of(group, kColourStates);
 }
 
 // ddhhmmZ
@@ -367,7 +379,7 @@ void read_body(Groups& groups, bool have, std::string_view group, Fields& fields
                 remark_temperature_seen = true;
                 remark_temperature = tenths;
             }
-        } else if (is_one_of(group, kTrendWords)) {
+        } else if (starts_trend(group)) {
             part = Part::trend;
         } else if (part == Part::trend) {
             continue;

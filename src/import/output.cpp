@@ -121,6 +121,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
     const std::filesystem::path directory =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     const std::string prefix = temporary_prefix(path_.filename().string());
+    if (!output_name_allowed(directory, path_.filename().string(), error)) return false;
 
     // Temporaries of this name that no running import holds are an import's that was
     // killed: of no use to anyone.

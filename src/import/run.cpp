@@ -1,5 +1,7 @@
 #include "import/run.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -7,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "common/archive_input.hpp"
+#include "common/files.hpp"
 #include "common/messages.hpp"
-#include "import/archive_input.hpp"
+#include "common/settings.hpp"
 #include "import/importer.hpp"
 #include "import/output.hpp"
 #include "import/time_zone.hpp"
@@ -30,6 +34,27 @@ bool file_failure(ImportFailure& failure, std::string_view what, std::string_vie
 bool usage_failure(ImportFailure& failure, std::string reason) {
     failure = {true, std::move(reason)};
     return false;
+}
+
+// False, with the failure naming both, when the output `name` is one of the archives (the
+// file an archive's name reaches, or the entry that name is), whatever the names: the
+// commit would put the observation file in place of the downloaded archive.
+bool output_is_no_archive(const Arguments& arguments, const std::string& name,
+                          ImportFailure& failure) {
+    const std::optional<FileIdentity> output = entry_identity(name);
+    if (!output) return true;  // no such file yet
+    for (const std::string& archive : arguments.archives) {
+        const bool standard_input = archive == "-";
+        const std::optional<FileIdentity> file =
+            standard_input ? regular_file_identity(STDIN_FILENO) : regular_file_identity(archive);
+        if (!file) continue;
+        if (output != file && (standard_input || output != entry_identity(archive))) continue;
+        failure = {false, "the output " + name + " would replace the archive " +
+                              std::string(standard_input ? kStandardInputName : archive) +
+                              ", which it is; nothing is written"};
+        return false;
+    }
+    return true;
 }
 
 // Starts one output, after the note of each leftover of a stopped import it removed.
@@ -114,6 +139,43 @@ bool write_one(const Arguments& arguments, const Importer& importer, ImportOutpu
     return true;
 }
 
+// The offset taken when none is given, and the one the longitude suggests when the import
+// is of one station whose longitude is known.
+void note_default_offset(const Arguments& arguments, const Importer& importer,
+                         std::ostream& messages) {
+    if (arguments.options.offset_minutes || arguments.options.zone != nullptr) return;
+    std::string line(kProgram);
+    line += ": no --utc-offset or --time-zone given: local standard time is taken as UTC-8";
+    const std::vector<std::string> stations = importer.stations();
+    if (stations.size() == 1) {
+        const HeadingSite site = importer.heading_site(stations.front());
+        if (site.xlon) {
+            line += " (the longitude " + longitude_text(*site.xlon) + " suggests " +
+                    utc_offset_text(solar_offset_minutes(*site.xlon)) + ")";
+        }
+    }
+    messages << line << '\n';
+}
+
+// A stray first or last local year of a station written; the station written without a
+// position (obs2met then refuses its heading unless given the site), or at an offset far
+// from its longitude's solar time: one line each.
+void note_site(const Importer& importer, const std::string& station, std::ostream& messages) {
+    messages << importer.stray_years(station);
+    const HeadingSite site = importer.heading_site(station);
+    if (!site.xlat || !site.xlon) {
+        messages << kProgram << ": station " << station << ": no "
+                 << (!site.xlat && !site.xlon ? "latitude and longitude"
+                     : !site.xlat             ? "latitude"
+                                              : "longitude")
+                 << " in the archives or the options, so none in the heading: give --latitude "
+                    "and --longitude (here or to obs2met)\n";
+        return;
+    }
+    if (const auto note = offset_far_from_longitude(site.offset_minutes, *site.xlon))
+        messages << kProgram << ": station " << station << ": " << *note << '\n';
+}
+
 }  // namespace
 
 bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
@@ -135,6 +197,7 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
         const std::string name = arguments.options.station.empty()
                                      ? arguments.output
                                      : output_name(arguments.output, arguments.options.station);
+        if (!output_is_no_archive(arguments, name, failure)) return false;
         single = std::make_unique<ImportOutput>();
         if (!start_output(*single, name, messages, failure)) return false;
     }
@@ -149,11 +212,14 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
     }
     std::string problem;
     if (!importer.finish(problem)) return usage_failure(failure, std::move(problem));
-    if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
-        messages << kProgram
-                 << ": no --utc-offset or --time-zone given: local standard time is taken as "
-                    "UTC-8\n";
+    if (per_station) {
+        for (const std::string& station : importer.stations()) {
+            if (!output_is_no_archive(arguments, output_name(arguments.output, station), failure))
+                return false;
+        }
     }
+    note_default_offset(arguments, importer, messages);
+    for (const std::string& station : importer.stations()) note_site(importer, station, messages);
     if (per_station) return write_per_station(arguments, importer, messages, failure);
     return write_one(arguments, importer, single.get(), out, messages, failure);
 }

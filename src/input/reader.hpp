@@ -51,6 +51,8 @@ inline constexpr std::size_t kBlockSize = 1 << 16;
 // bounded memory.
 struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
+    // Lines after the heading, not blank, that did not read as a record in the calendar.
+    std::int64_t lines_not_read = 0;
     std::mt19937 generator{};
     // Filled from the stream (no initializer); one place more for the end mark of a line
     // that ends the block.

@@ -28,8 +28,12 @@ CaptureCalendar capture_calendar(int year, const YearStats& stats, const LogYear
         return calendar.cells[static_cast<std::size_t>(day_of_year({year, month, day}) - 1)]
                              [static_cast<std::size_t>(hour - 1)];
     };
-    for (const WrittenHour& hour : stats.written)
-        cell(hour.month, hour.day, hour.hour) |= kWrittenBit;
+    for (const WrittenHour& hour : stats.written) {
+        unsigned char& at = cell(hour.month, hour.day, hour.hour);
+        at |= kWrittenBit;
+        if (hour.temperature == kStandInTenths || hour.temperature > kMissingAboveCelsius)
+            at |= kNoTemperatureBit;
+    }
     if (log != nullptr) {
         for (const Fill& fill : log->fills) {
             unsigned char& at = cell(fill.month, fill.day, fill.hour);
@@ -60,6 +64,7 @@ std::array<QuarterCapture, 4> quarterly_capture(const CaptureCalendar& calendar)
                 ++quarter.hours;
                 if ((cell & kWrittenBit) == 0) continue;
                 ++quarter.written;
+                if ((cell & kNoTemperatureBit) != 0) ++quarter.no_temperature;
                 for (int q = 0; q < kQuantityCount; ++q) {
                     if ((cell & (1u << q)) != 0) ++quarter.filled[static_cast<std::size_t>(q)];
                 }
@@ -69,8 +74,10 @@ std::array<QuarterCapture, 4> quarterly_capture(const CaptureCalendar& calendar)
     return quarters;
 }
 
-bool quarter_flagged(const QuarterCapture& quarter) {
+bool quarter_flagged(const QuarterCapture& quarter, bool fills_known) {
     if (under_ninety_percent(quarter.written, quarter.hours)) return true;
+    if (under_ninety_percent(quarter.temperature_present(), quarter.hours)) return true;
+    if (!fills_known) return false;
     for (const int filled : quarter.filled) {
         if (under_ninety_percent(quarter.written - filled, quarter.hours)) return true;
     }

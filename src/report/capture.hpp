@@ -35,17 +35,27 @@ struct CaptureCalendar {
     HourState state(int day_of_year, int hour) const;
 };
 inline constexpr unsigned char kWrittenBit = 1u << kQuantityCount;
+// Set for a written hour without a temperature: at the 25.0 C that stands in for a missing
+// one (a measured 25.0 C cannot be told from it), or holding the missing code.
+inline constexpr unsigned char kNoTemperatureBit = 1u << (kQuantityCount + 1);
+
+// The name of the temperature in the tables of quarters, beside the log's quantities.
+inline constexpr std::string_view kTemperatureName = "TEMP";
 
 // The calendar of a year that is known; `log` may be null (no log, or no line of the year).
 CaptureCalendar capture_calendar(int year, const YearStats& stats, const LogYear* log);
 
 // One calendar quarter: hours in it, written, and of the written hours those where each
-// quantity was filled.
+// quantity was filled and those without a temperature (never filled: present before
+// substitution is present after it).
 struct QuarterCapture {
     int quarter = 0;  // 1..4
     int hours = 0;
     int written = 0;
     std::array<int, kQuantityCount> filled{};
+    int no_temperature = 0;
+
+    int temperature_present() const { return written - no_temperature; }
 };
 std::array<QuarterCapture, 4> quarterly_capture(const CaptureCalendar& calendar);
 
@@ -60,8 +70,9 @@ constexpr bool under_three_quarters(long long part, long long whole) {
     return whole > 0 && part * 4 < whole * 3;
 }
 
-// The quarter's figures that fall under 90 %: the hours written, or a quantity present
-// before substitution (written less filled).
-bool quarter_flagged(const QuarterCapture& quarter);
+// The quarter's figures that fall under 90 %: the hours written, the temperature present,
+// or, when the fills are known (`fills_known`: a log was read), a quantity present before
+// substitution (written less filled).
+bool quarter_flagged(const QuarterCapture& quarter, bool fills_known);
 
 }  // namespace obs2met::report

@@ -91,21 +91,25 @@ const std::string_view kUsage =
     "\n"
     "Reads what obs2met wrote in a directory: the yearly files and the substitution log\n"
     "Dovudivadav_subs.out (if present), and the observation file behind them (if present).\n"
-    "Writes these files together, into the same directory or the one of -o:\n"
-    "  obs2met-report.html      one self-contained page: per year the hours written and\n"
-    "                           days left out, a calendar of the data capture and its\n"
-    "                           quarters, the stability classes, the classes by hour of\n"
-    "                           day, a wind rose, roses by season and by stability, the\n"
-    "                           substitutions\n"
+    "Writes these ten files together, into the same directory or the one of -o:\n"
+    "  obs2met-report.html      one self-contained page: an overview of the years, then\n"
+    "                           per year the hours written and days left out, a calendar\n"
+    "                           of the data capture, its quarters and gaps, the stability\n"
+    "                           classes, the classes by hour of day, a wind rose, roses\n"
+    "                           by season and by stability, the substitutions\n"
     "  obs2met-jfd.csv          hours by stability class, direction sector and speed class\n"
     "  obs2met-jfd-wide.csv     the same hours, a row per sector, a column per speed class\n"
     "  obs2met-capture.csv      data capture per quarter\n"
     "  obs2met-monthly.csv      per month the hours written, calms, speed and temperature\n"
     "  obs2met-diurnal.csv      the same per hour of the day\n"
+    "  obs2met-gaps.csv         the runs of hours not written, or filled for one quantity\n"
+    "  obs2met-years.csv        the years side by side\n"
     "  obs2met-observed.csv     what the station sent: per year, month and hour of the day\n"
     "                           the hours of the observation file with each quantity\n"
     "  obs2met-screening.csv    the hours of the observation file flagged for review by\n"
     "                           the range, step and persistence checks\n"
+    "and with more than five years the part of each year on a page of its own,\n"
+    "obs2met-report-YYYY.html, the first page then an overview.\n"
     "A short summary goes to standard output, fatal errors to standard error.\n"
     "\n"
     "Options:\n"
@@ -149,7 +153,8 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
     const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, problem);
     if (!line) return std::nullopt;
     if (!line->operands.empty()) {
-        problem = "unexpected argument '" + line->operands.front() + "'";
+        problem = "unexpected argument '" + line->operands.front() +
+                  "' (the run's directory is named with -C DIR)";
         return std::nullopt;
     }
     ReportCommand command;
@@ -176,7 +181,7 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
             return std::nullopt;
         }
         if (!set_setting(command.options.given, name, given.value, false, reason)) {
-            problem = given.spelled + " " + reason;
+            problem = given.spelled + ": " + reason;
             return std::nullopt;
         }
     }

@@ -17,7 +17,9 @@
 // per quantity (WS, COVER, HEIGHT, WD): the written hours where the log filled it, the
 // percent of the quarter's hours that had it before substitution (written less filled)
 // and after (written), and "yes" when either is under 90 %. Without a log the fills are
-// not known and those fields are empty.
+// not known and those fields are empty. Then TEMP: the written hours with a temperature
+// (neither at the 25.0 C stand-in nor holding the missing code), never filled, so that
+// before and after are the same and hours_filled is 0.
 // obs2met-jfd-wide.csv, the same hours laid out as modellers paste them into reports:
 // per file (and "all") and stability class, a row per sector (the sector the wind blows
 // from) with the hours of the six speed classes and of the sector, then a "calm" row and
@@ -37,6 +39,22 @@
 // obs2met-diurnal.csv, one row per file and hour of the day 1..24 (local standard time):
 //   file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean
 // counted as in the monthly table.
+//
+// obs2met-gaps.csv, one row per run of consecutive hours of a year not written
+// (quantity "not-written") or written after the log filled one quantity (WS, COVER,
+// HEIGHT, WD), per file, by quantity, in time order:
+//   file,year,quantity,first,last,hours
+//   REZ99.dat,1999,not-written,1999-03-03 01,1999-03-04 24,48
+// first and last hour as YYYY-MM-DD HH (the hour 01..24 of the yearly file). Without a log
+// the fills are not known and only the hours not written have rows; a file whose year is
+// not known has none.
+//
+// obs2met-years.csv, one row per file, the years side by side:
+//   file,year,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,
+//   temperature_mean,temperature_min,temperature_max,class_a,class_b,class_c,class_d,
+//   class_e,class_f,class_g
+// counted as in the monthly table, for the whole year; the class shares in percent of the
+// hours written, one decimal.
 #pragma once
 
 #include <ostream>
@@ -55,5 +73,7 @@ void write_wide_joint_frequency(std::ostream& csv, const Report& report);
 void write_capture(std::ostream& csv, const Report& report);
 void write_monthly(std::ostream& csv, const Report& report);
 void write_diurnal(std::ostream& csv, const Report& report);
+void write_gaps(std::ostream& csv, const Report& report);
+void write_years(std::ostream& csv, const Report& report);
 
 }  // namespace obs2met::report

@@ -6,13 +6,16 @@
 #include <system_error>
 
 #include "common/files.hpp"
+#include "common/log_format.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
+#include "common/settings.hpp"
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
+#include "report/page_parts.hpp"
 
 namespace obs2met::report {
 
@@ -38,15 +41,15 @@ std::string where(const fs::path& directory) {
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"cannot read the directory", "the directory", "a run of obs2met"}, error);
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"cannot open the output directory", "the output directory",
-                      "a run of obs2met or another report"},
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
                      error);
 }
 
@@ -190,6 +193,8 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kCaptureFile, write_capture},
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
+    {kGapsFile, write_gaps},
+    {kYearsFile, write_years},
     {kObservedFile, write_observed},
     {kScreeningFile, write_screening_of},
 }};
@@ -205,23 +210,57 @@ static_assert(writes_every_report_file());
 
 }  // namespace
 
+namespace {
+
+// Writes one output with `write`; false with `error` naming the file when it cannot.
+template <typename Write>
+bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
+                  std::string& error) {
+    std::string reason;
+    OutputFile* file = outputs.create(name, reason);
+    if (file == nullptr) {
+        error = file_problem("cannot create", shown(directory, name), reason);
+        return false;
+    }
+    std::ostream stream(file);
+    write(stream);
+    stream.flush();
+    if (!file->close()) {
+        error = file_problem("cannot write", shown(directory, name), file->error());
+        return false;
+    }
+    return true;
+}
+
+// The pages of years that an earlier report left and this one does not write describe
+// what is no longer the run: the commit removes them.
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+    std::vector<std::string> stale;
+    std::error_code ignored;
+    for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        const std::string entry = it->path().filename().string();
+        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+    }
+    std::sort(stale.begin(), stale.end());
+    for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
+}
+
+}  // namespace
+
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
     for (const auto& [name, write] : kWriters) {
-        std::string reason;
-        OutputFile* file = outputs.create(name, reason);
-        if (file == nullptr) {
-            error = file_problem("cannot create", shown(directory, name), reason);
-            return false;
-        }
-        std::ostream stream(file);
-        write(stream, report);
-        stream.flush();
-        if (!file->close()) {
-            error = file_problem("cannot write", shown(directory, name), file->error());
-            return false;
-        }
+        const auto whole = [&](std::ostream& stream) { write(stream, report); };
+        if (!write_output(directory, name, outputs, whole, error)) return false;
     }
+    for (const YearSection& section : report.years) {
+        if (!page::has_own_page(report, section)) continue;
+        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+            return false;
+    }
+    ask_stale_year_pages(directory, outputs);
     return true;
 }
 
@@ -277,7 +316,9 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
     }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    context.heights_vary = !settings.soundings.empty();
+    if (settings.mixing_heights && !context.heights_vary)
+        context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
     return find_yearly_files(directory, settings.yearly_names, context, found, error);
 }
@@ -387,19 +428,67 @@ fs::path output_directory(const ReportOptions& options) {
     return options.directory / options.output_directory;
 }
 
+namespace {
+
+// The yearly names of the log `path` records in its settings line; nothing when it cannot
+// be read or records none.
+std::optional<YearlyNames> recorded_names(const fs::path& path) {
+    InputFile file;
+    if (!file.open(path)) return std::nullopt;
+    std::istream in(&file);
+    std::string line;
+    for (std::size_t number = 1; number <= log_format::kSettingsLineNumber; ++number) {
+        if (!std::getline(in, line)) return std::nullopt;
+    }
+    const auto items = read_settings_line(line);
+    if (!items) return std::nullopt;
+    for (const auto& [key, value] : *items) {
+        std::string ignored;
+        if (key == kYearlyNamesKey) return YearlyNames::from_pattern(value, ignored);
+    }
+    return std::nullopt;
+}
+
+// The yearly names a commit record may name: those given, else those of the log it puts in
+// place (its temporary while still there, else the log in place), else the fixed names.
+YearlyNames names_of_record(const fs::path& directory, const ReportOptions& options,
+                            const RecordedCommit& commit) {
+    if (options.given.yearly_names) return *options.given.yearly_names;
+    for (const auto& [temporary, name] : commit.puts) {
+        if (name != kLogFile) continue;
+        if (std::optional<YearlyNames> names = recorded_names(directory / temporary)) return *names;
+    }
+    return recorded_names(directory / kLogFile).value_or(YearlyNames());
+}
+
+// Finishes what the records of `directory` left: they may name the files of a run's set,
+// and the report cannot tell the observation file but by its usual name.
+bool finish_commits(const fs::path& directory, const ReportOptions& options,
+                    std::vector<std::string>& notes, std::string& error) {
+    const RecordCheck check = [&](const RecordedCommit& commit) {
+        const YearlyNames names = names_of_record(directory, options, commit);
+        return first_refused(commit, [&names](std::string_view name) {
+            return name != kObservationFile && is_set_member(name, names);
+        });
+    };
+    return OutputSet::finish_interrupted_commits(directory, check, notes, error);
+}
+
+}  // namespace
+
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
                 std::string& error) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    if (!OutputSet::finish_interrupted_commits(options.directory, notes, error)) return false;
+    if (!finish_commits(options.directory, options, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
         if (!lock_output_directory(output, output_lock, error)) return false;
-        if (!OutputSet::finish_interrupted_commits(output, notes, error)) return false;
+        if (!finish_commits(output, options, notes, error)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
         OutputSet::remove_leftovers(output);

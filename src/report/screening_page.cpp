@@ -144,10 +144,13 @@ void write_year_screening(std::ostream& html, const Report& report, const YearSe
                 "</code> " + hours_text(hours[c]);
         if (hours[c] != rows[c]) text += " in " + std::to_string(rows[c]) + " stretches";
     }
+    // The list of every flag is on the first page, which a year of its own links to.
+    const std::string all_flags =
+        (has_own_page(report, section) ? std::string(kPageFile) : std::string()) + "#screening";
     html << "<p class=\"screened\" id=\"" << anchor(section) << "-screening\">"
          << (text.empty() ? "Screening: no hour of " + std::to_string(year) + " is flagged."
                           : "Screening, flags starting in " + std::to_string(year) + ": " + text +
-                                " (<a href=\"#screening\">all flags</a>).")
+                                " (<a href=\"" + all_flags + "\">all flags</a>).")
          << "</p>\n";
 }
 

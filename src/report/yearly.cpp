@@ -27,15 +27,22 @@ static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale
 static_assert(power_of_ten(yearly_format::kRuralHeight.decimals) == kTenthsScale);
 static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale);
 
-// Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
-constexpr long long kKelvinOffsetTenths =
-    static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
-
 // Hours of the year in the month x day x hour table.
 constexpr std::size_t kHourSlots = 12 * 31 * 24;
 std::size_t hour_index(int month, int day, int hour) {
     return (static_cast<std::size_t>(month - 1) * 31 + static_cast<std::size_t>(day - 1)) * 24 +
            static_cast<std::size_t>(hour - 1);
+}
+
+// The month, day and hour of a slot of that table.
+struct SlotHour {
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+};
+SlotHour hour_of_slot(std::size_t slot) {
+    const auto part = [](std::size_t value) { return static_cast<int>(value) + 1; };
+    return {part(slot / (31 * 24)), part(slot / 24 % 31), part(slot % 24)};
 }
 
 std::string two_digit_text(int value) {
@@ -67,6 +74,8 @@ struct FileReader {
     int year_of_century = -1;
     std::size_t first_line = 0;
     std::vector<std::size_t> line_of_hour = std::vector<std::size_t>(kHourSlots, 0);
+    std::size_t last_slot = 0;  // the hour of the record before, in the month x day x hour table
+    std::size_t last_line = 0;  // 0 before the first record
     std::array<std::array<int, 32>, 13> hours_of_day{};
 
     std::string take_year(const HourRecord& record, std::size_t number);
@@ -98,6 +107,7 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
+    if (context.heights_vary) return {};
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -127,6 +137,18 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
     if (seen != 0)
         return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
                " is already on line " + std::to_string(seen);
+    // The table runs in time order: a record of an earlier hour than the one before it is
+    // out of order, as obs2met writes the hours of a year one after the other.
+    const std::size_t slot = hour_index(record.month, record.day, record.hour);
+    if (last_line != 0 && slot < last_slot) {
+        const SlotHour before = hour_of_slot(last_slot);
+        return "day " + date_text(date) + " hour " + std::to_string(record.hour) +
+               " comes after day " + date_text({year, before.month, before.day}) + " hour " +
+               std::to_string(before.hour) + " of line " + std::to_string(last_line) +
+               ": the records are out of time order";
+    }
+    last_slot = slot;
+    last_line = number;
     seen = number;
     ++hours_of_day[static_cast<std::size_t>(record.month)][static_cast<std::size_t>(record.day)];
     return {};
@@ -141,11 +163,18 @@ void FileReader::count(const HourRecord& record) {
                            wind_of(record.vector, record.speed),
                            record.speed,
                            celsius,
+                           record.rural_height,
+                           record.urban_height,
                            celsius == kStandInTenths};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
+    unsigned fields = 0;
+    if (record.vector > kMissingAboveVector) fields |= kMissingVectorBit;
+    if (record.speed > kMissingAboveSpeed) fields |= kMissingSpeedBit;
+    if (record.temp > kMissingAboveKelvin) fields |= kMissingTemperatureBit;
+    if (fields != 0) stats.missing_codes.push_back({record.month, record.day, record.hour, fields});
 }
 
 void FileReader::find_days() {

@@ -2,7 +2,8 @@
 // keeping what a data-completeness report needs: every hour written with its class and
 // wind, the days left out, the temperature range and the mixing heights.
 //
-// Every record of a file carries the same year and the same two mixing heights; each
+// Every record of a file carries the same year and, unless the run took them from
+// soundings, the same two mixing heights; each
 // hour appears at most once and must be a real hour of the Gregorian calendar. A line
 // longer than a record (48 columns and a CR) is malformed as soon as it passes that
 // length, so that any file is read in bounded memory.
@@ -19,6 +20,7 @@
 #include "common/calendar.hpp"
 #include "common/missing.hpp"
 #include "common/settings.hpp"
+#include "common/yearly_format.hpp"
 #include "report/wind.hpp"
 
 namespace obs2met::report {
@@ -82,6 +84,7 @@ struct YearlyContext {
                                      // %Y, two (19yy, 20yy) for one with %y alone
     std::vector<int> log_years;      // the years the log names
     std::optional<Heights> heights;  // the settings' heights, when they are known
+    bool heights_vary = false;       // the run took the heights from soundings: any hour's
 };
 
 // The year of records whose year field holds `yy`: the name's year when the name names
@@ -101,12 +104,37 @@ struct WrittenHour {
     int hour = 0;  // 1..24
     int class_slot = 0;
     Wind wind;
-    long long speed = 0;        // 1e-4 m/s, as written (the missing code included)
-    long long temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
+    long long speed = 0;         // 1e-4 m/s, as written (the missing code included)
+    long long temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
+    long long rural_height = 0;  // tenths of a metre
+    long long urban_height = 0;
     // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
     // such hour when the file is read, then only those whose observed temperature was
     // missing once the observation file is read.
     bool stand_in = false;
+};
+
+// Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
+inline constexpr long long kKelvinOffsetTenths =
+    static_cast<long long>(yearly_format::kKelvinOffset * kTenthsScale);
+
+// A kelvin field above the missing limit (998) holds the missing code (999.0), in tenths;
+// as degrees Celsius (kelvin less 273.0), in tenths, above kMissingAboveCelsius.
+inline constexpr long long kMissingAboveKelvin = kMissingLimitInt * kTenthsScale;
+inline constexpr long long kMissingAboveCelsius = kMissingAboveKelvin - kKelvinOffsetTenths;
+
+// The fields of a written hour that hold the missing code, as bits.
+inline constexpr unsigned kMissingVectorBit = 1u;
+inline constexpr unsigned kMissingSpeedBit = 2u;
+inline constexpr unsigned kMissingTemperatureBit = 4u;
+
+// A written hour with the missing code in one field or more: the file says it is written,
+// yet it lacks what the model needs.
+struct MissingCodeHour {
+    int month = 0;
+    int day = 0;
+    int hour = 0;         // 1..24
+    unsigned fields = 0;  // kMissing..Bit
 };
 
 struct YearStats {
@@ -118,7 +146,8 @@ struct YearStats {
     std::vector<Date> partial_days;   // days with some but not all of their 24 hours
     std::array<int, kClassSlots> class_hours{};
     Rose rose;
-    std::optional<Heights> heights;  // as on every record; empty without records
+    std::optional<Heights> heights;              // as on every record; empty without records
+    std::vector<MissingCodeHour> missing_codes;  // in the file's order
 };
 
 // Reads a whole yearly file and counts it; nothing, with `error` set ("line N: reason"),

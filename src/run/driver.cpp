@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -19,6 +21,8 @@
 #include "output/console.hpp"
 #include "output/yearly.hpp"
 #include "run/grid.hpp"
+#include "soundings/igra.hpp"
+#include "soundings/mixing_year.hpp"
 #include "substitution/pass.hpp"
 
 namespace obs2met {
@@ -41,6 +45,9 @@ struct RunState {
     std::ostream& console;
     RunNotes& notes;
     std::string failure;  // why the run stopped, once it has
+    // Lines after the heading that were there to read, when not one of them read as a
+    // record: the run then commits nothing.
+    std::int64_t lines_without_record = 0;
 
     SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
     int icalm = 0;
@@ -49,6 +56,9 @@ struct RunState {
     bool check_year_reached = false;  // a record of the check year was read
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
+    // With soundings: their morning profiles and the hours' mixing heights of the year.
+    std::unique_ptr<SoundingArchive> soundings;
+    std::unique_ptr<MixingHours> mixing_hours;
 
     DirectoryLock lock;
     InputFile observation_file;
@@ -113,6 +123,18 @@ bool outputs_healthy(RunState& state) {
     return true;
 }
 
+// The year's mixing heights from the soundings, with a note when no day had its own.
+void mix_soundings_year(RunState& state, int lyr) {
+    const Settings& settings = state.settings;
+    const int own = mix_year(*state.grid, lyr, settings.site, settings.mixing_heights,
+                             *state.soundings, *state.mixing_hours, state.log);
+    if (own > 0) return;
+    state.notes.push_back(printable(settings.soundings) + ": no day of " + std::to_string(lyr) +
+                          " has mixing heights of its own (a usable morning sounding and the "
+                          "day's temperatures): the year carries the constant mixing heights " +
+                          mixing_heights_text(settings.mixing_heights));
+}
+
 // Finishes the collected year lyr, in this order: open its yearly file, set the calendar,
 // substitution, derivation and output passes, reset the grid, close the file, report.
 bool finish_year(RunState& state, int lyr) {
@@ -127,9 +149,11 @@ bool finish_year(RunState& state, int lyr) {
     const int days_left_out_before = state.imiss;
     set_calendar_year(grid, lyr);
     substitute_year(grid, lyr, state.substitutions, state.log, state.console);
+    if (state.soundings) mix_soundings_year(state, lyr);
     derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
                 state.check);
-    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console);
+    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console,
+               state.mixing_hours.get());
     reset(grid);
 
     if (!yearly_file->close()) {
@@ -216,6 +240,13 @@ bool close_and_commit(RunState& state) {
     print_summary(state);
     if (!state.console.flush())
         return fatal(state, "cannot write to", "standard output", console_reason(state.console));
+    // A file of lines none of which is a record (an archive given as the observation file)
+    // is no run of an empty year: the earlier set stays.
+    if (state.lines_without_record > 0) {
+        return fail(state, state.observation_name + ": none of its " +
+                               std::to_string(state.lines_without_record) +
+                               " lines after the heading reads as an observation record");
+    }
     if (!state.outputs.commit(error)) return fail(state, std::move(error));
     note_removals(state);
     return true;
@@ -225,13 +256,25 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"cannot lock the directory", "the directory", "another run of obs2met"},
+                         {"the directory", "another run of obs2met",
+                          "obs2met-report, which is reading the run's files"},
                          error)) {
         return fail(state, std::move(error));
     }
-    // A commit that a kill cut short is finished first, so that the set is one run's.
+    // A commit that a kill cut short is finished first, so that the set is one run's. Its
+    // record may name the run's set, never the observation file.
+    const std::filesystem::path input_path = state.directory / state.settings.input;
+    state.input_file = file_identity(input_path);
+    state.input_entry = entry_identity(input_path);
+    const auto member = [&state](std::string_view name) {
+        return is_set_member(name, state.settings.yearly_names) && !is_the_input(state, name);
+    };
+    const RecordCheck check = [&member](const RecordedCommit& commit) {
+        return first_refused(commit, member);
+    };
     std::vector<std::string> finished;
-    const bool recovered = OutputSet::finish_interrupted_commits(state.directory, finished, error);
+    const bool recovered =
+        OutputSet::finish_interrupted_commits(state.directory, check, finished, error);
     for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) return fail(state, std::move(error));
     // Temporaries of a run or a report that was killed are of no use to anyone.
@@ -251,6 +294,40 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     return true;
 }
 
+// A heading with settings names a station: its sun is never computed at the default site.
+// The latitude and the longitude must come from the heading or the options.
+bool site_known(RunState& state) {
+    const Settings& settings = state.settings;
+    if (!settings.heading_settings) return true;  // a heading of free text: as it always was
+    const bool latitude = settings.given.latitude || settings.in_heading.latitude;
+    const bool longitude = settings.given.longitude || settings.in_heading.longitude;
+    if (latitude && longitude) return true;
+    const std::string lacking = !latitude && !longitude ? "latitude and longitude"
+                                : !latitude             ? "latitude"
+                                                        : "longitude";
+    const std::string options = !latitude && !longitude ? "--latitude and --longitude"
+                                : !latitude             ? "--latitude"
+                                                        : "--longitude";
+    const std::string station =
+        settings.station.empty() ? "its station" : "station " + settings.station;
+    const Settings defaults;
+    return fail(state, state.observation_name + ":1: the heading's settings give no " + lacking +
+                           " of " + station + ": give " + options + " (the default site " +
+                           latitude_text(defaults.site.xlat) + ' ' +
+                           longitude_text(defaults.site.xlon) + " is not taken for it)");
+}
+
+// A note when the offset lies far from the solar time of a longitude that was given.
+void note_offset(RunState& state) {
+    const Settings& settings = state.settings;
+    if (!settings.given.longitude && !settings.in_heading.longitude) return;
+    const auto note =
+        offset_far_from_longitude(settings.site.utc_offset_minutes, settings.site.xlon);
+    if (!note) return;
+    const bool from_heading = settings.in_heading.longitude || settings.in_heading.utc_offset;
+    state.notes.push_back((from_heading ? state.observation_name + ":1: " : std::string()) + *note);
+}
+
 // The site's settings that the heading carries, where the command line gave none.
 bool read_heading_settings(RunState& state, std::string_view heading) {
     std::vector<std::string> notes;
@@ -258,8 +335,71 @@ bool read_heading_settings(RunState& state, std::string_view heading) {
     const bool read = apply_heading_settings(heading, state.settings, notes, error);
     for (const std::string& note : notes)
         state.notes.push_back(state.observation_name + ":1: " + note);
-    if (read) return true;
-    return fail(state, state.observation_name + ":1: " + error);
+    if (!read) return fail(state, state.observation_name + ":1: " + error);
+    if (!site_known(state)) return false;
+    note_offset(state);
+    return true;
+}
+
+// The yearly names of a pattern are all of one length: one that the directory cannot take
+// stops the run before anything is written.
+bool names_fit(RunState& state) {
+    const YearlyNames& names = state.settings.yearly_names;
+    std::string reason;
+    if (name_fits(state.directory, *names.name(0, state.settings.check_year), reason)) return true;
+    return fail(state, file_problem("cannot create the yearly files", names.pattern(), reason) +
+                           "; nothing is written");
+}
+
+// Great-circle distance between two points given in degrees north and east, km.
+double distance_km(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kEarthRadius = 6371.0;  // km
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    // Half the differences of latitude and longitude, radians.
+    const double half_dlat = (lat2 - lat1) * kRadiansPerDegree / 2.0;
+    const double half_dlon = (lon2 - lon1) * kRadiansPerDegree / 2.0;
+    // The haversine of the central angle.
+    const double h = std::sin(half_dlat) * std::sin(half_dlat) +
+                     std::cos(lat1 * kRadiansPerDegree) * std::cos(lat2 * kRadiansPerDegree) *
+                         std::sin(half_dlon) * std::sin(half_dlon);
+    // The central angle, radians.
+    const double angle = 2.0 * std::asin(std::min(1.0, std::sqrt(h)));
+    return kEarthRadius * angle;
+}
+
+// The line that names the sounding station, where it is and which soundings are used:
+// "NAME: sounding station AUM00011035 at 48.2486N 16.3564E, 12.3 km from the site;
+// morning soundings of 00 UTC (01:00 local standard time)".
+std::string station_note(const Settings& settings, const SoundingArchive& archive) {
+    const double lat = archive.latitude / 10000.0;
+    const double lon = archive.longitude / 10000.0;
+    const double km =
+        distance_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
+    const int hour = archive.morning_hour;
+    const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": sounding station %s at %.4f%c %.4f%c, %.1f km from the site; morning "
+                  "soundings of %02d UTC (%02d:%02d local standard time)",
+                  archive.station.c_str(), std::fabs(lat), lat < 0.0 ? 'S' : 'N', std::fabs(lon),
+                  lon < 0.0 ? 'W' : 'E', km, hour, local / 60, local % 60);
+    return printable(settings.soundings) + text;
+}
+
+// The soundings' file, read and checked whole before anything is written.
+bool read_soundings_file(RunState& state) {
+    Settings& settings = state.settings;
+    const int offset = settings.site.utc_offset_minutes;
+    if (!settings.sounding_hour) settings.sounding_hour = morning_hour(offset);
+    state.soundings = std::make_unique<SoundingArchive>();
+    std::string reason;
+    if (!read_soundings(settings.directory / settings.soundings, printable(settings.soundings),
+                        *settings.sounding_hour, offset, *state.soundings, reason))
+        return fail(state, std::move(reason));
+    settings.sounding_station = state.soundings->station;
+    state.mixing_hours = std::make_unique<MixingHours>();
+    state.notes.push_back(station_note(settings, *state.soundings));
+    return true;
 }
 
 // Start-up: the observation file and its heading (and the settings it carries), the log
@@ -287,6 +427,8 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
                               "is skipped as the heading (line 1 is always the heading)");
     }
     if (!read_heading_settings(state, heading_text)) return false;
+    if (!settings.soundings.empty() && !read_soundings_file(state)) return false;
+    if (!names_fit(state)) return false;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return false;
     state.log.rdbuf(state.log_file);
@@ -321,7 +463,10 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
             }
             if (year_comes_again(state, record.iyr, reader.line_number)) return std::nullopt;
         }
-        if (at_end) break;
+        if (at_end) {
+            if (!collecting) state.lines_without_record = reader.lines_not_read;
+            break;
+        }
         store_observation(*state.grid, record);
         decode_sky(*state.grid, record, state.console);
         lyr = record.iyr;
@@ -334,9 +479,13 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
 
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
                           std::string& failure) {
-    RunState state(settings, console, notes);
+    // On the heap with its input buffer, so that memory that runs out is an allocation that
+    // fails, never a stack that cannot grow.
+    const auto run_state = std::make_unique<RunState>(settings, console, notes);
+    RunState& state = *run_state;
     std::istream observations{&state.observation_file};
-    ObservationReader reader;
+    const auto observation_reader = std::make_unique<ObservationReader>();
+    ObservationReader& reader = *observation_reader;
     std::optional<RunEnd> end;
     if (lock_directory(state) && start_up(state, reader, observations)) {
         end = read_records(state, reader, observations);

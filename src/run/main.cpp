@@ -2,12 +2,15 @@
 // for a steady-state dispersion model. This file knows the command line and the exit
 // statuses; everything else is the library.
 #include <array>
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/files.hpp"
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
@@ -31,7 +34,13 @@ constexpr std::string_view kUsage =
     "  --utc-offset H[:MM]      local standard time = UTC + offset, whole quarter hours\n"
     "                           within 14 hours [-8]\n"
     "  --mixing-heights R,U     rural and urban mixing heights of every record, metres\n"
-    "                           [300,300]\n"
+    "                           [300,300]; with --soundings, those of a day without\n"
+    "                           a sounding of its own or of a nearby day\n"
+    "  --soundings FILE         the mixing heights of every hour from the morning soundings\n"
+    "                           of an upper-air station: its IGRA 2 file (plain or gzip),\n"
+    "                           relative to DIR unless absolute\n"
+    "  --sounding-hour H        the UTC hour 0..23 of the morning soundings [00 or 12 UTC,\n"
+    "                           whichever is nearer 06:00 local standard time]\n"
     "  --yearly-names PATTERN   name yearly files from their year: %y two digits, %Y four,\n"
     "                           %% a percent sign (e.g. met%Y.dat); any number of years\n"
     "                           [the five names REZ99.dat .. REZ03.dat by position]\n"
@@ -49,7 +58,8 @@ constexpr std::string_view kUsage =
     "    VRB variable); missing values are dashes (-- temperature, - the others).\n"
     "    A heading ending in \" Settings: station=ID latitude=.. longitude=..\n"
     "    utc-offset=..\" (as obs2met-import writes it) sets the site; an option given\n"
-    "    wins, and one that differs is said on standard error.\n"
+    "    wins, and one that differs is said on standard error. Settings that give no\n"
+    "    latitude and longitude are refused unless the options give them.\n"
     "  REZ99.dat .. REZ03.dat  written: the n-th year of the input in the n-th file, one\n"
     "    48-column record per hour of every complete day (4I2,2F9.4,F6.1,I2,2F7.1):\n"
     "      99070114 138.0000   7.2000 307.4 3  300.0  300.0\n"
@@ -86,7 +96,8 @@ constexpr std::string_view kUsage =
     "file.\n"
     "\n"
     "Exit status: 0 finished, 1 fatal error (a file that cannot be opened, read, created\n"
-    "or written, a full disk, no heading line, a directory in use), 2 bad arguments,\n"
+    "or written, a full disk, no heading line, not one record after it, a heading that\n"
+    "names a station without its position, a directory in use), 2 bad arguments,\n"
     "3 stopped at a sixth year.\n";
 
 enum Option : std::size_t {
@@ -94,16 +105,20 @@ enum Option : std::size_t {
     longitude,
     utc_offset,
     mixing_heights,
+    soundings,
+    sounding_hour,
     yearly_names,
     check_year,
     directory,
     input,
 };
-constexpr std::array<obs2met::OptionForm, 8> kOptions{{
+constexpr std::array<obs2met::OptionForm, 10> kOptions{{
     {obs2met::kLatitudeKey},
     {obs2met::kLongitudeKey},
     {obs2met::kUtcOffsetKey},
     {obs2met::kMixingHeightsKey},
+    {obs2met::kSoundingsKey},
+    {obs2met::kSoundingHourKey},
     {obs2met::kYearlyNamesKey},
     {obs2met::kCheckYearKey},
     {"directory", 'C'},
@@ -128,30 +143,46 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
     return true;
 }
 
+// A usage error on standard error; exit status 2.
+int usage_error(std::string_view problem) {
+    const std::string text = obs2met::usage_message(kProgram, problem);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return obs2met::kExitUsage;
+}
+
+// The answer to --help or --version on standard output; exit status 1 when it cannot be
+// written.
+int answer(const obs2met::CommandLine& command_line, std::string_view usage) {
+    const std::string text = obs2met::help_or_version_message(command_line, kProgram, usage);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return written ? obs2met::kExitSuccess : obs2met::kExitFatal;
+}
+
 // One line of standard error: the program's name, then `line` as text (a control byte of a
 // name or of an input is written as '?').
 void say(std::string_view line) {
     std::cerr << kProgram << ": " << obs2met::printable(line) << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int convert(int argc, char** argv) {
     std::string problem;
     const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
-    if (!command_line) return obs2met::usage_error(kProgram, problem);
-    if (command_line->help || command_line->version)
-        return obs2met::answer_help_or_version(*command_line, kProgram, kUsage);
-    if (!command_line->operands.empty())
-        return obs2met::usage_error(kProgram,
-                                    "unexpected argument '" + command_line->operands.front() + "'");
+    if (!command_line) return usage_error(problem);
+    if (command_line->help || command_line->version) return answer(*command_line, kUsage);
+    if (!command_line->operands.empty()) {
+        return usage_error("unexpected argument '" + command_line->operands.front() +
+                           "' (the observation file is named with --input FILE)");
+    }
     // Every option is read before any file is touched.
     obs2met::Settings settings;
     for (const obs2met::GivenOption& given : command_line->options) {
         std::string reason;
         if (!take_option(given, settings, reason))
-            return obs2met::usage_error(kProgram, given.spelled + ": " + reason);
+            return usage_error(given.spelled + ": " + reason);
     }
+    if (settings.sounding_hour && settings.soundings.empty())
+        return usage_error("--sounding-hour needs --soundings");
 
     std::ios::sync_with_stdio(false);
     // The console keeps the reason of a write that failed; the run flushes it before its
@@ -173,4 +204,22 @@ int main(int argc, char** argv) {
         return obs2met::kExitFatal;
     }
     return *end == obs2met::RunEnd::sixth_year ? obs2met::kExitSixthYear : obs2met::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out ends the run as any fatal error: one line, exit 1, and the
+    // temporaries removed as the run's outputs unwind.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
+    try {
+        return convert(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
 }

@@ -20,6 +20,11 @@ namespace {
 
 using testing::TempDir;
 
+// The records of these tests name text files: any of them is a member of a set.
+const RecordCheck any_text_file = [](const RecordedCommit& commit) {
+    return first_refused(commit, [](std::string_view name) { return name.ends_with(".txt"); });
+};
+
 int entries(const TempDir& dir) {
     int n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++n;
@@ -122,7 +127,8 @@ TEST(OutputSet, RecordOfAKilledCommitIsFinishedOnceAndARecordThatIsNotOneIsAnErr
     dir.write("a.txt", "new a");  // renamed already
     std::vector<std::string> done;
     std::string error;
-    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << error;
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error))
+        << error;
     EXPECT_EQ(done, (std::vector<std::string>{
                         ".obs2met-commit-Zz0000: finished the commit of an earlier run that was "
                         "stopped; put in place b.txt; removed gone.txt"}));
@@ -130,14 +136,15 @@ TEST(OutputSet, RecordOfAKilledCommitIsFinishedOnceAndARecordThatIsNotOneIsAnErr
     EXPECT_EQ(dir.read("b.txt"), "new b");
     EXPECT_EQ(entries(dir), 2);
     done.clear();
-    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error));
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error));
     EXPECT_TRUE(done.empty());
 
     for (const char* text :
          {"obs2met commit record\nput .obs2met-BBBBBB ../b.txt\nend\n",
           "obs2met commit record\nput .obs2met-BBBBBB b.txt\n", "something else\nend\n"}) {
         dir.write(".obs2met-commit-Zz0001", text);
-        EXPECT_FALSE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << text;
+        EXPECT_FALSE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error))
+            << text;
         EXPECT_EQ(error.rfind("cannot finish the commit recorded in .obs2met-commit-Zz0001: ", 0),
                   0u)
             << error;
@@ -152,7 +159,8 @@ TEST(OutputSet, RenameThatFailsPartWayKeepsTheRecordForTheNextProgram) {
         OutputSet outputs(dir.path());
         std::ostream(outputs.create("a.txt", error)) << "new a";
         std::ostream(outputs.create("b.txt", error)) << "new b";
-        // A directory that appears at b.txt after the set was started.
+        // A directory that appears at b.txt after the set was prepared.
+        ASSERT_TRUE(outputs.prepare(error)) << error;
         std::filesystem::create_directory(dir / "b.txt");
         EXPECT_FALSE(outputs.commit(error));
     }
@@ -163,11 +171,111 @@ TEST(OutputSet, RenameThatFailsPartWayKeepsTheRecordForTheNextProgram) {
     EXPECT_EQ(dir.read("a.txt"), "new a");
     std::filesystem::remove(dir / "b.txt");
     std::vector<std::string> done;
-    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error)) << error;
+    ASSERT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error))
+        << error;
     ASSERT_EQ(done.size(), 1u);
     EXPECT_NE(done[0].find("put in place b.txt"), std::string::npos) << done[0];
     EXPECT_EQ(dir.read("b.txt"), "new b");
     EXPECT_EQ(entries(dir), 2);
+}
+
+TEST(OutputSet, DirectoryMadeBeforeThePrepareStopsTheSetBeforeAnyRename) {
+    TempDir dir;
+    dir.write("a.txt", "old a");
+    std::string error;
+    {
+        OutputSet outputs(dir.path());
+        std::ostream(outputs.create("a.txt", error)) << "new a";
+        std::ostream(outputs.create("b.txt", error)) << "new b";
+        std::filesystem::create_directory(dir / "b.txt");
+        EXPECT_FALSE(outputs.commit(error));
+    }
+    EXPECT_EQ(error, "cannot replace b.txt: Is a directory");
+    EXPECT_EQ(dir.read("a.txt"), "old a");
+    EXPECT_EQ(entries(dir), 2);  // a.txt and the directory: no temporary, no record
+}
+
+TEST(OutputSet, NamesThatCannotBeOutputsAreRefusedAtTheStart) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        std::string name;
+        std::string error;
+    } cases[] = {
+        {std::string(256, 'n'),
+         "File name too long (256 characters, where the directory takes 255)"},
+        {".obs2met-ab1999",
+         "the name begins with .obs2met-, the start of the names of temporaries and commit "
+         "records"},
+        {".obs2met-commit-ab1999",
+         "the name begins with .obs2met-, the start of the names of temporaries and commit "
+         "records"},
+        {"sub", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        OutputSet outputs(dir.path());
+        std::string error;
+        EXPECT_EQ(outputs.create(c.name, error), nullptr) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_EQ(entries(dir), 1);
+}
+
+TEST(OutputSet, RecordNamingWhatItsReaderRefusesIsLeftWholeAndUntouched) {
+    TempDir dir;
+    dir.write("a.txt", "old a");
+    dir.write("input.dat", "observations");
+    dir.write(".obs2met-AAAAAA", "new a");
+    const std::string record = ".obs2met-commit-Zz0000";
+    dir.write(record, "obs2met commit record\nput .obs2met-AAAAAA a.txt\nremove input.dat\nend\n");
+    std::vector<std::string> done;
+    std::string error;
+    EXPECT_FALSE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error));
+    EXPECT_EQ(error,
+              "cannot finish the commit recorded in .obs2met-commit-Zz0000: it names input.dat, "
+              "which is no file of a set of outputs; nothing of it is done, and it is left for "
+              "you to look at and remove");
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(dir.read("a.txt"), "old a");
+    EXPECT_EQ(dir.read("input.dat"), "observations");
+    EXPECT_TRUE(dir.exists(".obs2met-AAAAAA"));
+    EXPECT_TRUE(dir.exists(record));
+    // Its temporaries are no leftovers while it is there.
+    OutputSet::remove_leftovers(dir.path());
+    EXPECT_TRUE(dir.exists(".obs2met-AAAAAA"));
+}
+
+TEST(OutputSet, RollForwardThatNeverCanPassSaysWhatToRemove) {
+    const std::string longest(256, 'z');
+    const struct {
+        std::string name;
+        bool directory;
+        std::string advice;
+    } cases[] = {
+        {longest + ".txt", false,
+         "File name too long; the name never fits this directory: remove .obs2met-commit-Zz0000 "
+         "to go on (its temporaries then go as leftovers)"},
+        {"b.txt", true,
+         "Is a directory; remove the directory b.txt, and the next run finishes the commit"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        if (c.directory) {
+            std::filesystem::create_directory(dir / c.name);
+            dir.write(c.name + "/inside", "x");
+        }
+        dir.write(".obs2met-AAAAAA", "new");
+        dir.write(".obs2met-commit-Zz0000",
+                  "obs2met commit record\nput .obs2met-AAAAAA " + c.name + "\nend\n");
+        std::vector<std::string> done;
+        std::string error;
+        EXPECT_FALSE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error));
+        EXPECT_EQ(error,
+                  "cannot finish the commit recorded in .obs2met-commit-Zz0000: cannot "
+                  "replace " +
+                      c.name + ": " + c.advice);
+        EXPECT_TRUE(dir.exists(".obs2met-commit-Zz0000"));
+    }
 }
 
 TEST(OutputSet, RecordHeldByALiveProcessIsLeftAlone) {
@@ -180,7 +288,7 @@ TEST(OutputSet, RecordHeldByALiveProcessIsLeftAlone) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     std::vector<std::string> done;
     std::string error;
-    EXPECT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), done, error));
+    EXPECT_TRUE(OutputSet::finish_interrupted_commits(dir.path(), any_text_file, done, error));
     close(held);
     EXPECT_TRUE(done.empty());
     EXPECT_FALSE(dir.exists("a.txt"));
@@ -219,19 +327,34 @@ TEST(OutputFile, CreateNewRefusesAnExistingNameAndALink) {
 
 TEST(DirectoryLock, ExclusiveAgainstAnyAndSharedWithShared) {
     TempDir dir;
-    const DirectoryLock::Wording wording{"cannot lock", "the folder", "a writer"};
+    const DirectoryLock::Wording wording{"the folder", "a writer", "readers"};
     std::string error;
-    DirectoryLock first;
-    ASSERT_TRUE(first.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
-    DirectoryLock second;
-    EXPECT_TRUE(second.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+    {
+        DirectoryLock first;
+        ASSERT_TRUE(first.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+        DirectoryLock second;
+        EXPECT_TRUE(second.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+        // Held shared: the readers hold it.
+        DirectoryLock writer;
+        EXPECT_FALSE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
+        EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by readers");
+    }
+    {
+        DirectoryLock writer;
+        ASSERT_TRUE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
+        for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+            DirectoryLock other;
+            EXPECT_FALSE(other.lock(dir.path(), kind, wording, error));
+            EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by a writer");
+        }
+    }
+    // The lock a refused program probed with is gone: a writer now gets it.
     DirectoryLock writer;
-    EXPECT_FALSE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
-    EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by a writer");
+    EXPECT_TRUE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error)) << error;
     DirectoryLock missing;
     const auto nowhere = dir / "no-such-directory";
     EXPECT_FALSE(missing.lock(nowhere, DirectoryLock::Kind::exclusive, wording, error));
-    EXPECT_EQ(error, "cannot lock " + nowhere.string() + ": No such file or directory");
+    EXPECT_EQ(error, "cannot open the folder " + nowhere.string() + ": No such file or directory");
 }
 
 }  // namespace

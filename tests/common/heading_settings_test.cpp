@@ -113,6 +113,10 @@ TEST(HeadingSettings, OptionOverHeadingOverDefault) {
                                            notes, error))
             << c.what << ": " << error;
         EXPECT_TRUE(settings.heading_settings) << c.what;
+        EXPECT_EQ(settings.in_heading.latitude, c.items.find(" latitude=") != std::string::npos)
+            << c.what;
+        EXPECT_EQ(settings.in_heading.longitude, c.items.find(" longitude=") != std::string::npos)
+            << c.what;
         EXPECT_EQ(settings.site.xlat, c.xlat) << c.what;
         EXPECT_EQ(settings.site.xlon, c.xlon) << c.what;
         EXPECT_EQ(settings.site.utc_offset_minutes, c.offset) << c.what;
@@ -138,6 +142,12 @@ TEST(HeadingSettings, BadValuesNameTheKey) {
         {" station=EDDF latitude",
          "the heading's settings are not key=value items separated by "
          "one blank: station=EDDF latitude"},
+        // without a blank after the colon the items are quoted whole
+        {"latitude=10N",
+         "the heading's settings are not key=value items separated by one blank: latitude=10N"},
+        {"latitude=10N  longitude=5E",
+         "the heading's settings are not key=value items separated by one blank: "
+         "latitude=10N  longitude=5E"},
         // An option given does not excuse a bad value in the file.
         {" utc-offset=x",
          "heading setting utc-offset: 'x' is not an offset H or H:MM (for example -8 or +5:30)"},
@@ -154,14 +164,19 @@ TEST(HeadingSettings, BadValuesNameTheKey) {
 }
 
 TEST(HeadingSettings, AHeadingOfFreeTextSetsNothing) {
+    // Settings that hold no known key are no settings either: the log stays without its
+    // settings line, as for a run with no setting.
     for (const std::string& heading :
-         {std::string(kText), std::string("year month day hour sky temp ws wd"), std::string()}) {
+         {std::string(kText), std::string("year month day hour sky temp ws wd"), std::string(),
+          std::string("X Settings:"), std::string("X Settings: "),
+          std::string("X Settings: elevation=111"),
+          std::string("X Settings: elevation=111 check-year=2001")}) {
         Settings settings;
         std::vector<std::string> notes;
         std::string error;
-        EXPECT_TRUE(apply_heading_settings(heading, settings, notes, error));
-        EXPECT_TRUE(notes.empty());
-        EXPECT_FALSE(settings.heading_settings);
+        EXPECT_TRUE(apply_heading_settings(heading, settings, notes, error)) << heading;
+        EXPECT_EQ(notes.empty(), heading.find('=') == std::string::npos) << heading;
+        EXPECT_FALSE(settings.heading_settings) << heading;
         EXPECT_FALSE(settings_line(settings).has_value()) << "the log stays as it always was";
     }
 }

@@ -25,6 +25,13 @@ const std::string kKatl =
     "202407191253 KATL 191253Z 19007KT 10SM FEW030 28/22 A3000\n";
 const std::string kKbfl = "202407191154 KBFL 191154Z 32005KT 10SM CLR 25/10 A2998\n";
 
+// The line of an import that ends without a position for `station`.
+std::string no_position(const std::string& station) {
+    return "obs2met-import: station " + station +
+           ": no latitude and longitude in the archives or the options, so none in the heading: "
+           "give --latitude and --longitude (here or to obs2met)\n";
+}
+
 TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     const TempDir dir;
     const auto result = run_command(dir.path(), kExe, "--help");
@@ -54,7 +61,7 @@ TEST(ImportCli, Version) {
     const TempDir dir;
     const auto result = run_command(dir.path(), kExe, "--version");
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.out, "obs2met-import " OBS2MET_VERSION "\n");
+    EXPECT_TRUE(result.out.starts_with("obs2met-import " OBS2MET_VERSION "\n")) << result.out;
     EXPECT_EQ(result.err, "");
 }
 
@@ -109,6 +116,12 @@ TEST(ImportCli, UsageErrorsNameTheProblem) {
         {"--station KSFO both.txt",
          "no report of station KSFO in the archives (they hold KATL, KBFL)"},
         {"-", "no report in the archives"},
+        {"-o .obs2met-ab1999 katl.txt",
+         "-o: '.obs2met-ab1999' begins with .obs2met-, the start of the names of temporaries "
+         "and commit records"},
+        {"-o sub/.obs2met-commit-%s katl.txt",
+         "-o: 'sub/.obs2met-commit-%s' begins with .obs2met-, the start of the names of "
+         "temporaries and commit records"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);
@@ -133,9 +146,12 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
         {"-o nowhere/out.txt katl.txt",
          "obs2met-import: cannot create nowhere/out.txt: No such file or directory\n"},
         {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},
+        {"--utc-offset -8 -o " + std::string(256, 'n') + " katl.txt",
+         "obs2met-import: cannot create " + std::string(256, 'n') +
+             ": File name too long (256 characters, where the directory takes 255)\n"},
         // A device written in place that fails: the system's reason, not an empty one.
         {"--utc-offset -8 -o /dev/full katl.txt",
-         "obs2met-import: cannot write /dev/full: No space left on device\n"},
+         no_position("KATL") + "obs2met-import: cannot write /dev/full: No space left on device\n"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);
@@ -151,7 +167,8 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_TRUE(dir.read("err").starts_with(
         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
-        "UTC-8\nobs2met-import: cannot write to standard output: "))
+        "UTC-8\n" +
+        no_position("KATL") + "obs2met-import: cannot write to standard output: "))
         << dir.read("err");
 }
 
@@ -185,10 +202,60 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
               "ws_m/s wd Settings: station=KATL utc-offset=+0\n"
               "2024  7 19 12 CLR                     27.0   3.6  190\n"
               "2024  7 19 13 FEW030                  28.0   3.6  190\n");
-    EXPECT_EQ(result.err,
-              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 hours written, 0 "
-              "without a report; skipped: none\n");
+    EXPECT_EQ(result.err, no_position("KATL") +
+                              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 "
+                              "hours written, 0 without a report; skipped: none\n");
     EXPECT_EQ(files(), 3u);
+}
+
+TEST(ImportCli, TheOutputIsNeverOneOfTheArchivesRead) {
+    // Whatever the name that reaches it: the same name, another spelling, a hard link, a
+    // name made by %s, standard input redirected from it. Exit 1 naming both, the archive
+    // untouched and nothing written.
+    const TempDir dir;
+    dir.write("katl.txt", kKatl);
+    dir.write("other.txt", kKbfl);
+    std::filesystem::create_hard_link(dir / "katl.txt", dir / "linked.txt");
+    std::filesystem::create_hard_link(dir / "katl.txt", dir / "KATL.obs");
+    std::filesystem::create_symlink("katl.txt", dir / "link-to-katl.txt");
+    struct Case {
+        std::string arguments;
+        std::string output;  // as the message names it
+        std::string archive;
+        bool from_standard_input = false;
+    };
+    const Case cases[] = {
+        {"-o katl.txt katl.txt", "katl.txt", "katl.txt"},
+        {"-o ./katl.txt other.txt katl.txt", "./katl.txt", "katl.txt"},
+        {"-o linked.txt katl.txt", "linked.txt", "katl.txt"},
+        {"-o katl.txt link-to-katl.txt", "katl.txt", "link-to-katl.txt"},
+        {"-o link-to-katl.txt link-to-katl.txt", "link-to-katl.txt", "link-to-katl.txt"},
+        {"-o %s.obs other.txt katl.txt", "KATL.obs", "katl.txt"},
+        {"-o katl.txt -", "katl.txt", "(standard input)", true},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_command(dir.path(), kExe, "--utc-offset -5 " + c.arguments,
+                                        c.from_standard_input ? dir / "katl.txt" : "");
+        EXPECT_EQ(result.exit_status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err, "obs2met-import: the output " + c.output +
+                                  " would replace the archive " + c.archive +
+                                  ", which it is; nothing is written\n")
+            << c.arguments;
+        EXPECT_EQ(dir.read("katl.txt"), kKatl) << c.arguments;
+        EXPECT_FALSE(dir.exists("KBFL.obs")) << c.arguments;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 5u) << "no temporary is left";
+    // A symbolic link named as the output is replaced, never its target: no archive is lost.
+    const auto replaced =
+        run_command(dir.path(), kExe, "--utc-offset -5 -o link-to-katl.txt other.txt");
+    EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
+    EXPECT_EQ(dir.read("katl.txt"), kKatl);
 }
 
 TEST(ImportCli, StationInEitherCase) {
@@ -209,7 +276,8 @@ TEST(ImportCli, StationInEitherCase) {
         const auto result =
             run_command(dir.path(), kExe, std::string(c.option) + " --utc-offset -8 in.txt");
         EXPECT_EQ(result.exit_status, 0) << c.option << ": " << result.err;
-        EXPECT_TRUE(result.err.starts_with("obs2met-import: station " + std::string(c.station) +
+        EXPECT_TRUE(result.err.starts_with(no_position(c.station) + "obs2met-import: station " +
+                                           std::string(c.station) +
                                            ", UTC-8: 4 reports read, 1 used"))
             << c.option << ": " << result.err;
     }
@@ -231,9 +299,9 @@ TEST(ImportCli, StandardInputAndDiagnostics) {
     EXPECT_EQ(records[3], "2024  7 19 23 -                         --     -    -");
     EXPECT_EQ(records[4], "2024  7 19 24 CLR                     29.0   3.6  190");
     EXPECT_EQ(result.err,
-              "(standard input):3: NIL\n"
-              "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
-              "without a report; skipped: 1 NIL, 1 of other stations\n");
+              "(standard input):3: NIL\n" + no_position("KATL") +
+                  "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
+                  "without a report; skipped: 1 NIL, 1 of other stations\n");
 }
 
 }  // namespace

@@ -170,6 +170,24 @@ TEST(DecodeReport, HeadingTrendAndRemarks) {
          "- 11.7 5.1 240"},
         {"EGLL 011220Z 24010KT CAVOK 12/08 Q1015 BECMG 27015G25KT BKN010 10/09",
          "CLR 12.0 5.1 240"},
+        // a military colour state ends the body as a trend word does: its forecast's
+        // BKN026 is no fourth layer, its wind no second wind; BLACK may come before it,
+        // apart or joined; remarks after it are read
+        {"EHVK 011225Z 24010KT 9999 FEW008 SCT015 BKN020 12/08 Q1016 BLU 27015KT 9999 BKN026",
+         "'FEW008 SCT015 BKN020' 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 WHT BKN026", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 GRN OVC005", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 YLO OVC005", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 YLO1 OVC005", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 YLO2 OVC005", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 AMB 09030KT OVC005", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 9999 SCT030 12/08 Q1015 RED OVC002", "SCT030 12.0 5.1 240"},
+        {"EGUN 011220Z 24010KT 0800 FG VV002 12/12 Q1015 BLACKRED RMK T01170078",
+         "VV002 11.7 5.1 240"},
+        {"EGUN 011220Z 24010KT 0800 FG VV002 12/12 Q1015 BLACK RED 3000 BKN010",
+         "VV002 12.0 5.1 240"},
+        // a word that only looks like one is no colour state
+        {"EGUN 011220Z 24010KT 9999 BLUE SCT030 12/08 Q1015", "SCT030 12.0 5.1 240"},
         // remarks give nothing but the temperature
         {"KLVS 170553Z AUTO 10003KT 14/11 A3020 RMK AO2 SLP126 60004 T01390111 10194 $",
          "- 13.9 1.5 100"},

@@ -135,7 +135,8 @@ TEST(RoundTrip, ArchiveToImportToConverterToReport) {
 
     // obs2met-import
     const auto imported = run_command(dir.path(), OBS2MET_IMPORT_EXE,
-                                      "-o " + observations + " first-half.csv second-half.txt");
+                                      "--latitude 35.43N --longitude 119.05W -o " + observations +
+                                          " first-half.csv second-half.txt");
     ASSERT_EQ(imported.exit_status, 0) << imported.err;
     const std::vector<std::string> records = lines_of(dir.read(observations));
     ASSERT_EQ(records.size(), 1u + 8760u);

@@ -77,7 +77,7 @@ TEST(Capture, TheStateOfEveryHourFromTheFileAndTheLog) {
     EXPECT_EQ(quarters[3].hours, 2208);
     EXPECT_EQ(quarters[3].written, 2208 - 48);
     EXPECT_EQ(quarters[3].filled, (std::array<int, kQuantityCount>{}));
-    for (const QuarterCapture& quarter : quarters) EXPECT_FALSE(quarter_flagged(quarter));
+    for (const QuarterCapture& quarter : quarters) EXPECT_FALSE(quarter_flagged(quarter, true));
 }
 
 TEST(Capture, QuartersOfALeapYear) {
@@ -103,16 +103,44 @@ TEST(Capture, TheNinetyPercentMark) {
     for (const Case& c : cases)
         EXPECT_EQ(under_ninety_percent(c.part, c.whole), c.under) << c.part << "/" << c.whole;
 
-    // A quarter is flagged by its hours written or by any one quantity before filling.
-    QuarterCapture quarter{1, 2160, 2160, {}};
-    EXPECT_FALSE(quarter_flagged(quarter));
+    // A quarter is flagged by its hours written, by its temperature, or by any one
+    // quantity before filling when the fills are known.
+    QuarterCapture quarter{1, 2160, 2160, {}, 0};
+    EXPECT_FALSE(quarter_flagged(quarter, true));
     quarter.filled = {0, 0, 217, 0};  // HEIGHT present in 1943 of 2160 hours
-    EXPECT_TRUE(quarter_flagged(quarter));
+    EXPECT_TRUE(quarter_flagged(quarter, true));
+    EXPECT_FALSE(quarter_flagged(quarter, false)) << "without a log the fills are not known";
     quarter.filled = {0, 0, 216, 0};
-    EXPECT_FALSE(quarter_flagged(quarter));
+    EXPECT_FALSE(quarter_flagged(quarter, true));
+    quarter.no_temperature = 217;  // a temperature in 1943 of 2160 hours
+    EXPECT_TRUE(quarter_flagged(quarter, false));
+    quarter.no_temperature = 216;
+    EXPECT_FALSE(quarter_flagged(quarter, false));
     quarter.written = 1943;
     quarter.filled = {};
-    EXPECT_TRUE(quarter_flagged(quarter));
+    quarter.no_temperature = 0;
+    EXPECT_TRUE(quarter_flagged(quarter, false));
+}
+
+TEST(Capture, TemperatureOfTheQuarters) {
+    // 2001 whole at 15.0 C but for 3 hours at the 25.0 C stand-in in January and 2 holding
+    // the missing code in May; a 25.1 C in August is a temperature.
+    std::string text = testing::whole_year(2001, "01", {});
+    const auto set_kelvin = [&](const std::string& date, const std::string& kelvin) {
+        const std::size_t at = text.find(date + "  ");
+        ASSERT_NE(at, std::string::npos) << date;
+        text.replace(at + 26, 6, kelvin);
+    };
+    for (const char* date : {"01010101", "01011524", "01033112"}) set_kelvin(date, " 298.0");
+    for (const char* date : {"01050101", "01050102"}) set_kelvin(date, " 999.0");
+    set_kelvin("01081012", " 298.1");
+    const YearStats stats = stats_of(text);
+    const auto quarters = quarterly_capture(capture_calendar(2001, stats, nullptr));
+    const int no_temperature[] = {3, 2, 0, 0};
+    for (std::size_t q = 0; q < 4; ++q) {
+        EXPECT_EQ(quarters[q].no_temperature, no_temperature[q]) << "Q" << q + 1;
+        EXPECT_EQ(quarters[q].temperature_present(), quarters[q].hours - no_temperature[q]);
+    }
 }
 
 }  // namespace

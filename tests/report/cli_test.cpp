@@ -24,19 +24,28 @@ using testing::july_fourth_2003;
 using testing::kLogHeading;
 using testing::rec;
 using testing::run_report_program;
+using testing::two;
 using testing::whole_year;
 
 // How a lock taken here in place of another program words its failure.
-const DirectoryLock::Wording kOutsider{"cannot lock", "the directory", "another program"};
+const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
-    "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv",  "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-observed.csv", "obs2met-screening.csv"};
+    "obs2met-report.html",  "obs2met-jfd.csv",      "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv",  "obs2met-diurnal.csv",  "obs2met-gaps.csv",    "obs2met-years.csv",
+    "obs2met-observed.csv", "obs2met-screening.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 std::string usage_error(const std::string& problem) {
@@ -71,6 +80,9 @@ TEST(ReportCli, MalformedInputsNameTheFileAndLine) {
     const Case cases[] = {
         {good + good.substr(0, 30) + "\n", kLogHeading,
          "obs2met-report: REZ00.dat line 2: 30 columns, not the 48 of a yearly record\n"},
+        {rec("03010102", "90.0000", "4.0000", "288.0", "4") + good, kLogHeading,
+         "obs2met-report: REZ00.dat line 2: day 2003-01-01 hour 1 comes after day 2003-01-01 "
+         "hour 2 of line 1: the records are out of time order\n"},
         {good + std::string(100000, ' ') + "\n", kLogHeading,
          "obs2met-report: REZ00.dat line 2: longer than the 48 columns of a yearly record\n"},
         {good, " Missing data\n",
@@ -162,7 +174,7 @@ TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
     const auto missing = run_report_program(elsewhere.path(), "-C no-such-directory");
     EXPECT_EQ(missing.exit_status, 1);
     EXPECT_EQ(missing.err,
-              "obs2met-report: cannot read the directory no-such-directory: No such file or "
+              "obs2met-report: cannot open the directory no-such-directory: No such file or "
               "directory\n");
 }
 
@@ -183,14 +195,13 @@ TEST(ReportCli, SummaryOfARun) {
     const auto result = run_report_program(dir.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(
-        result.out,
-        "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
-        "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-observed.csv, "
-        "obs2met-screening.csv\n"
-        "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
-        "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
-        "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
+    EXPECT_EQ(result.out,
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv\n"
+              "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
+              "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
+              "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<a href=\"#rez99\">1999 &#8212; REZ99.dat</a>"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#rez00\">2003 &#8212; REZ00.dat</a>"), std::string::npos);
@@ -223,9 +234,9 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
         std::string problem;
     };
     const Case cases[] = {
-        {"REZ99.dat", "unexpected argument 'REZ99.dat'"},
-        {"--help extra", "unexpected argument 'extra'"},
-        {"-h extra", "unexpected argument 'extra'"},
+        {"REZ99.dat", "unexpected argument 'REZ99.dat' (the run's directory is named with -C DIR)"},
+        {"--help extra", "unexpected argument 'extra' (the run's directory is named with -C DIR)"},
+        {"-h extra", "unexpected argument 'extra' (the run's directory is named with -C DIR)"},
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"--latitude", "--latitude needs a value"},
         {"-C", "-C needs a value"},
@@ -233,14 +244,14 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
         {"-o", "-o needs a value"},
         {"--output-directory=", "--output-directory needs a directory"},
         {"-o a --output-directory b", "--output-directory is given twice"},
-        {"--latitude 95N", "--latitude '95N' lies beyond 90 degrees"},
+        {"--latitude 95N", "--latitude: '95N' lies beyond 90 degrees"},
         {"--latitude 10N --latitude=11N", "--latitude is given twice"},
-        {"--longitude 181E", "--longitude '181E' lies beyond 180 degrees"},
-        {"--utc-offset +5:20", "--utc-offset '+5:20' is not a multiple of 15 minutes"},
-        {"--mixing-heights -1,300", "--mixing-heights '-1,300' holds a negative height"},
+        {"--longitude 181E", "--longitude: '181E' lies beyond 180 degrees"},
+        {"--utc-offset +5:20", "--utc-offset: '+5:20' is not a multiple of 15 minutes"},
+        {"--mixing-heights -1,300", "--mixing-heights: '-1,300' holds a negative height"},
         {"--check-year 1899",
-         "--check-year '1899' lies outside 1900..2099, the years a yearly file can hold"},
-        {"--yearly-names REZ.dat", "--yearly-names 'REZ.dat' holds neither %y nor %Y"},
+         "--check-year: '1899' lies outside 1900..2099, the years a yearly file can hold"},
+        {"--yearly-names REZ.dat", "--yearly-names: 'REZ.dat' holds neither %y nor %Y"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -262,8 +273,8 @@ TEST(ReportCli, HelpAndVersion) {
         EXPECT_EQ(files_in(dir), 0u) << argument;
     }
     TempDir dir;
-    EXPECT_EQ(run_report_program(dir.path(), "--version").out,
-              "obs2met-report " OBS2MET_VERSION "\n");
+    EXPECT_TRUE(run_report_program(dir.path(), "--version")
+                    .out.starts_with("obs2met-report " OBS2MET_VERSION "\n"));
     const std::string help = run_report_program(dir.path(), "--help").out;
     EXPECT_EQ(help.rfind("usage: obs2met-report [OPTION]...\n", 0), 0u);
     EXPECT_EQ(run_report_program(dir.path(), "-h").out, help);
@@ -404,14 +415,22 @@ TEST(ReportCli, OutputDirectoryWhileTheRunDirectoryIsReadOnly) {
 TEST(ReportCli, NotWhileTheOutputDirectoryIsInUse) {
     TempDir run, pages;
     run.write("REZ99.dat", july_fourth_2003());
-    for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+    const struct {
+        DirectoryLock::Kind kind;
+        std::string holders;
+    } cases[] = {
+        {DirectoryLock::Kind::exclusive, "a run of obs2met or another report"},
+        // Held shared: a report reads its run's files there.
+        {DirectoryLock::Kind::shared, "a report reading the files there"},
+    };
+    for (const auto& c : cases) {
         DirectoryLock other;
         std::string error;
-        ASSERT_TRUE(other.lock(pages.path(), kind, kOutsider, error)) << error;
+        ASSERT_TRUE(other.lock(pages.path(), c.kind, kOutsider, error)) << error;
         const auto result = run_report_program(run.path(), "-o '" + pages.path().string() + "'");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.err, "obs2met-report: the output directory " + pages.path().string() +
-                                  " is in use by a run of obs2met or another report\n");
+                                  " is in use by " + c.holders + "\n");
         EXPECT_EQ(files_in(pages), 0u);
     }
 }
@@ -488,6 +507,66 @@ TEST(ReportCli, YearlyNamesByPattern) {
     EXPECT_EQ(wrong.err,
               "obs2met-report: met2001.dat line 1: the year 02 is not the year of its name "
               "(2001)\n");
+}
+
+TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
+    // Six years of one record each: an overview and six pages of years, linked both ways.
+    TempDir dir;
+    for (int year = 1999; year <= 2004; ++year) {
+        const std::string yy = two(year % 100);
+        dir.write("met" + std::to_string(year) + ".dat",
+                  rec(yy + "070112", "90.0000", "4.0000", "288.0", "4"));
+    }
+    dir.write("obs2met-report-1998.html", "a page of a year of an earlier report\n");
+    const auto six = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    ASSERT_EQ(six.exit_status, 0) << six.err;
+    EXPECT_EQ(six.out.substr(0, six.out.find('\n')),
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, and the pages of 6 "
+              "years, obs2met-report-1999.html .. "
+              "obs2met-report-2004.html");
+    EXPECT_FALSE(std::filesystem::exists(dir / "obs2met-report-1998.html"))
+        << "the page of a year no longer reported is removed";
+    const std::string overview = dir.read("obs2met-report.html");
+    EXPECT_EQ(overview.find("<section class=\"year\""), std::string::npos);
+    for (int year = 1999; year <= 2004; ++year) {
+        SCOPED_TRACE(year);
+        const std::string name = "obs2met-report-" + std::to_string(year) + ".html";
+        const std::string id = "met" + std::to_string(year);
+        EXPECT_NE(overview.find("<a href=\"" + name + "#" + id + "\">"), std::string::npos);
+        EXPECT_NE(overview.find("<a href=\"" + name + "#" + id + "-capture\">"), std::string::npos);
+        const std::string page = dir.read(name);
+        EXPECT_NE(page.find("<section class=\"year\" id=\"" + id + "\">"), std::string::npos);
+        EXPECT_EQ(count_of(page, "<section class=\"year\""), 1u);
+        EXPECT_NE(page.find("<a href=\"obs2met-report.html\">Overview of the run</a>"),
+                  std::string::npos);
+        const std::string before = "obs2met-report-" + std::to_string(year - 1) + ".html#met" +
+                                   std::to_string(year - 1) + "\"";
+        const std::string after = "obs2met-report-" + std::to_string(year + 1) + ".html#met" +
+                                  std::to_string(year + 1) + "\"";
+        EXPECT_EQ(page.find(before) != std::string::npos, year > 1999);
+        EXPECT_EQ(page.find(after) != std::string::npos, year < 2004);
+        // Self-contained: its own style, nothing fetched.
+        EXPECT_NE(page.find("<style>"), std::string::npos);
+        EXPECT_EQ(page.find("<link"), std::string::npos);
+        EXPECT_EQ(page.find(" src="), std::string::npos);
+    }
+
+    // Five years again: one page, and the pages of years go with the commit.
+    std::filesystem::remove(dir / "met2004.dat");
+    const auto five = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    ASSERT_EQ(five.exit_status, 0) << five.err;
+    for (int year = 1999; year <= 2004; ++year)
+        EXPECT_FALSE(
+            std::filesystem::exists(dir / ("obs2met-report-" + std::to_string(year) + ".html")));
+    EXPECT_EQ(count_of(dir.read("obs2met-report.html"), "<section class=\"year\""), 5u);
+
+    // They are report files: obs2met removes them with the set they describe.
+    static_assert(is_report_file("obs2met-report-1999.html"));
+    static_assert(!is_report_file("obs2met-report-99.html"));
+    static_assert(!is_report_file("obs2met-report-199x.html"));
+    static_assert(!is_report_file("obs2met-report-1999.htm"));
 }
 
 TEST(ReportCli, YearlyNamesInYearOrderAcrossTheCenturyAndAtItsEnds) {

@@ -62,6 +62,8 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-capture.csv", write_capture},
         {"obs2met-monthly.csv", write_monthly},
         {"obs2met-diurnal.csv", write_diurnal},
+        {"obs2met-gaps.csv", write_gaps},
+        {"obs2met-years.csv", write_years},
         {"obs2met-observed.csv", write_observed},
         {"obs2met-screening.csv",
          [](std::ostream& csv, const Report& r) { write_screening(csv, r.screening); }},

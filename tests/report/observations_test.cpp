@@ -50,7 +50,7 @@ struct Converted {
 
 // obs2met on `observations` (as obs.txt), then the report with `arguments`.
 Converted convert_and_report(const TempDir& dir, const std::string& observations,
-                       const std::string& arguments = "") {
+                             const std::string& arguments = "") {
     dir.write("obs.txt", observations);
     const auto run = run_program(dir.path(), "--input obs.txt --yearly-names y%Y.dat");
     EXPECT_LE(run.exit_status, 0) << run.err;
@@ -91,8 +91,7 @@ TEST(Observations, AStationThatReportsByDayOrEveryThreeHours) {
         const std::string csv = slurp(dir.path() / "obs2met-observed.csv");
         EXPECT_TRUE(has(csv, "file,year,month,hour,records,speed,direction,temperature,sky\n"));
         for (int hour = 1; hour <= 24; ++hour) {
-            const bool reports =
-                std::find(c.hours.begin(), c.hours.end(), hour) != c.hours.end();
+            const bool reports = std::find(c.hours.begin(), c.hours.end(), hour) != c.hours.end();
             const std::string row = "y2013.dat,2013,7," + std::to_string(hour) + "," +
                                     (reports ? "31,31,31,31,31\n" : "0,0,0,0,0\n");
             EXPECT_TRUE(has(csv, row)) << row;
@@ -105,15 +104,15 @@ TEST(Observations, AStationThatReportsByDayOrEveryThreeHours) {
 TEST(Observations, AMeasured25CIsNoStandIn) {
     // Every hour of 2014 at 25.0 C but for every 10th day, whose hour 12 has no
     // temperature: obs2met writes 25.0 C for those too.
-    const std::string observations =
-        year_of_reports(2014, hours_between(1, 24), [](long long day, int hour) {
-            return day % 10 == 0 && hour == 12 ? "--" : "25.0";
-        });
+    const std::string observations = year_of_reports(
+        2014, hours_between(1, 24),
+        [](long long day, int hour) { return day % 10 == 0 && hour == 12 ? "--" : "25.0"; });
     TempDir dir;
     const Converted with_file = convert_and_report(dir, observations);
     // 37 days of 365 hold the missing hour; the other 8723 hours are measured.
-    EXPECT_TRUE(has(with_file.page, "standing in for a missing temperature (the observation "
-                                    "file gives none for them)</th><td class=\"l\">37</td>"));
+    EXPECT_TRUE(has(with_file.page,
+                    "standing in for a missing temperature (the observation "
+                    "file gives none for them)</th><td class=\"l\">37</td>"));
     EXPECT_TRUE(has(with_file.page, "in the figures)</th><td class=\"l\">8723</td>"));
     const std::string monthly = slurp(dir.path() / "obs2met-monthly.csv");
     // January: days 0, 10, 20 and 30 of the year miss an hour.
@@ -137,9 +136,8 @@ std::string without_sentence(const std::string& page) {
 }
 
 TEST(Observations, AFileThatCannotBeUsedIsOneSentence) {
-    const std::string year = year_of_reports(2003, hours_between(1, 24), [](long long, int h) {
-        return std::to_string(h % 7) + ".5";
-    });
+    const std::string year = year_of_reports(
+        2003, hours_between(1, 24), [](long long, int h) { return std::to_string(h % 7) + ".5"; });
     TempDir base;
     const Converted plain = convert_and_report(base, year);
     std::filesystem::remove(base.path() / "obs.txt");
@@ -185,9 +183,10 @@ TEST(Observations, AFileThatCannotBeUsedIsOneSentence) {
         EXPECT_EQ(result.exit_status, 0) << c.name;
         EXPECT_EQ(result.err, "obs2met-report: " + c.sentence + "\n") << c.name;
         const std::string page = slurp(base.path() / "obs2met-report.html");
-        EXPECT_TRUE(has(page, "<p class=\"not-screened\"><strong>The observations were not "
-                              "screened: " +
-                                  c.sentence + ".</strong></p>"))
+        EXPECT_TRUE(has(page,
+                        "<p class=\"not-screened\"><strong>The observations were not "
+                        "screened: " +
+                            c.sentence + ".</strong></p>"))
             << c.name;
         EXPECT_EQ(without_sentence(page), without_sentence(reference)) << c.name;
         std::filesystem::remove_all(base.path() / "obs.txt");
@@ -196,9 +195,8 @@ TEST(Observations, AFileThatCannotBeUsedIsOneSentence) {
 }
 
 TEST(Observations, LongLinesAndNulBytesAreSkippedAsObs2metSkipsThem) {
-    std::string year = year_of_reports(2003, hours_between(1, 24), [](long long, int h) {
-        return std::to_string(h % 7) + ".5";
-    });
+    std::string year = year_of_reports(
+        2003, hours_between(1, 24), [](long long, int h) { return std::to_string(h % 7) + ".5"; });
     TempDir dir;
     convert_and_report(dir, year);
     // The same records with unreadable lines between: the same screening.
@@ -215,18 +213,20 @@ TEST(Observations, LongLinesAndNulBytesAreSkippedAsObs2metSkipsThem) {
 
 TEST(Observations, AFileOfOtherYearsIsScreenedAndNamedSo) {
     TempDir dir;
-    convert_and_report(dir, year_of_reports(2003, hours_between(1, 24),
-                                            [](long long, int) { return "5.0"; }));
-    dir.write("other.txt", year_of_reports(1990, hours_between(1, 24),
-                                           [](long long, int) { return "5.0"; }));
+    convert_and_report(
+        dir, year_of_reports(2003, hours_between(1, 24), [](long long, int) { return "5.0"; }));
+    dir.write("other.txt",
+              year_of_reports(1990, hours_between(1, 24), [](long long, int) { return "5.0"; }));
     const auto result = run_report_program(dir.path(), "--observations other.txt");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.err, "");
     const std::string page = slurp(dir.path() / "obs2met-report.html");
-    EXPECT_TRUE(has(page, "Screened: <code>other.txt</code> (given to obs2met-report "
-                          "(--observations)), 8760 hours with a record, of 1990"));
-    EXPECT_TRUE(has(page, "Its years are not those of the yearly files (2003): it is not the "
-                          "file this run read."));
+    EXPECT_TRUE(has(page,
+                    "Screened: <code>other.txt</code> (given to obs2met-report "
+                    "(--observations)), 8760 hours with a record, of 1990"));
+    EXPECT_TRUE(has(page,
+                    "Its years are not those of the yearly files (2003): it is not the "
+                    "file this run read."));
     // Every hour at 5.0 C: one stretch of the whole year.
     EXPECT_TRUE(has(slurp(dir.path() / "obs2met-screening.csv"),
                     "temperature-persistence,1990-01-01 01,1990-12-31 24,8760,5,5,\n"));

@@ -349,6 +349,21 @@ TEST(Page, AOneHourYear) {
     EXPECT_EQ(count(html, "<path class=\"wedge\""), 0u);
 }
 
+TEST(Page, NamesTheWrittenHoursHoldingTheMissingCode) {
+    const std::string text = rec("99070112", "999.0000", "4.0000", "288.0", "4") +
+                             rec("99070113", "90.0000", "999.0000", "999.0", "4") +
+                             rec("99070114", "90.0000", "4.0000", "288.0", "4");
+    const std::string html = page_of({{"REZ99.dat", stats_of(text)}}, kLogHeading);
+    EXPECT_NE(html.find("<td class=\"l\">2: <span class=\"date\">1999-07-01</span> hour 12 "
+                        "(flow vector), <span class=\"date\">1999-07-01</span> hour 13 (wind "
+                        "speed, temperature)</td>"),
+              std::string::npos);
+    // A file without them has no such row.
+    const std::string clean = page_of(
+        {{"REZ99.dat", stats_of(rec("99070112", "90.0000", "4.0000", "288.0", "4"))}}, kLogHeading);
+    EXPECT_EQ(clean.find("Hours written holding the missing code"), std::string::npos);
+}
+
 TEST(Page, AFileOfOneRecord) {
     // One hour from the west at 4.0 m/s, class D: its bar fills the chart (the scale ends
     // at 100 %), its rose is one wedge of 100 %, and no hour is calm.

@@ -12,6 +12,7 @@
 #include "report/fields.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
@@ -341,6 +342,40 @@ TEST(YearlyFile, BlankPaddedDateFieldsReadAsTheFixedFormatReadsThem) {
     EXPECT_EQ(year_2000.stats.written[0].hour, 5);
 }
 
+TEST(YearlyFile, WrittenHoursHoldingTheMissingCode) {
+    // Hours 2 to 4 hold 999.0 in one field or more; hour 5 holds 998.0, the limit, which
+    // is no missing code (a value above it is).
+    const std::string text = rec("99010101", "90.0000", "4.0000", "288.0", "4") +
+                             rec("99010102", "999.0000", "4.0000", "288.0", "4") +
+                             rec("99010103", "90.0000", "999.0000", "999.0", "4") +
+                             rec("99010104", "999.0000", "999.0000", "999.0", "4") +
+                             rec("99010105", "998.0000", "998.0000", "998.0", "4");
+    const YearStats stats = testing::stats_of(text);
+    struct Want {
+        int hour;
+        unsigned fields;
+    };
+    const Want wants[] = {
+        {2, kMissingVectorBit},
+        {3, kMissingSpeedBit | kMissingTemperatureBit},
+        {4, kMissingVectorBit | kMissingSpeedBit | kMissingTemperatureBit},
+    };
+    ASSERT_EQ(stats.missing_codes.size(), std::size(wants));
+    for (std::size_t i = 0; i < std::size(wants); ++i) {
+        EXPECT_EQ(stats.missing_codes[i].month, 1);
+        EXPECT_EQ(stats.missing_codes[i].day, 1);
+        EXPECT_EQ(stats.missing_codes[i].hour, wants[i].hour);
+        EXPECT_EQ(stats.missing_codes[i].fields, wants[i].fields) << wants[i].hour;
+    }
+    // Every hour is written; the temperatures at 999.0 K are in no temperature figure, the
+    // 998.0 K of hour 5 (725.0 C) is.
+    EXPECT_EQ(stats.hours_written, 5);
+    const HourSums sums = year_sums(stats);
+    EXPECT_EQ(sums.temperature_hours, 3);
+    EXPECT_EQ(temperature_max_text(sums), "725.0");
+    EXPECT_EQ(sums.speed_hours, 3);
+}
+
 TEST(YearlyFile, MalformedRecordsNameTheLine) {
     const std::string good = rec("99010101", "90.0000", "4.0000", "288.0", "4");
     const std::string next = rec("99010102", "90.0000", "4.0000", "288.0", "4");
@@ -398,6 +433,17 @@ TEST(YearlyFile, MalformedRecordsNameTheLine) {
         {good + next + rec("00010103", "90.0000", "4.0000", "288.0", "4"),
          "line 3: the year 00 differs from the year 99 of line 1"},
         {good + next + good, "line 3: day 1999-01-01 hour 1 is already on line 1"},
+        // Two records swapped: refused at the first that comes before the one above it.
+        {next + good,
+         "line 2: day 1999-01-01 hour 1 comes after day 1999-01-01 hour 2 of line 1: the "
+         "records are out of time order"},
+        {good + rec("99020124", "90.0000", "4.0000", "288.0", "4") +
+             rec("99013124", "90.0000", "4.0000", "288.0", "4"),
+         "line 3: day 1999-01-31 hour 24 comes after day 1999-02-01 hour 24 of line 2: the "
+         "records are out of time order"},
+        {rec("99123124", "90.0000", "4.0000", "288.0", "4") + good,
+         "line 2: day 1999-01-01 hour 1 comes after day 1999-12-31 hour 24 of line 1: the "
+         "records are out of time order"},
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text).error, c.error) << c.text;
 

@@ -51,7 +51,8 @@ TEST(Cli, HelpAndVersionTouchNoFile) {
         EXPECT_TRUE(empty_dir(dir)) << argument;
     }
     TempDir dir;
-    EXPECT_EQ(run_program(dir.path(), "--version").out, "obs2met " OBS2MET_VERSION "\n");
+    EXPECT_TRUE(
+        run_program(dir.path(), "--version").out.starts_with("obs2met " OBS2MET_VERSION "\n"));
     EXPECT_NE(run_program(dir.path(), "--help").out.find("Exit status"), std::string::npos);
     EXPECT_EQ(run_program(dir.path(), "-h").out, run_program(dir.path(), "--help").out);
 }
@@ -64,7 +65,8 @@ TEST(Cli, UsageErrorsNameTheProblem) {
         const char* problem;
     };
     const Case cases[] = {
-        {"input.txt", "unexpected argument 'input.txt'"},
+        {"input.txt",
+         "unexpected argument 'input.txt' (the observation file is named with --input FILE)"},
         {"-v", "unknown option '-v'"},
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"--latitude", "--latitude needs a value"},

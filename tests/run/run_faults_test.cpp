@@ -246,5 +246,47 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
     }
 }
 
+// Memory that runs out, at every limit from where the programs barely load to where they
+// run through: each either runs as without a limit or says one line and exits 1, the
+// earlier set as it was and no temporary left; never an abort.
+TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
+#else
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int d = 1; d <= 31; ++d) {
+        for (int h = 1; h <= 24; ++h)
+            file += observation(1999, 1, d, h, "OVC005", "12.5", "3.5", "270");
+    }
+    TempDir dir;
+    dir.write(kObservations, file);
+    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    const struct {
+        std::string program;
+        std::string name;
+    } programs[] = {{OBS2MET_EXE, "obs2met"}, {OBS2MET_REPORT_EXE, "obs2met-report"}};
+    for (const auto& program : programs) {
+        int out_of_memory = 0;
+        for (int kib = 4096; kib <= 16384; kib += 128) {
+            const auto before = contents(dir.path());
+            const auto run = testing::run_in(
+                dir.path(), "ulimit -v " + std::to_string(kib) + " && '" + program.program + "'");
+            const std::string at = program.name + " within " + std::to_string(kib) + " KiB";
+            // The dynamic loader that cannot map a library: the program never started.
+            if (run.exit_status == 127) continue;
+            ASSERT_TRUE(run.exit_status == 0 || run.exit_status == 1) << at << ": " << run.err;
+            if (run.exit_status == 1) {
+                ++out_of_memory;
+                EXPECT_EQ(run.err, program.name + ": out of memory\n") << at;
+                EXPECT_EQ(contents(dir.path()), before) << at;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_NE(entry.path().filename().string().rfind(".obs2met-", 0), 0u) << at;
+        }
+        EXPECT_GT(out_of_memory, 0) << program.name << " ran out of memory at no limit";
+    }
+#endif
+}
+
 }  // namespace
 }  // namespace obs2met

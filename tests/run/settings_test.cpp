@@ -126,6 +126,121 @@ TEST(Settings, AnotherSiteMixingHeightsAndCheckYear) {
     for (const std::string& line : checks) EXPECT_EQ(line.substr(0, 5), " 2001");
 }
 
+// The observation file of days(kThreeYears) under another heading.
+std::string under_heading(const std::string& heading) {
+    std::string file = days({{2000, 6, 20}, {2000, 6, 21}});
+    return heading + file.substr(file.find('\n'));
+}
+
+TEST(Settings, AHeadingWithSettingsNeverLeavesTheSiteAtItsDefault) {
+    const std::string text = "Station EDDF: year month day hour sky temp_C ws_m/s wd";
+    const std::string refused =
+        "obs2met: Dovudivadav_QUIL_9903.out:1: the heading's settings give no latitude and "
+        "longitude of station EDDF: give --latitude and --longitude (the default site "
+        "35.43N 119.05W is not taken for it)\n";
+    struct Case {
+        std::string settings;  // after the heading's text
+        std::string options;
+        int exit_status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {" Settings: station=EDDF utc-offset=+1", "", 1, refused},
+        {" Settings: station=EDDF utc-offset=+1", "--latitude 50.033N", 1,
+         "obs2met: Dovudivadav_QUIL_9903.out:1: the heading's settings give no longitude of "
+         "station EDDF: give --longitude (the default site 35.43N 119.05W is not taken for "
+         "it)\n"},
+        {" Settings: latitude=50.033N utc-offset=+1", "", 1,
+         "obs2met: Dovudivadav_QUIL_9903.out:1: the heading's settings give no longitude of its "
+         "station: give --longitude (the default site 35.43N 119.05W is not taken for it)\n"},
+        {" Settings: station=EDDF utc-offset=+1", "--latitude 50.033N --longitude 8.571E", 0, ""},
+        {" Settings: station=EDDF longitude=8.571E utc-offset=+1", "--latitude 50.033N", 0, ""},
+        {" Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1", "", 0, ""},
+        // a heading of free text, or settings without a known key: as it always was
+        {"", "", 0, ""},
+        {" Settings:", "", 0, ""},
+        {" Settings: elevation=111", "", 0,
+         "obs2met: Dovudivadav_QUIL_9903.out:1: unknown heading setting 'elevation=111' is "
+         "ignored\n"},
+    };
+    for (const Case& c : cases) {
+        const RunFiles run = run_with(under_heading(text + c.settings), c.options);
+        EXPECT_EQ(run.result.exit_status, c.exit_status) << c.settings << " / " << c.options;
+        EXPECT_EQ(run.result.err, c.err) << c.settings << " / " << c.options;
+        if (c.exit_status != 0) {
+            EXPECT_TRUE(run.files.empty()) << c.settings << ": nothing is written";
+            continue;
+        }
+        // The log's second line: settings only when the heading held a known one.
+        const std::vector<std::string> log = lines_of(run.files.at("Dovudivadav_subs.out"));
+        ASSERT_GE(log.size(), 2u);
+        const bool known = c.settings.find("utc-offset=") != std::string::npos;
+        EXPECT_EQ(log[1].starts_with(" Settings: "), known) << c.settings << ": " << log[1];
+        if (!known) {
+            EXPECT_EQ(log[1], "") << c.settings;
+        }
+    }
+    // A heading of free text gives the bytes of the default run.
+    const RunFiles legacy = run_with(under_heading(text), "");
+    const RunFiles plain = run_with(under_heading(std::string(testing::kHeading)), "");
+    EXPECT_EQ(legacy.result.out, plain.result.out);
+    EXPECT_EQ(legacy.files.at("REZ99.dat"), plain.files.at("REZ99.dat"));
+    EXPECT_EQ(legacy.files.at("Dovudivadav_subs.out"), plain.files.at("Dovudivadav_subs.out"));
+}
+
+TEST(Settings, AHeadingKeyGivenTwiceIsNotedAndTheLastCounts) {
+    const std::string text = "Station EDDF: year month day hour sky temp_C ws_m/s wd Settings: ";
+    const RunFiles once = run_with(
+        under_heading(text + "station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1"), "");
+    ASSERT_EQ(once.result.exit_status, 0) << once.result.err;
+    const RunFiles repeated =
+        run_with(under_heading(text + "station=EDDF latitude=10N longitude=8.571E utc-offset=+1 "
+                                      "latitude=20N latitude=50.033N longitude=8.571E"),
+                 "");
+    EXPECT_EQ(repeated.result.exit_status, 0);
+    EXPECT_EQ(repeated.result.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting latitude is given more than "
+              "once; the last one is used\n"
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting longitude is given more "
+              "than once; the last one is used\n");
+    EXPECT_EQ(repeated.files, once.files);
+}
+
+TEST(Settings, AnOffsetFarFromTheLongitudesSolarTimeIsNoted) {
+    // Solar time: Chicago 87.934W is UTC-5.86, Urumqi 87.6E UTC+5.84, Frankfurt 8.571E
+    // UTC+0.57; a note beyond 2 hours, the run as ever.
+    struct Case {
+        std::string heading;  // settings of the heading
+        std::string options;
+        std::string err;
+    };
+    const std::string name = "obs2met: Dovudivadav_QUIL_9903.out:1: ";
+    const Case cases[] = {
+        {" Settings: station=725300-94846 latitude=41.995N longitude=87.934W utc-offset=-8", "",
+         name + "UTC-8 lies more than 2 hours from the solar time of longitude 87.934W "
+                "(UTC-5.9)\n"},
+        {" Settings: station=725300-94846 latitude=41.995N longitude=87.934W utc-offset=-6", "",
+         ""},
+        {" Settings: station=ZWWW latitude=43.9N longitude=87.6E utc-offset=+8", "",
+         name + "UTC+8 lies more than 2 hours from the solar time of longitude 87.6E "
+                "(UTC+5.8)\n"},
+        {" Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1", "", ""},
+        // options alone: no line of the file is named
+        {"", "--latitude 41.995N --longitude 87.934W",
+         "obs2met: UTC-8 lies more than 2 hours from the solar time of longitude 87.934W "
+         "(UTC-5.9)\n"},
+        {"", "--latitude 41.995N --longitude 87.934W --utc-offset -6", ""},
+        // no longitude given: the default site is the method's own
+        {"", "--utc-offset +1", ""},
+    };
+    for (const Case& c : cases) {
+        const RunFiles run = run_with(under_heading("Station" + c.heading), c.options);
+        EXPECT_EQ(run.result.exit_status, 0) << c.heading << c.options;
+        EXPECT_EQ(run.result.err, c.err) << c.heading << c.options;
+        EXPECT_TRUE(run.files.count("REZ99.dat")) << c.heading << c.options;
+    }
+}
+
 TEST(Settings, YearlyNamesFromAPatternForSevenYears) {
     std::vector<std::tuple<int, int, int>> dates;
     for (int year = 1997; year <= 2003; ++year) dates.emplace_back(year, 1, 1);

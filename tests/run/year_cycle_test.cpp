@@ -176,15 +176,35 @@ TEST(YearCycle, RejectedLinesTakeNoPartInTheYearTest) {
     expect_yearly_files(dir, 2);
 }
 
-TEST(YearCycle, NoAcceptedRecordFinishesNoYear) {
+TEST(YearCycle, NoAcceptedRecordFinishesNoYearAndCommitsNothing) {
+    // Lines after the heading, not one of them a record (an archive of another form given
+    // as the observation file): the console as ever, then a failure; the earlier set stays.
     TempDir dir;
-    const Outcome outcome = run_on(dir, "1999 1 1 1 CLR M 2 270\r\n1999 1 1 0 CLR 5 2 270\r\n");
-    EXPECT_EQ(outcome.status, RunStatus::finished);
+    dir.write("REZ99.dat", "an earlier run's\n");
+    dir.write("Dovudivadav_subs.out", "an earlier log\n");
+    const Outcome outcome = run_on(dir, "1999 1 1 1 CLR M 2 270\r\n\r\n1999 1 1 0 CLR 5 2 270\r\n");
+    EXPECT_EQ(outcome.status, RunStatus::fatal_error);
+    EXPECT_EQ(outcome.errors,
+              "obs2met: Dovudivadav_QUIL_9903.out: none of its 2 lines after the heading reads "
+              "as an observation record\n");
     const std::vector<std::string> expected{" Unreadable record at line  2",
-                                            " Record outside the calendar at line  3"};
+                                            " Record outside the calendar at line  4"};
     EXPECT_EQ(outcome.lines, expected);
-    expect_yearly_files(dir, 0);
     expect_summary_at_end(outcome);
+    EXPECT_EQ(dir.read("REZ99.dat"), "an earlier run's\n");
+    EXPECT_EQ(dir.read("Dovudivadav_subs.out"), "an earlier log\n");
+    EXPECT_FALSE(dir.exists("checkfile.out"));
+
+    // A heading alone, or blank lines after it: a run of no year, as it always was.
+    for (const char* rest : {"", "\r\n \t\r\n\n"}) {
+        TempDir empty;
+        const Outcome none = run_on(empty, rest);
+        EXPECT_EQ(none.status, RunStatus::finished) << none.errors;
+        EXPECT_TRUE(none.lines.empty());
+        expect_summary_at_end(none);
+        EXPECT_TRUE(empty.exists("Dovudivadav_subs.out"));
+        expect_yearly_files(empty, 0);
+    }
 }
 
 TEST(YearCycle, SixthYearStopsTheRun) {

@@ -14,7 +14,7 @@
 
 #include "common/files.hpp"
 
-namespace obs2met::import {
+namespace obs2met {
 
 class ArchiveInput final : public std::streambuf {
   public:
@@ -57,4 +57,4 @@ class ArchiveInput final : public std::streambuf {
     std::array<char, 1 << 16> out_{};
 };
 
-}  // namespace obs2met::import
+}  // namespace obs2met

@@ -1,9 +1,9 @@
-#include "import/archive_input.hpp"
+#include "common/archive_input.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-namespace obs2met::import {
+namespace obs2met {
 
 namespace {
 
@@ -134,4 +134,4 @@ ArchiveInput::int_type ArchiveInput::underflow() {
     return traits_type::to_int_type(*gptr());
 }
 
-}  // namespace obs2met::import
+}  // namespace obs2met

@@ -1,0 +1,144 @@
+// The names a run may write and a commit record may name, through the executables: a name
+// the directory cannot take or of the reserved form stops the run before anything is
+// written, and a record that names anything but the files of a set is left whole, nothing
+// of it done, by obs2met and obs2met-report alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run/run_fixtures.hpp"
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
+
+namespace obs2met {
+namespace {
+
+using testing::observation;
+using testing::run_in;
+using testing::run_program;
+using testing::slurp;
+using testing::TempDir;
+
+constexpr const char* kObservations = "Dovudivadav_QUIL_9903.out";
+const std::string kReport = "'" OBS2MET_REPORT_EXE "'";
+
+// 1 January 1999, every hour.
+std::string one_day() {
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int h = 1; h <= 24; ++h)
+        file += observation(1999, 1, 1, h, "OVC005", "12.5", "3.5", "270");
+    return file;
+}
+
+// Every entry of the directory with its content.
+std::map<std::string, std::string> entries_of(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files[entry.path().filename().string()] = slurp(entry.path());
+    return files;
+}
+
+TEST(OutputNames, NameTheDirectoryCannotTakeLeavesNothingAndTheNextRunWorks) {
+    TempDir dir;
+    dir.write(kObservations, one_day());
+    const std::string pattern = std::string(252, 'a') + "%Y";  // 256 characters a name
+    const auto result = run_program(dir.path(), "--yearly-names '" + pattern + "'");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "obs2met: cannot create the yearly files " + pattern +
+                              ": File name too long (256 characters, where the directory "
+                              "takes 255); nothing is written\n");
+    EXPECT_EQ(entries_of(dir.path()).size(), 1u);  // the observation file alone
+    const auto next = run_program(dir.path(), "--check-year 1999");
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_TRUE(dir.exists("REZ99.dat"));
+}
+
+TEST(OutputNames, ReservedNamesAreUsageErrorsOfBothPrograms) {
+    for (const char* pattern : {".obs2met-ab%Y", ".obs2met-commit-ab%Y", ".obs2met-%y"}) {
+        TempDir dir;
+        dir.write(kObservations, one_day());
+        for (const std::string& program : {std::string("'" OBS2MET_EXE "'"), kReport}) {
+            const auto result =
+                run_in(dir.path(), program + " --yearly-names '" + std::string(pattern) + "'");
+            EXPECT_EQ(result.exit_status, 2) << program << ' ' << pattern;
+            EXPECT_NE(result.err.find("begins with .obs2met-, the start of the names of "
+                                      "temporaries and commit records"),
+                      std::string::npos)
+                << result.err;
+            // The usage error, then the line that points to --help.
+            EXPECT_NE(result.err.find("\nTry '"), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(entries_of(dir.path()).size(), 1u) << pattern;
+    }
+}
+
+// A commit record that no run of these programs writes: it names something outside any
+// set of outputs.
+TEST(OutputNames, RecordNamingAnythingButASetsFilesIsLeftWholeByBothPrograms) {
+    const std::string refused =
+        ", which is no file of a set of outputs; nothing of it is done, and it is left for you "
+        "to look at and remove\n";
+    const struct {
+        std::string line;     // of the record
+        std::string options;  // of obs2met
+        std::string reason;   // after "recorded in RECORD: "
+    } cases[] = {
+        {"remove Dovudivadav_QUIL_9903.out", "", "it names Dovudivadav_QUIL_9903.out" + refused},
+        // The input matches the pattern, but is the observation file all the same.
+        {"remove Dovudivadav_QUIL_9903.out", "--yearly-names 'Dovudivadav_QUIL_99%y.out'",
+         "it names Dovudivadav_QUIL_9903.out" + refused},
+        {"put .obs2met-AAAAAA Dovudivadav_QUIL_9903.out", "",
+         "it names Dovudivadav_QUIL_9903.out" + refused},
+        {"remove notes.txt", "", "it names notes.txt" + refused},
+        {"put .obs2met-AAAAAA ../x", "", "line 3 is not a line of a commit record\n"},
+    };
+    const std::string record = ".obs2met-commit-Zz0000";
+    for (const auto& c : cases) {
+        for (const std::string& program : {std::string("'" OBS2MET_EXE "'"), kReport}) {
+            TempDir dir;
+            dir.write(kObservations, one_day());
+            dir.write("notes.txt", "the user's");
+            dir.write(".obs2met-AAAAAA", "new log");
+            dir.write(record, "obs2met commit record\nput .obs2met-AAAAAA Dovudivadav_subs.out\n" +
+                                  c.line + "\nend\n");
+            const auto before = entries_of(dir.path());
+            const bool report = program == kReport;
+            const auto result = run_in(dir.path(), program + (report ? "" : " " + c.options));
+            EXPECT_EQ(result.exit_status, 1) << program << ' ' << c.line;
+            EXPECT_EQ(result.err, std::string(report ? "obs2met-report" : "obs2met") +
+                                      ": cannot finish the commit recorded in " + record + ": " +
+                                      c.reason)
+                << c.line;
+            EXPECT_EQ(entries_of(dir.path()), before) << program << ' ' << c.line;
+        }
+    }
+}
+
+TEST(OutputNames, RecordOfARunWithAPatternIsFinishedByTheReport) {
+    // Killed after its log was in place: the report learns the pattern from that log.
+    TempDir ran;
+    ran.write(kObservations, one_day());
+    ASSERT_EQ(run_program(ran.path(), "--yearly-names 'met%Y.dat'").exit_status, 0);
+    TempDir dir;
+    dir.write(kObservations, one_day());
+    dir.write("Dovudivadav_subs.out", slurp(ran / "Dovudivadav_subs.out"));
+    dir.write("checkfile.out", slurp(ran / "checkfile.out"));
+    dir.write(".obs2met-AAAAAA", slurp(ran / "met1999.dat"));
+    dir.write("met2005.dat", "of an earlier run");
+    dir.write(".obs2met-commit-Zz0000",
+              "obs2met commit record\nput .obs2met-BBBBBB Dovudivadav_subs.out\nput "
+              ".obs2met-CCCCCC checkfile.out\nput .obs2met-AAAAAA met1999.dat\nremove "
+              "met2005.dat\nend\n");
+    const auto result = run_in(dir.path(), kReport);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(slurp(dir / "met1999.dat"), slurp(ran / "met1999.dat"));
+    EXPECT_FALSE(dir.exists("met2005.dat"));
+    EXPECT_FALSE(dir.exists(".obs2met-commit-Zz0000"));
+}
+
+}  // namespace
+}  // namespace obs2met
