@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -248,6 +249,40 @@ TEST(ImportCli, TheOutputIsNeverOneOfTheArchivesRead) {
         run_command(dir.path(), kExe, "--utc-offset -5 -o link-to-katl.txt other.txt");
     EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
     EXPECT_EQ(dir.read("katl.txt"), kKatl);
+}
+
+// Two days of hourly reports, each line ended with `end`.
+std::string two_days(const std::string& end) {
+    std::string archive;
+    for (int day = 19; day <= 20; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "202407%02d%02d52 KATL %02d%02d52Z 19007KT 10SM CLR 27/22 A3000", day,
+                          hour, day, hour);
+            archive += line + end;
+        }
+    }
+    return archive;
+}
+
+TEST(ImportCli, EveryLineEndOfAnArchiveEndsItsReport) {
+    const TempDir dir;
+    dir.write("lf.txt", two_days("\n"));
+    const auto lf = run_command(dir.path(), kExe, "--utc-offset 0 -o lf.obs lf.txt");
+    ASSERT_EQ(lf.exit_status, 0) << lf.err;
+    EXPECT_EQ(lf.err,
+              "obs2met-import: station KATL, UTC+0: 48 reports read, 48 used; 48 hours written, "
+              "0 without a report; skipped: none\n");
+    EXPECT_EQ(lines_of(dir.read("lf.obs")).size(), 1u + 48u);
+    // CR alone (old Mac tools), CR LF, and a mix: the same reports, the same hours.
+    for (const std::string end : {"\r", "\r\n", "\r\r\n"}) {
+        dir.write("other.txt", two_days(end));
+        const auto other = run_command(dir.path(), kExe, "--utc-offset 0 -o other.obs other.txt");
+        EXPECT_EQ(other.exit_status, 0) << other.err;
+        EXPECT_EQ(other.err, lf.err);
+        EXPECT_EQ(dir.read("other.obs"), dir.read("lf.obs"));
+    }
 }
 
 TEST(ImportCli, StationInEitherCase) {
