@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
@@ -282,6 +283,45 @@ TEST(ImportCli, EveryLineEndOfAnArchiveEndsItsReport) {
         EXPECT_EQ(other.exit_status, 0) << other.err;
         EXPECT_EQ(other.err, lf.err);
         EXPECT_EQ(dir.read("other.obs"), dir.read("lf.obs"));
+    }
+}
+
+// One file per station: each is closed once written, so that the stations outnumber the
+// descriptors the process may hold; all are put in place at the end.
+TEST(ImportCli, FilePerStationForMoreStationsThanDescriptors) {
+    const TempDir dir;
+    std::string archive;
+    std::vector<std::string> stations;
+    for (char a = 'A'; a <= 'Z' && stations.size() < 5000; ++a) {
+        for (char b = 'A'; b <= 'Z' && stations.size() < 5000; ++b) {
+            for (char c = 'A'; c <= 'Z' && stations.size() < 5000; ++c) {
+                stations.push_back(std::string("K") + a + b + c);
+                archive +=
+                    "202407191152 " + stations.back() + " 191152Z 19007KT 10SM CLR 27/22 A3000\n";
+            }
+        }
+    }
+    dir.write("stations.txt", archive);
+    std::filesystem::create_directory(dir / "out");
+    const auto result = obs2met::testing::run_in(
+        dir.path(), "ulimit -n 256 && '" + kExe + "' --utc-offset 0 -o 'out/%s.obs' stations.txt");
+    ASSERT_EQ(result.exit_status, 0) << result.err.substr(0, 500);
+    EXPECT_TRUE(
+        result.err.ends_with("obs2met-import: 5000 lines read, 5000 stations; skipped: none\n"));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, stations.size());  // no temporary left beside them
+    for (const std::string& station : {stations.front(), stations[2600], stations.back()}) {
+        EXPECT_EQ(dir.read("out/" + station + ".obs"),
+                  "Station " + station +
+                      ", local standard time UTC+0: year month day hour(1-24) sky temp_C ws_m/s "
+                      "wd Settings: station=" +
+                      station +
+                      " utc-offset=+0\n2024  7 19 12 CLR                     27.0   3.6  190\n")
+            << station;
     }
 }
 
