@@ -30,7 +30,8 @@ constexpr std::string_view kText =
     "\n"
     "  ARCHIVE              a file, or - for standard input, plain or gzip-compressed; each\n"
     "                       is either CSV with a header row naming the columns valid (UTC,\n"
-    "                       YYYY-MM-DD HH:MM) and metar, or lines of a 12-digit UTC time\n"
+    "                       YYYY-MM-DD HH:MM) and metar (lat and lon, when there, give the\n"
+    "                       position), or lines of a 12-digit UTC time\n"
     "                       YYYYMMDDHHMM and a report, or ISD: the full format or\n"
     "                       global-hourly CSV (not ISD-Lite)\n"
     "  --station ID         use the reports of this station (default: the one station of\n"
@@ -43,9 +44,12 @@ constexpr std::string_view kText =
     "                       system's time-zone database, never its daylight-saving one; a\n"
     "                       change of it within the reports' period is an error\n"
     "  --latitude DEG[N|S]  the site's latitude, written in the heading for obs2met\n"
-    "  --longitude DEG[E|W] the site's longitude, likewise (a bare number counts east)\n"
+    "  --longitude DEG[E|W] the site's longitude, likewise (a bare number counts east);\n"
+    "                       without them and no position in the archives, the heading\n"
+    "                       has none, which obs2met refuses unless given the site\n"
     "  --years FROM-TO      only the local years FROM to TO (or one year), written whole:\n"
-    "                       hour 1 of 1 January FROM to hour 24 of 31 December TO\n"
+    "                       hour 1 of 1 January FROM to hour 24 of 31 December TO (without\n"
+    "                       it a local year of less than a day is said)\n"
     "  --list-stations      print each station of the archives (id, call letters, reports,\n"
     "                       first and last UTC time, position) and write nothing else\n"
     "  --drop-suspect       ISD: values whose quality code says suspect are missing too\n"
@@ -65,9 +69,10 @@ constexpr std::string_view kText =
     "types are skipped. Hours without a report have every field missing.\n"
     "\n"
     "Standard error: FILE:LINE: reason for every line skipped, then a summary.\n"
-    "Exit status: 0 done, 1 a file cannot be read or written, 2 bad usage (also several\n"
-    "stations without --station, no report of the station, or a time zone whose standard\n"
-    "offset changes within the reports' period).\n";
+    "Exit status: 0 done, 1 a file cannot be read or written (or an output is one of the\n"
+    "archives read), 2 bad usage (also several stations without --station, no report of\n"
+    "the station, or a time zone whose standard offset changes within the reports'\n"
+    "period).\n";
 
 enum Option : std::size_t {
     station,

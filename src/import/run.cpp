@@ -12,6 +12,7 @@
 #include "common/archive_input.hpp"
 #include "common/files.hpp"
 #include "common/messages.hpp"
+#include "common/settings.hpp"
 #include "import/importer.hpp"
 #include "import/output.hpp"
 #include "import/time_zone.hpp"
@@ -104,7 +105,6 @@ bool write_per_station(const Arguments& arguments, const Importer& importer, std
     std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
-        if (!output_is_no_archive(arguments, name, failure)) return false;
         auto output = std::make_unique<ImportOutput>();
         if (!start_output(*output, name, messages, failure, &listing)) return false;
         std::ostream file(output->buffer());
@@ -140,6 +140,43 @@ bool write_one(const Arguments& arguments, const Importer& importer, ImportOutpu
     }
     messages << importer.summary(importer.station());
     return true;
+}
+
+// The offset taken when none is given, and the one the longitude suggests when the import
+// is of one station whose longitude is known.
+void note_default_offset(const Arguments& arguments, const Importer& importer,
+                         std::ostream& messages) {
+    if (arguments.options.offset_minutes || arguments.options.zone != nullptr) return;
+    std::string line(kProgram);
+    line += ": no --utc-offset or --time-zone given: local standard time is taken as UTC-8";
+    const std::vector<std::string> stations = importer.stations();
+    if (stations.size() == 1) {
+        const HeadingSite site = importer.heading_site(stations.front());
+        if (site.xlon) {
+            line += " (the longitude " + longitude_text(*site.xlon) + " suggests " +
+                    utc_offset_text(solar_offset_minutes(*site.xlon)) + ")";
+        }
+    }
+    messages << line << '\n';
+}
+
+// A stray first or last local year of a station written; the station written without a
+// position (obs2met then refuses its heading unless given the site), or at an offset far
+// from its longitude's solar time: one line each.
+void note_site(const Importer& importer, const std::string& station, std::ostream& messages) {
+    messages << importer.stray_years(station);
+    const HeadingSite site = importer.heading_site(station);
+    if (!site.xlat || !site.xlon) {
+        messages << kProgram << ": station " << station << ": no "
+                 << (!site.xlat && !site.xlon ? "latitude and longitude"
+                     : !site.xlat             ? "latitude"
+                                              : "longitude")
+                 << " in the archives or the options, so none in the heading: give --latitude "
+                    "and --longitude (here or to obs2met)\n";
+        return;
+    }
+    if (const auto note = offset_far_from_longitude(site.offset_minutes, *site.xlon))
+        messages << kProgram << ": station " << station << ": " << *note << '\n';
 }
 
 }  // namespace
@@ -178,11 +215,14 @@ bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
     }
     std::string problem;
     if (!importer.finish(problem)) return usage_failure(failure, std::move(problem));
-    if (!arguments.options.offset_minutes && arguments.options.zone == nullptr) {
-        messages << kProgram
-                 << ": no --utc-offset or --time-zone given: local standard time is taken as "
-                    "UTC-8\n";
+    if (per_station) {
+        for (const std::string& station : importer.stations()) {
+            if (!output_is_no_archive(arguments, output_name(arguments.output, station), failure))
+                return false;
+        }
     }
+    note_default_offset(arguments, importer, messages);
+    for (const std::string& station : importer.stations()) note_site(importer, station, messages);
     if (per_station) return write_per_station(arguments, importer, messages, failure);
     return write_one(arguments, importer, single.get(), out, messages, failure);
 }

@@ -58,7 +58,8 @@ constexpr std::string_view kUsage =
     "    VRB variable); missing values are dashes (-- temperature, - the others).\n"
     "    A heading ending in \" Settings: station=ID latitude=.. longitude=..\n"
     "    utc-offset=..\" (as obs2met-import writes it) sets the site; an option given\n"
-    "    wins, and one that differs is said on standard error.\n"
+    "    wins, and one that differs is said on standard error. Settings that give no\n"
+    "    latitude and longitude are refused unless the options give them.\n"
     "  REZ99.dat .. REZ03.dat  written: the n-th year of the input in the n-th file, one\n"
     "    48-column record per hour of every complete day (4I2,2F9.4,F6.1,I2,2F7.1):\n"
     "      99070114 138.0000   7.2000 307.4 3  300.0  300.0\n"
@@ -95,7 +96,8 @@ constexpr std::string_view kUsage =
     "file.\n"
     "\n"
     "Exit status: 0 finished, 1 fatal error (a file that cannot be opened, read, created\n"
-    "or written, a full disk, no heading line, a directory in use), 2 bad arguments,\n"
+    "or written, a full disk, no heading line, not one record after it, a heading that\n"
+    "names a station without its position, a directory in use), 2 bad arguments,\n"
     "3 stopped at a sixth year.\n";
 
 enum Option : std::size_t {

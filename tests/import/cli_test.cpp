@@ -27,6 +27,13 @@ const std::string kKatl =
     "202407191253 KATL 191253Z 19007KT 10SM FEW030 28/22 A3000\n";
 const std::string kKbfl = "202407191154 KBFL 191154Z 32005KT 10SM CLR 25/10 A2998\n";
 
+// The line of an import that ends without a position for `station`.
+std::string no_position(const std::string& station) {
+    return "obs2met-import: station " + station +
+           ": no latitude and longitude in the archives or the options, so none in the heading: "
+           "give --latitude and --longitude (here or to obs2met)\n";
+}
+
 TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     const TempDir dir;
     const auto result = run_command(dir.path(), kExe, "--help");
@@ -146,7 +153,7 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
              ": File name too long (256 characters, where the directory takes 255)\n"},
         // A device written in place that fails: the system's reason, not an empty one.
         {"--utc-offset -8 -o /dev/full katl.txt",
-         "obs2met-import: cannot write /dev/full: No space left on device\n"},
+         no_position("KATL") + "obs2met-import: cannot write /dev/full: No space left on device\n"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);
@@ -162,7 +169,8 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_TRUE(dir.read("err").starts_with(
         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
-        "UTC-8\nobs2met-import: cannot write to standard output: "))
+        "UTC-8\n" +
+        no_position("KATL") + "obs2met-import: cannot write to standard output: "))
         << dir.read("err");
 }
 
@@ -196,9 +204,9 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
               "ws_m/s wd Settings: station=KATL utc-offset=+0\n"
               "2024  7 19 12 CLR                     27.0   3.6  190\n"
               "2024  7 19 13 FEW030                  28.0   3.6  190\n");
-    EXPECT_EQ(result.err,
-              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 hours written, 0 "
-              "without a report; skipped: none\n");
+    EXPECT_EQ(result.err, no_position("KATL") +
+                              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 "
+                              "hours written, 0 without a report; skipped: none\n");
     EXPECT_EQ(files(), 3u);
 }
 
@@ -343,7 +351,8 @@ TEST(ImportCli, StationInEitherCase) {
         const auto result =
             run_command(dir.path(), kExe, std::string(c.option) + " --utc-offset -8 in.txt");
         EXPECT_EQ(result.exit_status, 0) << c.option << ": " << result.err;
-        EXPECT_TRUE(result.err.starts_with("obs2met-import: station " + std::string(c.station) +
+        EXPECT_TRUE(result.err.starts_with(no_position(c.station) + "obs2met-import: station " +
+                                           std::string(c.station) +
                                            ", UTC-8: 4 reports read, 1 used"))
             << c.option << ": " << result.err;
     }
@@ -365,9 +374,9 @@ TEST(ImportCli, StandardInputAndDiagnostics) {
     EXPECT_EQ(records[3], "2024  7 19 23 -                         --     -    -");
     EXPECT_EQ(records[4], "2024  7 19 24 CLR                     29.0   3.6  190");
     EXPECT_EQ(result.err,
-              "(standard input):3: NIL\n"
-              "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
-              "without a report; skipped: 1 NIL, 1 of other stations\n");
+              "(standard input):3: NIL\n" + no_position("KATL") +
+                  "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
+                  "without a report; skipped: 1 NIL, 1 of other stations\n");
 }
 
 }  // namespace

@@ -109,17 +109,15 @@ TEST(Readme, FromADownloadedArchiveToThePage) {
     EXPECT_FALSE(dir.exists("eddf2020.dat"));
     EXPECT_EQ(lines_of(dir.read("Dovudivadav_subs.out"))[1],
               " Settings: station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1 "
-              "mixing-heights=300,300 check-year=2000 yearly-names=eddf%Y.dat input=eddf.obs");
+              "mixing-heights=300,300 check-year=2019 yearly-names=eddf%Y.dat input=eddf.obs");
     const std::string page = dir.read("obs2met-report.html");
     EXPECT_NE(page.find("<title>obs2met report: EDDF, data completeness, 2019</title>"),
               std::string::npos);
     EXPECT_NE(page.find("Station EDDF. Site: 50.033N, 8.571E, UTC+1."), std::string::npos);
     EXPECT_EQ(page.find(dir.path().string()), std::string::npos) << "no absolute path";
-    // Only the line the README announces.
-    EXPECT_NE(result.err.find("obs2met: no record of the check year 2000 (--check-year)"),
-              std::string::npos)
-        << result.err;
-    EXPECT_EQ(result.err.find("differs"), std::string::npos) << result.err;
+    // The check file holds the year of the data; nothing is said but the summary.
+    EXPECT_FALSE(dir.read("checkfile.out").empty());
+    EXPECT_EQ(result.err.find("obs2met:"), std::string::npos) << result.err;
 }
 
 TEST(Readme, TheHeathrowWalkthrough) {
