@@ -244,6 +244,9 @@ constexpr std::string_view kMissingSpeed = "9999";
 constexpr std::string_view kMissingTemperature = "+9999";
 constexpr std::string_view kMissingHeight = "+99999";
 constexpr std::string_view kMissingBaseHeight = "99999";  // GF1: unsigned
+// AIR-TEMPERATURE-OBSERVATION air temperature: MIN -0932, MAX +0618 (tenths of a degree C).
+constexpr std::int32_t kLowestTemperatureTenths = -932;
+constexpr std::int32_t kHighestTemperatureTenths = 618;
 constexpr char kWindCalm = 'C';
 constexpr char kWindVariable = 'V';
 constexpr std::int32_t kHighestDirection = 360;
@@ -341,8 +344,10 @@ void read_temperature(std::string_view temperature, Quality& quality, Fields& fi
     const std::string_view value = temperature.substr(0, 5);
     if (value == kMissingTemperature) return;
     const std::optional<std::int32_t> tenths = signed_value(value, 4);
-    if (tenths && quality.accepts(temperature[5]))
-        fields.temperature = static_cast<std::int16_t>(*tenths);
+    // A value outside the format document's range (-9999 among them) is no temperature.
+    if (!tenths || *tenths < kLowestTemperatureTenths || *tenths > kHighestTemperatureTenths)
+        return;
+    if (quality.accepts(temperature[5])) fields.temperature = static_cast<std::int16_t>(*tenths);
 }
 
 // ---- Sky ----
@@ -448,6 +453,11 @@ Layer layer_of(std::string_view group, const LayerLayout& layout, Quality& quali
     return layer;
 }
 
+// A layer without its coverage, or, other than clear, without its height.
+bool is_missing_layer(const Layer& layer) {
+    return layer.cover == Cover::missing || (layer.cover != Cover::clear && !layer.height);
+}
+
 // The rank of a cloud layer's amount, FEW lowest.
 std::size_t amount_rank(Cover cover) {
     return static_cast<std::size_t>(cover) - static_cast<std::size_t>(Cover::few);
@@ -506,8 +516,7 @@ void write_sky(const std::array<Layer, kIsdLayerGroups>& layers, std::size_t cou
     };
     fields.layers = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (layers[i].cover == Cover::missing) return missing();
-        if (layers[i].cover != Cover::clear && !layers[i].height) return missing();
+        if (is_missing_layer(layers[i])) return missing();
     }
     if (count == 0) return missing();
 
@@ -555,6 +564,9 @@ char upper(char c) {
 // end of the record (what was read before stays).
 bool read_additional_data(std::string_view data, IsdElements& elements, std::string& reason) {
     while (data.size() >= kIdentifierLength) {
+        // Blanks at the end of a record are no identifier (a group may end in blanks of
+        // its own: it is read whole before).
+        if (without_trailing_blanks(data).empty()) return true;
         const std::string_view identifier = data.substr(0, kIdentifierLength);
         if (identifier == kRemarks || identifier == kElementQuality ||
             identifier == kOriginalObservation)
@@ -623,14 +635,20 @@ Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCoun
 
     std::array<Layer, kIsdLayerGroups> layers{};
     std::size_t count = 0;
+    // A missing layer after the third is left out, as in a METAR; one of the first three
+    // makes the sky missing (write_sky).
+    const auto take = [&](const Layer& layer) {
+        if (count >= format::kMaxLayers && is_missing_layer(layer)) return;
+        layers[count++] = layer;
+    };
     if (elements.gd_count > 0) {
         for (std::size_t i = 0; i < elements.gd_count; ++i)
-            layers[count++] = layer_of(elements.gd[i], kSummationLayer, quality);
+            take(layer_of(elements.gd[i], kSummationLayer, quality));
     } else if (elements.ga_count > 0) {
         for (std::size_t i = 0; i < elements.ga_count; ++i)
-            layers[count++] = layer_of(elements.ga[i], kCoverLayer, quality);
+            take(layer_of(elements.ga[i], kCoverLayer, quality));
     } else if (!elements.gf.empty()) {
-        layers[count++] = layer_of(elements.gf, kConditionLayer, quality);
+        take(layer_of(elements.gf, kConditionLayer, quality));
     }
     write_sky(layers, count, fields);
     return fields;

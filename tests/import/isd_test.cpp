@@ -460,9 +460,37 @@ TEST(IsdCsv, HeaderAndRows) {
                             false, record, reason),
               IsdDecoded::partial);
     EXPECT_EQ(reason,
-              "column WND: '020,1,N,15,1' is not 5 subfields of the full format; the element "
-              "is missing");
+              "column WND: '020,1,N,15,1': its subfield 4 '15' is 2 characters, not the 4 of "
+              "the full format; the element is missing");
     EXPECT_EQ(weather_of(record.fields), "FEW010 1.2 - -");
+    // The reason says what is wrong: the number of subfields, or which one is not of its
+    // width (a blank inside the quotes is no part of the value).
+    const struct {
+        std::string_view temperature;  // the TMP field
+        std::string_view reason;
+    } elements[] = {
+        {"\" 0050,1\"",
+         "column TMP: '0050,1': its subfield 1 '0050' is 4 characters, not the 5 of the full "
+         "format; the element is missing"},
+        {"\"+0050\"",
+         "column TMP: '+0050' is 1 subfield, not the 2 of the full format; the element is "
+         "missing"},
+        {"\"+0050,1,1\"",
+         "column TMP: '+0050,1,1' is 3 subfields, not the 2 of the full format; the element is "
+         "missing"},
+        {"\"+0050,\"",
+         "column TMP: '+0050,': its subfield 2 '' is 0 characters, not the 1 of the full "
+         "format; the element is missing"},
+    };
+    for (const auto& element : elements) {
+        EXPECT_EQ(reader.decode("72053400161,2024-01-01T00:15:00,FM-15,\"020,1,N,0015,1\"," +
+                                    std::string(element.temperature) + ",",
+                                false, record, reason),
+                  IsdDecoded::partial)
+            << element.temperature;
+        EXPECT_EQ(reason, element.reason);
+        EXPECT_EQ(weather_of(record.fields), "- -- 1.5 020") << element.temperature;
+    }
     EXPECT_FALSE(record.has_position);
     EXPECT_EQ(record.call_letters(), "");
     // Rows that are no record.
