@@ -59,10 +59,10 @@ bool output_is_no_archive(const Arguments& arguments, const std::string& name,
 
 // Starts one output, after the note of each leftover of a stopped import it removed.
 bool start_output(ImportOutput& output, const std::string& name, std::ostream& messages,
-                  ImportFailure& failure) {
+                  ImportFailure& failure, TemporaryListing* listing = nullptr) {
     std::vector<std::string> removed;
     std::string reason;
-    const bool started = output.start(name, removed, reason);
+    const bool started = output.start(name, removed, reason, listing);
     for (const std::string& leftover : removed) {
         messages << kProgram << ": removed " << leftover
                  << ": the temporary file of an import that was stopped\n";
@@ -95,19 +95,22 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
 }
 
 // One file per station: every file is written and closed before any is renamed, so that
-// a failure to write or close one leaves every earlier file as it was.
+// a failure to write or close one leaves every earlier file as it was. Each is closed, its
+// descriptors given back, once written: any number of stations fits the open-file limit.
 bool write_per_station(const Arguments& arguments, const Importer& importer, std::ostream& messages,
                        ImportFailure& failure) {
     std::vector<std::unique_ptr<ImportOutput>> outputs;
     const std::vector<std::string> stations = importer.stations();
+    TemporaryListing listing;
     std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
         auto output = std::make_unique<ImportOutput>();
-        if (!start_output(*output, name, messages, failure)) return false;
+        if (!start_output(*output, name, messages, failure, &listing)) return false;
         std::ostream file(output->buffer());
         importer.write(file, station);
-        if (!output->close(reason)) return file_failure(failure, "cannot write", name, reason);
+        if (!output->close(reason, ImportOutput::Hold::released))
+            return file_failure(failure, "cannot write", name, reason);
         outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
+#include "report/page_parts.hpp"
 
 namespace obs2met::report {
 
@@ -188,6 +189,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
+    {kYearsFile, write_years},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -201,23 +203,57 @@ static_assert(writes_every_report_file());
 
 }  // namespace
 
+namespace {
+
+// Writes one output with `write`; false with `error` naming the file when it cannot.
+template <typename Write>
+bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
+                  std::string& error) {
+    std::string reason;
+    OutputFile* file = outputs.create(name, reason);
+    if (file == nullptr) {
+        error = file_problem("cannot create", shown(directory, name), reason);
+        return false;
+    }
+    std::ostream stream(file);
+    write(stream);
+    stream.flush();
+    if (!file->close()) {
+        error = file_problem("cannot write", shown(directory, name), file->error());
+        return false;
+    }
+    return true;
+}
+
+// The pages of years that an earlier report left and this one does not write describe
+// what is no longer the run: the commit removes them.
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+    std::vector<std::string> stale;
+    std::error_code ignored;
+    for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        const std::string entry = it->path().filename().string();
+        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+    }
+    std::sort(stale.begin(), stale.end());
+    for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
+}
+
+}  // namespace
+
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
     for (const auto& [name, write] : kWriters) {
-        std::string reason;
-        OutputFile* file = outputs.create(name, reason);
-        if (file == nullptr) {
-            error = file_problem("cannot create", shown(directory, name), reason);
-            return false;
-        }
-        std::ostream stream(file);
-        write(stream, report);
-        stream.flush();
-        if (!file->close()) {
-            error = file_problem("cannot write", shown(directory, name), file->error());
-            return false;
-        }
+        const auto whole = [&](std::ostream& stream) { write(stream, report); };
+        if (!write_output(directory, name, outputs, whole, error)) return false;
     }
+    for (const YearSection& section : report.years) {
+        if (!page::has_own_page(report, section)) continue;
+        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+            return false;
+    }
+    ask_stale_year_pages(directory, outputs);
     return true;
 }
 
@@ -273,7 +309,9 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
     }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    context.heights_vary = !settings.soundings.empty();
+    if (settings.mixing_heights && !context.heights_vary)
+        context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
     return find_yearly_files(directory, settings.yearly_names, context, found, error);
 }

@@ -592,5 +592,60 @@ TEST(SoundingRun, TheFileNameInTheSettingsLine) {
               "check-year=2000");
 }
 
+TEST(SoundingReport, TheMixingHeightsOnThePageAndInTheTables) {
+    // The polar day and night of Svalbard again: 2 days of their own, the two days either
+    // side of each filled, every other day on the constant heights.
+    TempDir dir;
+    dir.write(kObservations, std::string(testing::kHeading) + "\r\n" +
+                                 observed_day(2015, 6, 21, 16.0, 30.0) +
+                                 observed_day(2015, 12, 21, 16.0, 30.0));
+    dir.write("station-data.txt", sounding(kStation, 2015, 6, 21, 0, deep_profile()) +
+                                      sounding(kStation, 2015, 12, 21, 0, deep_profile()));
+    ASSERT_EQ(run_program(dir.path(),
+                          "--latitude 78.25N --longitude 15.5E --utc-offset 1 --soundings "
+                          "station-data.txt --yearly-names met%Y.dat")
+                  .exit_status,
+              0);
+    const ProgramResult report = testing::run_in(dir.path(), "'" OBS2MET_REPORT_EXE "'");
+    ASSERT_EQ(report.exit_status, 0) << report.err;
+    // The means of the two days' hours: at 01:00 (572 + 335) / 2 and (1926 + 1793) / 2, at
+    // 14:00 (3652 + 335) / 2 and (3652 + 1793) / 2.
+    const std::vector<std::string> diurnal = lines_of(dir.read("obs2met-diurnal.csv"));
+    ASSERT_EQ(diurnal.size(), 25u);
+    EXPECT_EQ(diurnal[0],
+              "file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean,"
+              "rural_height_mean,urban_height_mean");
+    EXPECT_TRUE(diurnal[1].ends_with(",453.5,1859.5")) << diurnal[1];
+    EXPECT_TRUE(diurnal[14].ends_with(",1993.5,2722.5")) << diurnal[14];
+    // June: the 24 hours of the polar day, 66,088 and 75,564 m in all; December: the
+    // morning values all day.
+    const std::vector<std::string> monthly = lines_of(dir.read("obs2met-monthly.csv"));
+    ASSERT_EQ(monthly.size(), 13u);
+    EXPECT_TRUE(
+        monthly[0].ends_with(",temperature_standin_hours,rural_height_mean,"
+                             "urban_height_mean"));
+    EXPECT_TRUE(monthly[6].ends_with(",2753.7,3148.5")) << monthly[6];
+    EXPECT_TRUE(monthly[12].ends_with(",335.0,1793.0")) << monthly[12];
+    EXPECT_TRUE(monthly[1].ends_with(",0,,")) << monthly[1];
+    const std::string page = dir.read("obs2met-report.html");
+    EXPECT_NE(page.find("<h3 id=\"met2015-mixing\">Mixing heights</h3>"), std::string::npos);
+    EXPECT_NE(page.find("id=\"mixing-diurnal-met2015\""), std::string::npos);
+    EXPECT_NE(page.find("id=\"mixing-monthly-met2015\""), std::string::npos);
+    EXPECT_NE(page.find("Mixing heights from the morning soundings of AUM00011035 "
+                        "(station-data.txt)"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td class=\"l\">sounding-station</td><td class=\"l\">AUM00011035"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td class=\"l\">sounding-hour</td><td class=\"l\">00 UTC"),
+              std::string::npos);
+    // Own, filled and constant days: June and December 1, 4 and 25; the year 2, 8 and 355.
+    EXPECT_NE(page.find("<tr><td class=\"l\">June</td><td>1</td><td>4</td><td>25</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td class=\"l\">December</td><td>1</td><td>4</td><td>26</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><th class=\"l\">Year</th><th>2</th><th>8</th><th>355</th></tr>"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace obs2met
