@@ -104,6 +104,7 @@ void read_observation_file(const std::filesystem::path& path, ObservationFile& f
         file.records = 0;
         return;
     }
+    file.read_through = true;
     if (file.records == 0) file.problem = file.name + " holds no observation record";
 }
 

@@ -67,6 +67,7 @@ struct ObservationFile {
     std::string name;  // as given, or as the log records it
     ObservationSource source = ObservationSource::fallback;
     bool found = false;               // false: the default name is not there (nothing else is set)
+    bool read_through = false;        // opened and read to its end (it may hold no record)
     std::string problem;              // why it could not be read; empty when it was
     std::vector<ObservedYear> years;  // in year order
     long long records = 0;            // records inside the calendar

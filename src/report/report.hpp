@@ -4,6 +4,7 @@
 // (kReportFiles).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -33,6 +34,14 @@ struct YearSection {
     int measured_at_stand_in = 0;
 };
 
+// A file the report read, with its size and SHA-256, so that a reviewer can tell the files
+// in hand are those the page describes.
+struct FileRead {
+    std::string name;
+    std::uintmax_t bytes = 0;
+    std::string sha256;  // 64 hexadecimal digits
+};
+
 struct Report {
     std::string directory;  // shown on the page
     std::string version;    // of the program that writes the page
@@ -44,6 +53,9 @@ struct Report {
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
+    // The log, the yearly files in year order, the check file and the observation file, as
+    // far as they are in the directory.
+    std::vector<FileRead> files_read;
     ObservationFile observations;  // the file behind the yearly files, as far as it is read
     // The observation file gives exactly the years of the yearly files: the run's file.
     // Its temperatures then tell a measured 25.0 C from the stand-in.

@@ -128,11 +128,19 @@ TEST(Observations, AMeasured25CIsNoStandIn) {
                     "y2014.dat,2014,1,744,744,100.0,0.0,3.75,4.50,,,,744\n"));
 }
 
-// The page without the one sentence that tells about the observation file.
+// The page without the one sentence that tells about the observation file, and without
+// its line in the list of files read (with its size and checksum) when it was read.
 std::string without_sentence(const std::string& page) {
-    const std::size_t at = page.find("<p class=\"not-screened\">");
-    if (at == std::string::npos) return page;
-    return page.substr(0, at) + page.substr(page.find('\n', at) + 1);
+    std::string rest;
+    for (std::size_t at = 0; at < page.size();) {
+        const std::size_t end = std::min(page.find('\n', at), page.size() - 1) + 1;
+        const std::string_view line(page.data() + at, end - at);
+        if (!line.starts_with("<p class=\"not-screened\">") &&
+            !line.starts_with("<tr><td class=\"l\">obs.txt</td>"))
+            rest.append(line);
+        at = end;
+    }
+    return rest;
 }
 
 TEST(Observations, AFileThatCannotBeUsedIsOneSentence) {
