@@ -83,7 +83,7 @@ struct Group {
 };
 
 // clang-format off
-constexpr std::array<Group, 103> kGroups{{
+constexpr std::array<Group, 91> kGroups{{
     // identifiers   length   format document item
     {"AA1", "AA4",  8},  // LIQUID-PRECIPITATION occurrence
     {"AB1", "AB1",  7},  // LIQUID-PRECIPITATION MONTHLY TOTAL
