@@ -550,6 +550,48 @@ TEST(IsdStation, OptionForms) {
     EXPECT_FALSE(isd_station_matches("722020-12840", record));
 }
 
+// LATITUDE and LONGITUDE in decimal degrees, rounded to thousandths (half away from
+// zero): the position only when both read and lie on the globe.
+TEST(IsdCsv, Positions) {
+    IsdCsvReader reader;
+    ASSERT_TRUE(reader.read_header("STATION,DATE,REPORT_TYPE,WND,TMP,LATITUDE,LONGITUDE"));
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        std::string position;  // thousandths "north,east", or "none"
+    };
+    const Case cases[] = {
+        {"25.78805", "-80.31694", "25788,-80317"},
+        {"-12.5", "179.5", "-12500,179500"},
+        {"-12.5", "-179.5", "-12500,-179500"},
+        {"0.0005", "-0.0005", "1,-1"},
+        {"90", "180", "90000,180000"},
+        {"-90.0", "-180.0", "-90000,-180000"},
+        {"89.9995", "179.9995", "90000,180000"},
+        {"90.0005", "0", "none"},
+        {"0", "180.0005", "none"},
+        {"0", "-181", "none"},
+        {"0", "1000", "none"},
+        {"0", ".5", "none"},
+        {"0", "12.5E", "none"},
+        {"", "12.5", "none"},
+    };
+    for (const Case& c : cases) {
+        IsdRecord record;
+        std::string reason;
+        const std::string row = std::string(
+                                    "72202012839,2020-01-01T00:53:00,FM-15,"
+                                    "\"000,1,C,0000,1\",\"+0228,1\",") +
+                                c.latitude + "," + c.longitude;
+        ASSERT_NE(reader.decode(row, false, record, reason), IsdDecoded::bad_record) << reason;
+        const std::string position = record.has_position
+                                         ? std::to_string(record.position.latitude) + "," +
+                                               std::to_string(record.position.longitude)
+                                         : "none";
+        EXPECT_EQ(position, c.position) << c.latitude << " " << c.longitude;
+    }
+}
+
 TEST(IsdCsv, HeaderAndRows) {
     IsdCsvReader reader;
     EXPECT_FALSE(reader.read_header("\"STATION\",\"DATE\",\"REPORT_TYPE\",\"WND\""));
