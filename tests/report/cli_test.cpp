@@ -140,6 +140,37 @@ TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
     EXPECT_EQ(files_in(dir), 2u + kReportFiles.size());
 }
 
+// A rename of the commit that fails (injected, for each output in turn) is a failure of
+// the report, never a success; the earlier page stays whole or the commit record is kept,
+// and the next report finishes the set.
+TEST(ReportCli, ACommitWhoseRenameFailsIsAFailure) {
+    for (const char* output : kOutputs) {
+        TempDir dir;
+        dir.write("REZ99.dat", july_fourth_2003());
+        dir.write("obs2met-report.html", "earlier page");
+        const auto failed = obs2met::testing::run_in(
+            dir.path(), "LD_PRELOAD='" OBS2MET_RENAME_FAULT "' OBS2MET_FAIL_RENAME=" +
+                            std::string(output) + " '" OBS2MET_REPORT_EXE "'");
+        EXPECT_EQ(failed.exit_status, 1) << output;
+        const std::string said =
+            "obs2met-report: cannot replace " + std::string(output) + ": Input/output error";
+        EXPECT_TRUE(failed.err.starts_with(said)) << output << ": " << failed.err;
+        const bool kept =
+            failed.err.find("; the commit record .obs2met-commit-") != std::string::npos;
+        if (!kept) {
+            EXPECT_EQ(failed.err, said + "\n");
+            EXPECT_EQ(dir.read("obs2met-report.html"), "earlier page") << output;
+            EXPECT_EQ(files_in(dir), 2u) << "no temporary left: " << output;
+        }
+        const auto next = run_report_program(dir.path());
+        EXPECT_EQ(next.exit_status, 0) << output << ": " << next.err;
+        EXPECT_EQ(kept, next.err.find("finished the commit of an earlier run") != std::string::npos)
+            << output << ": " << next.err;
+        EXPECT_EQ(dir.read("obs2met-report.html").rfind("<!DOCTYPE html>", 0), 0u) << output;
+        EXPECT_EQ(files_in(dir), 1u + kReportFiles.size()) << output;
+    }
+}
+
 TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
     TempDir dir;
     dir.write("REZ99.dat", july_fourth_2003());
