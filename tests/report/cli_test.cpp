@@ -149,8 +149,10 @@ TEST(ReportCli, ACommitWhoseRenameFailsIsAFailure) {
         dir.write("REZ99.dat", july_fourth_2003());
         dir.write("obs2met-report.html", "earlier page");
         const auto failed = obs2met::testing::run_in(
-            dir.path(), "LD_PRELOAD='" OBS2MET_RENAME_FAULT "' OBS2MET_FAIL_RENAME=" +
-                            std::string(output) + " '" OBS2MET_REPORT_EXE "'");
+            dir.path(),
+            "LD_PRELOAD='" OBS2MET_RENAME_FAULT "' OBS2MET_FAIL_RENAME=" + std::string(output) +
+                " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+                " '" OBS2MET_REPORT_EXE "'");
         EXPECT_EQ(failed.exit_status, 1) << output;
         const std::string said =
             "obs2met-report: cannot replace " + std::string(output) + ": Input/output error";
