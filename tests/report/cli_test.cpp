@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -114,6 +115,44 @@ TEST(ReportCli, FilesThatCannotBeReadOrWritten) {
         EXPECT_EQ(result.err,
                   "obs2met-report: cannot create " + std::string(output) + ": Is a directory\n");
         EXPECT_EQ(files_in(dir), 2u) << "no output, no temporary left: " << output;
+    }
+}
+
+// A check file that is there but cannot be read, or does not read as one, stops the
+// report (the sun of the page would rest on it); none of the outputs is written.
+TEST(ReportCli, ACheckFileThatCannotBeReadIsAFatalError) {
+    const std::string line =
+        " 2000    7    1   14    4.60  330    0  0   31.90   61.22    4.81   19.18  2";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+        std::string error;  // empty: the report is written
+    };
+    const Case cases[] = {
+        {"a line of the check file",
+         [&](const TempDir& d) { d.write("checkfile.out", line + "\n"); }, ""},
+        {"empty, as obs2met writes it for a run without the check year",
+         [](const TempDir& d) { d.write("checkfile.out", ""); }, ""},
+        {"a directory",
+         [](const TempDir& d) { std::filesystem::create_directory(d / "checkfile.out"); },
+         "obs2met-report: cannot read checkfile.out: Is a directory\n"},
+        {"a FIFO", [](const TempDir& d) { ::mkfifo((d / "checkfile.out").c_str(), 0600); },
+         "obs2met-report: cannot open checkfile.out: not a regular file but a FIFO\n"},
+        {"a line cut short",
+         [&](const TempDir& d) { d.write("checkfile.out", line.substr(0, 50) + "\n"); },
+         "obs2met-report: checkfile.out line 1: 50 columns, not the 76 of a check file line\n"},
+        {"a line too long", [&](const TempDir& d) { d.write("checkfile.out", line + line + "\n"); },
+         "obs2met-report: checkfile.out line 1: longer than the 76 columns of a check file "
+         "line\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("REZ99.dat", july_fourth_2003());
+        c.make(dir);
+        const auto result = run_report_program(dir.path());
+        EXPECT_EQ(result.exit_status, c.error.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(result.err, c.error) << c.what;
+        EXPECT_EQ(files_in(dir), c.error.empty() ? 2u + kReportFiles.size() : 2u) << c.what;
     }
 }
 
