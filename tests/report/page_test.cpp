@@ -66,6 +66,22 @@ std::string page_of(std::vector<YearlyFile> files, const std::string& log_text,
     return out.str();
 }
 
+// A quarter written for half its hours is named under 75 %, and only that quarter: 1999
+// without 1 January to 14 February, 45 of the 90 days of January to March.
+TEST(Page, AQuarterOfHalfItsHoursIsMarkedUnderThreeQuarters) {
+    std::vector<std::string> left_out;
+    for (int day = 1; day <= 45; ++day)
+        left_out.push_back(day <= 31 ? "01" + testing::two(day) : "02" + testing::two(day - 31));
+    const std::string html =
+        page_of({{"REZ99.dat", stats_of(testing::whole_year(1999, "99", left_out))}}, kLogHeading);
+    const std::string quarters = between(html, "<table class=\"quarters\">", "</table>");
+    EXPECT_EQ(count(quarters, "class=\"partial-mark\""), 1u) << quarters;
+    const std::string first = between(quarters, "<tr><td class=\"l\">Q1 ", "</tr>");
+    EXPECT_NE(first.find("50.0&#160;%<br><strong class=\"partial-mark\">under 75&#160;%</strong>"),
+              std::string::npos)
+        << first;
+}
+
 TEST(Assemble, AFileWithoutRecordsTakesTheLogsYearLeftOutWhole) {
     // REZ99.dat holds 1999; REZ00.dat is empty. The log reports a single day of 2005 and
     // every day of 2000 missing: 2000 is the only year left out whole and not claimed.
