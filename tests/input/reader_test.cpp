@@ -285,6 +285,11 @@ TEST(Reader, BadLinesBetweenGoodOnes) {
         {"1999 7 1 0 CLR 5 2 x90", "1999 7 1 0"},
         {"1999 7 1 25 CLR 5 2 x90", "1999 7 1 25"},
         {"1999 7 1 1e9 CLR 5 2 x90", "1999 7 1 1000000000"},
+        // The least int in each index, and a day index that single precision rounds to it.
+        {"1999 -2147483648 1 1 CLR 5 2 x90", "1999 -2147483648 1 1"},
+        {"1999 7 -2147483648 1 CLR 5 2 x90", "1999 7 -2147483648 1"},
+        {"1999 7 -2147483649 1 CLR 5 2 x90", "1999 7 -2147483648 1"},
+        {"1999 7 1 -2147483648 CLR 5 2 x90", "1999 7 1 -2147483648"},
         // A year the two-digit year field cannot hold, a day its month does not have.
         {"+ 7 1 1 CLR 5 2 x90", "0 7 1 1"},
         {"1899 12 31 24 CLR 5 2 x90", "1899 12 31 24"},
