@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,16 +447,32 @@ TEST(ImportOutputs, NonRegularOutputsAreWrittenInPlace) {
     EXPECT_EQ(to_stdout.out, expected);
     EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got"}));
 
-    // A symbolic link is replaced by the file, its target left alone.
-    dir.write("target.txt", "earlier\n");
-    std::filesystem::create_symlink("target.txt", dir / "link.obs");
-    const auto through_link = run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
-    EXPECT_EQ(through_link.exit_status, 0) << through_link.err;
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs"));
-    EXPECT_EQ(dir.read("link.obs"), expected);
-    EXPECT_EQ(dir.read("target.txt"), "earlier\n");
-    std::filesystem::remove(dir / "link.obs");
-    std::filesystem::remove(dir / "target.txt");
+    // A symbolic link is replaced by the file, whatever it points to, its target left alone.
+    const struct {
+        const char* what;
+        std::function<void()> make_target;
+        std::function<bool()> target_untouched;
+    } links[] = {
+        {"a file", [&] { dir.write("target", "earlier\n"); },
+         [&] { return dir.read("target") == "earlier\n"; }},
+        {"a directory", [&] { std::filesystem::create_directory(dir / "target"); },
+         [&] { return std::filesystem::is_empty(dir / "target"); }},
+        {"a FIFO", [&] { ::mkfifo((dir / "target").c_str(), 0600); },
+         [&] { return std::filesystem::is_fifo(dir / "target"); }},
+        {"nothing", [] {}, [&] { return !std::filesystem::exists(dir / "target"); }},
+    };
+    for (const auto& link : links) {
+        link.make_target();
+        std::filesystem::create_symlink("target", dir / "link.obs");
+        const auto through_link =
+            run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
+        EXPECT_EQ(through_link.exit_status, 0) << link.what << ": " << through_link.err;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs")) << link.what;
+        EXPECT_EQ(dir.read("link.obs"), expected) << link.what;
+        EXPECT_TRUE(link.target_untouched()) << link.what;
+        std::filesystem::remove(dir / "link.obs");
+        std::filesystem::remove(dir / "target");
+    }
 
     // A character device (made as root only).
     if (::geteuid() != 0) GTEST_SKIP() << "making a character device needs root";
