@@ -52,6 +52,7 @@ void write_style(std::ostream& html) {
             "table.grid th,table.grid td,table.years th,table.years td{padding:.1em .3em}\n"
             ".q{border-left:2px solid #333}\n"
             "svg.daily{display:block}\n"
+            "code.digest,table.files code{word-break:break-all;font-size:.85em}\n"
             ".caption{font-size:1.05em}\n"
             ".figures{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}\n"
             "figure{margin:0}\n"
@@ -234,6 +235,42 @@ void write_settings_table(std::ostream& html, const Report& report) {
     html << "</table>\n</div>\n";
 }
 
+// "395,328": a count of bytes with its thousands apart.
+std::string bytes_text(std::uintmax_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+const FileRead* file_read(const Report& report, std::string_view name) {
+    for (const FileRead& file : report.files_read) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
+// Provenance: every file read with its size and checksum.
+void write_files_read(std::ostream& html, const Report& report) {
+    html << "<div class=\"keep\">\n<h3 id=\"files-read\">Files read</h3>\n<table "
+            "class=\"files\">\n<tr><th class=\"l\">File</th><th>Bytes</th><th "
+            "class=\"l\">SHA-256</th></tr>\n";
+    for (const FileRead& file : report.files_read) {
+        html << "<tr><td class=\"l\">" << html_escape(file.name) << "</td><td>"
+             << bytes_text(file.bytes) << "</td><td class=\"l\"><code>" << file.sha256
+             << "</code></td></tr>\n";
+    }
+    html << "</table>\n</div>\n<p class=\"note\">As read by this report: a copy whose size and "
+            "SHA-256 (<code>sha256sum FILE</code>) agree is the file these pages describe.";
+    if (file_read(report, kObservationFile) == nullptr)
+        html << " The observation file " << kObservationFile
+             << " is not in the directory as a file, so it is not listed.";
+    html << "</p>\n";
+}
+
 void write_run(std::ostream& html, const Report& report) {
     html << "<section id=\"run\">\n<div class=\"keep\">\n<h2>The run</h2>\n<table>\n"
             "<tr><th class=\"l\">File</th><th>Year</th><th>Hours in year</th>"
@@ -256,6 +293,7 @@ void write_run(std::ostream& html, const Report& report) {
         html << ".</p>\n";
     }
     write_settings_table(html, report);
+    write_files_read(html, report);
     html << "</section>\n";
 }
 
@@ -451,7 +489,7 @@ std::string missing_codes_text(const YearStats& stats) {
     return text;
 }
 
-void write_completeness(std::ostream& html, const YearSection& section) {
+void write_completeness(std::ostream& html, const Report& report, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
@@ -490,6 +528,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
+    }
+    if (const FileRead* file = file_read(report, section.file)) {
+        row("File read", html_escape(file->name) + ", " + bytes_text(file->bytes) +
+                             " bytes, SHA-256 <code class=\"digest\">" + file->sha256 + "</code>");
     }
     html << "</table>\n</div>\n";
 }
@@ -776,7 +818,7 @@ void write_counting(std::ostream& html) {
 void write_year(std::ostream& html, const Report& report, const YearSection& section) {
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
-    write_completeness(html, section);
+    write_completeness(html, report, section);
     write_monthly_summary(html, section);
     write_capture_section(html, report, section);
     write_diurnal_section(html, section);

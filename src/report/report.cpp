@@ -15,6 +15,7 @@
 #include "report/csv.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
+#include "report/sha256.hpp"
 
 namespace obs2met::report {
 
@@ -337,6 +338,50 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
     return {};
 }
 
+// The size and SHA-256 of the file `name`, read once more in blocks under the lock that
+// keeps it as it was read; false with `error` naming the file when it cannot be.
+bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
+                 std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = file_problem("cannot open", shown(directory, name), file.error());
+        return false;
+    }
+    std::istream in(&file);
+    Sha256 sha;
+    std::uintmax_t bytes = 0;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        sha.add(std::string_view(block.data(), got));
+        bytes += got;
+    }
+    if (!file.error().empty()) {
+        error = file_problem("cannot read", shown(directory, name), file.error());
+        return false;
+    }
+    files.push_back({std::string(name), bytes, sha.hex_digest()});
+    return true;
+}
+
+// Every file read, and the observation file when it is in the directory as a regular file
+// (obs2met may also read it from a pipe, which is not read again).
+bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+    std::error_code ignored;
+    const auto present = [&](std::string_view name) {
+        return fs::is_regular_file(directory / name, ignored);
+    };
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+        return false;
+    for (const YearSection& section : report.years) {
+        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+    }
+    for (const std::string_view name : {kCheckFile, kObservationFile}) {
+        if (present(name) && !digest_file(directory, name, report.files_read, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
@@ -370,7 +415,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return true;
+    return digest_files(directory, report, error);
 }
 
 fs::path output_directory(const ReportOptions& options) {
