@@ -31,8 +31,9 @@ using testing::whole_year;
 const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
-    "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv",    "obs2met-years.csv"};
+    "obs2met-report.html",  "obs2met-jfd.csv",      "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv",  "obs2met-diurnal.csv",  "obs2met-gaps.csv",    "obs2met-years.csv",
+    "obs2met-observed.csv", "obs2met-screening.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -197,7 +198,7 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv\n"
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -508,6 +509,37 @@ TEST(ReportCli, YearlyNamesByPattern) {
               "(2001)\n");
 }
 
+TEST(ReportCli, EveryFileReadWithItsSizeAndChecksum) {
+    // The digests as coreutils' sha256sum gives them for these bytes.
+    TempDir dir;
+    dir.write("REZ99.dat", rec("99070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string page = dir.read("obs2met-report.html");
+    const std::string rows[] = {
+        "<tr><td class=\"l\">Dovudivadav_subs.out</td><td>46</td><td class=\"l\"><code>"
+        "606f01400caa3395c1ac4eff5a98d8731b04557e4dcc03ee33085a331a989876</code></td></tr>\n"
+        "<tr><td class=\"l\">REZ99.dat</td><td>49</td><td class=\"l\"><code>"
+        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code></td></tr>\n"
+        "<tr><td class=\"l\">Dovudivadav_QUIL_9903.out</td><td>8</td><td class=\"l\"><code>"
+        "ba252c3de087f11a0dc82b74ff54e838b8b0f49fbd219c6e16da8248c8025f89</code></td></tr>\n"};
+    for (const std::string& row : rows) EXPECT_NE(page.find(row), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"l\">REZ99.dat, 49 bytes, SHA-256 <code class=\"digest\">"
+                        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code>"),
+              std::string::npos)
+        << "the year's section names its file";
+
+    // Without the observation file the page says so; a large file's bytes are grouped.
+    std::filesystem::remove(dir / "Dovudivadav_QUIL_9903.out");
+    dir.write("REZ00.dat", whole_year(2003, "03", {}));
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string again = dir.read("obs2met-report.html");
+    EXPECT_NE(again.find("The observation file Dovudivadav_QUIL_9903.out is not in the directory"),
+              std::string::npos);
+    EXPECT_NE(again.find("<tr><td class=\"l\">REZ00.dat</td><td>429,240</td>"), std::string::npos);
+}
+
 TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
     // Six years of one record each: an overview and six pages of years, linked both ways.
     TempDir dir;
@@ -522,7 +554,8 @@ TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
     EXPECT_EQ(six.out.substr(0, six.out.find('\n')),
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv, and the pages of 6 years, obs2met-report-1999.html .. "
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, and the pages of 6 "
+              "years, obs2met-report-1999.html .. "
               "obs2met-report-2004.html");
     EXPECT_FALSE(std::filesystem::exists(dir / "obs2met-report-1998.html"))
         << "the page of a year no longer reported is removed";
