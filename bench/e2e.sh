@@ -3,14 +3,17 @@
 # same observation file read, files of the same sizes written, no other work), in CPU time
 # (user and system, from build/bench/cpu_time):
 #   sample    the five-year sample
+#   squeezed  the sample with its blanks squeezed (one blank between fields, as files made
+#             by hand or exported are): the same records, read by other paths
 #   100x      the sample's records a hundred times over (each record repeated in place, so
 #             the years and hours stay the same)
 # The floor is timed in its two readings: in blocks (64 KiB reads, every byte looked at once,
 # the least any reader can do) and by lines (C stdio fgets, a line at a time, the plainest
 # reader of a line file). Then the peak resident memory of a run on the sample, on the 100x
 # file and on 31 years (the sample's years shifted, run with --yearly-names). With valgrind,
-# the instructions per record (callgrind): the instructions of a run on the sample ten times
-# over less those on the sample, per record added.
+# the instructions per record (callgrind) of the sample and of the squeezed sample: the
+# instructions of a run on the file ten times over less those on the file, per record
+# added, and those of the run on the file per record.
 #
 #   bench/e2e.sh [BUILD_DIR] [REPEATS] [REFERENCE]
 #
@@ -81,44 +84,55 @@ time_case() {
     awk -v l="$label" -v r="$records" -v s="$(median "${runs[@]}")" \
         -v b="$(median "${blocks[@]}")" -v f="$(median "${lines[@]}")" \
         -v qb="$(median_ratio runs blocks)" -v qf="$(median_ratio runs lines)" 'BEGIN {
-        printf "%-7s %8d records  CPU %7.3f s  floor in blocks %7.3f s, by lines %7.3f s  ratio %5.2f, %5.2f\n",
+        printf "%-8s %8d records  CPU %7.3f s  floor in blocks %7.3f s, by lines %7.3f s  ratio %5.2f, %5.2f\n",
                l, r, s / 1e6, b / 1e6, f / 1e6, qb, qf }'
     if [ -n "$reference" ]; then
         awk -v s="$(median "${references[@]}")" -v qb="$(median_ratio references blocks)" \
             -v qf="$(median_ratio references lines)" 'BEGIN {
-            printf "  reference              CPU %7.3f s  %44s ratio %5.2f, %5.2f\n",
+            printf "  reference               CPU %7.3f s  %44s ratio %5.2f, %5.2f\n",
                    s / 1e6, "", qb, qf }'
     fi
 }
 
 awk 'NR == 1 {print; next} {for (i = 0; i < 100; i++) print}' "$sample" >"$scratch/100x.in"
+tr -s ' ' <"$sample" >"$scratch/squeezed.in"
 awk 'NR == 1 {print; next} {l[n++] = $0} END {
     for (b = 0; b < 7; b++) for (i = 0; i < n; i++) {
         y = substr(l[i], 1, 4) + 5 * b; if (y <= 2029) print y substr(l[i], 5) } }' \
     "$sample" >"$scratch/31years.in"
 
 time_case sample "$sample"
+time_case squeezed "$scratch/squeezed.in"
 time_case 100x "$scratch/100x.in"
 
-printf 'peak    sample %.2f MiB  100x %.2f MiB  31 years %.2f MiB\n' \
+printf 'peak     sample %.2f MiB  100x %.2f MiB  31 years %.2f MiB\n' \
     "$(awk -v k="$(peak_in "$(prepare peak1 "$sample")")" 'BEGIN {print k / 1024}')" \
     "$(awk -v k="$(peak_in "$(prepare peak100 "$scratch/100x.in")")" 'BEGIN {print k / 1024}')" \
     "$(awk -v k="$(peak_in "$(prepare peak31 "$scratch/31years.in")" --yearly-names 'met%Y.dat')" \
         'BEGIN {print k / 1024}')"
 
 if command -v valgrind >/dev/null; then
+    # The instructions of a run of the program $1 on the file $3 in the directory named $2.
     instructions() {
         local dir
-        dir=$(prepare "$1" "$2")
-        (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$exe" \
+        dir=$(prepare "$2" "$3")
+        (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" \
             >/dev/null 2>"$scratch/callgrind.txt") || true
         awk '/Collected/ {print $NF}' "$scratch/callgrind.txt"
     }
-    awk 'NR == 1 {print; next} {for (i = 0; i < 10; i++) print}' "$sample" >"$scratch/10x.in"
-    one=$(instructions cg1 "$sample")
-    ten=$(instructions cg10 "$scratch/10x.in")
-    records=$(($(wc -l <"$sample") - 1))
-    awk -v a="$one" -v b="$ten" -v r="$records" 'BEGIN {
-        printf "callgrind  %.0f instructions per record added (sample %.0f per record)\n",
-               (b - a) / (9 * r), a / r }'
+    # The instructions per record added and per record of the program $2 on $3, labelled $1.
+    per_record() {
+        awk 'NR == 1 {print; next} {for (i = 0; i < 10; i++) print}' "$3" >"$scratch/10x.in"
+        local one ten records
+        one=$(instructions "$2" cg1 "$3")
+        ten=$(instructions "$2" cg10 "$scratch/10x.in")
+        records=$(($(wc -l <"$3") - 1))
+        awk -v l="$1" -v a="$one" -v b="$ten" -v r="$records" 'BEGIN {
+            printf "callgrind  %-18s %4.0f instructions per record added (%4.0f per record)\n",
+                   l, (b - a) / (9 * r), a / r }'
+    }
+    per_record sample "$exe" "$sample"
+    if [ -n "$reference" ]; then per_record "  reference" "$reference" "$sample"; fi
+    per_record squeezed "$exe" "$scratch/squeezed.in"
+    if [ -n "$reference" ]; then per_record "  reference" "$reference" "$scratch/squeezed.in"; fi
 fi

@@ -4,7 +4,8 @@
 // the calendar or with a value no valid field can give, when the console gets a byte that
 // is not printable, and when the bytes read as one line give another record held whole
 // than given in pieces (as a line longer than the reader's block is read), or read at the
-// columns of the common record line than by the general pass.
+// columns of the common record line, or straight from the block as a line of fields
+// separated by blanks, than by the general pass.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -98,6 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (obs2met::read_common_record(line, fields)) {
             check(obs2met::testing::reading_of(obs2met::LineKind::record, fields) ==
                   obs2met::testing::reading_of(line));
+        }
+        // Read straight from a buffer holding the line, its LF when it has one, and the
+        // mark: taken only with its LF, and then as the general pass reads the line
+        // without its line end.
+        const bool ended = line.size() < size;
+        std::string buffer(text.substr(0, line.size() + (ended ? 1 : 0)));
+        buffer += '\n';
+        const char* const mark = buffer.data() + buffer.size() - 1;
+        if (const char* after = obs2met::read_blank_separated_line(buffer.data(), mark, fields)) {
+            check(ended && after == mark);
+            const std::string_view stripped =
+                line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+            check(obs2met::testing::reading_of(obs2met::LineKind::record, fields) ==
+                  obs2met::testing::reading_of(stripped));
         }
     }
 

@@ -583,15 +583,23 @@ bool OutputSet::prepare(std::string& error) {
 
 bool OutputSet::commit(std::string& error) {
     if (!prepare(error)) return false;
+    // Kept while the renames go on, so that a set dropped part way (memory that runs out)
+    // leaves its record and temporaries for the next program to finish.
+    const auto keep = [this](bool kept) {
+        for (const auto& pending : pending_) pending->kept = kept;
+    };
+    if (recorded_) keep(true);
     bool any_renamed = false;
     for (const auto& pending : pending_) {
         if (pending->renamed) continue;
         errno = 0;
         if (::rename(pending->temporary.c_str(), (directory_ / pending->name).c_str()) != 0) {
-            error = file_problem("cannot replace", pending->name, system_reason(errno));
+            const int code = errno;
+            // Nothing in place yet: the set goes as a failed one.
+            if (!any_renamed) keep(false);
+            error = file_problem("cannot replace", pending->name, system_reason(code));
             if (recorded_ && any_renamed) {
                 // Part of the set is in place: the record finishes it later.
-                for (const auto& rest : pending_) rest->kept = true;
                 error += "; the commit record " + record_.filename().string() +
                          " is kept, and the next run of obs2met or obs2met-report finishes it";
             }
@@ -603,6 +611,7 @@ bool OutputSet::commit(std::string& error) {
     for (const std::string& name : to_remove_) {
         if (remove_entry(directory_ / name)) removed_.push_back(name);
     }
+    keep(false);
     if (recorded_) {
         ::unlink(record_.c_str());
         ::close(record_fd_);
@@ -778,13 +787,17 @@ bool DirectoryLock::lock(const std::filesystem::path& directory, Kind kind, cons
     const int operation = (kind == Kind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (::flock(fd_, operation) == 0) return true;
     const int code = errno;
-    ::close(fd_);
-    fd_ = -1;
     if (code == EWOULDBLOCK) {
-        reason = named + " is in use by " + std::string(wording.holders);
+        // Held shared: by readers, who would let another reader in.
+        const bool by_readers = kind == Kind::exclusive && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 &&
+                                !wording.readers.empty();
+        reason =
+            named + " is in use by " + std::string(by_readers ? wording.readers : wording.holders);
     } else {
         reason = file_problem("cannot lock", named, system_reason(code));
     }
+    ::close(fd_);
+    fd_ = -1;
     return false;
 }
 

@@ -255,10 +255,12 @@ class DirectoryLock {
     enum class Kind { exclusive, shared };
     // How a program words a lock it cannot take: "cannot open <directory> DIR: <reason>"
     // when the directory cannot be opened, "<directory> DIR is in use by <holders>" when
-    // another process holds the lock, "cannot lock <directory> DIR: <reason>" otherwise.
+    // another process holds the lock (by <readers> when an exclusive lock is wanted and the
+    // others hold it shared), "cannot lock <directory> DIR: <reason>" otherwise.
     struct Wording {
         std::string_view directory;  // "the directory"
         std::string_view holders;    // "another run of obs2met"
+        std::string_view readers;    // "obs2met-report, which is reading the run's files"
     };
 
     DirectoryLock() = default;

@@ -35,6 +35,22 @@ std::string bad_value(std::string_view key, std::string_view value, std::string_
     return error;
 }
 
+// A key given again: one note for it, however often it comes; the last value counts.
+void note_repeated(std::string_view key, std::vector<std::string_view>& seen,
+                   std::vector<std::string_view>& noted, std::vector<std::string>& notes) {
+    const auto among = [key](const std::vector<std::string_view>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (!among(seen)) {
+        seen.push_back(key);
+        return;
+    }
+    if (among(noted)) return;
+    noted.push_back(key);
+    notes.push_back("heading setting " + printable(key) +
+                    " is given more than once; the last one is used");
+}
+
 }  // namespace
 
 bool is_station_id(std::string_view id) {
@@ -61,7 +77,10 @@ bool apply_heading_settings(std::string_view heading, Settings& settings,
                 printable(rest);
         return false;
     }
+    std::vector<std::string_view> seen;
+    std::vector<std::string_view> noted_twice;
     for (const auto& [key, value] : *read) {
+        note_repeated(key, seen, noted_twice, notes);
         const SettingEntry* setting = find_setting(key);
         if (setting == nullptr || !setting->in_heading) {
             notes.push_back("unknown heading setting '" + printable(key) + '=' + printable(value) +

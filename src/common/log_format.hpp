@@ -53,4 +53,31 @@ inline constexpr std::size_t kMissingDayDateWidth = 3;
 inline constexpr std::size_t kMissingDayLength =
     kMissingDayLabel.size() + kMissingDayYearWidth + 2 * kMissingDayDateWidth;  // 34
 
+// The mixing heights of a day, from the soundings: one line per day of the year, after the
+// year's fill lines and before its days left out, 81 columns:
+//   " Mixing heights for : 2015  6  3   own 2015060300   19.0   29.6    50   141  2592"
+// the label (22), the year (I4), month and day (I3 each), the source (a blank and five
+// columns, right-aligned), the sounding the values come from (a blank and YYYYMMDDHH, or
+// eleven blanks), the minimum and maximum temperature of that day (F7.1 each, 999.0
+// missing), its rural and urban morning and its afternoon mixing height (I6 each, metres).
+inline constexpr std::string_view kMixingDayLabel = " Mixing heights for : ";
+inline constexpr std::size_t kMixingDayYearWidth = 4;
+inline constexpr std::size_t kMixingDayDateWidth = 3;
+inline constexpr std::size_t kMixingSourceWidth = 6;     // a blank and five columns
+inline constexpr std::size_t kMixingSoundingWidth = 11;  // a blank and YYYYMMDDHH
+inline constexpr std::size_t kMixingTemperatureWidth = 7;
+inline constexpr std::size_t kMixingHeightWidth = 6;
+// Where each day's values came from: its own sounding and temperatures, a nearby day's,
+// or the constant settings.
+inline constexpr std::array<std::string_view, 3> kMixingSources{"own", "fill", "const"};
+inline constexpr std::size_t kMixingSourceColumn =
+    kMixingDayLabel.size() + kMixingDayYearWidth + 2 * kMixingDayDateWidth;  // 0-based, 32
+inline constexpr std::size_t kMixingSoundingColumn = kMixingSourceColumn + kMixingSourceWidth;
+inline constexpr std::size_t kMixingTemperatureColumn =
+    kMixingSoundingColumn + kMixingSoundingWidth;
+inline constexpr std::size_t kMixingHeightColumn =
+    kMixingTemperatureColumn + 2 * kMixingTemperatureWidth;
+inline constexpr std::size_t kMixingDayLength = kMixingHeightColumn + 3 * kMixingHeightWidth;
+static_assert(kMixingDayLength == 81);
+
 }  // namespace obs2met::log_format

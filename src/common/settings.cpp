@@ -81,18 +81,17 @@ std::optional<float> degrees(std::string_view text, char positive_letter, char n
     return sign < 0 ? -*value + 0.0f : *value;
 }
 
-// The shortest decimal text that reads back to `value`.
-std::string shortest(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 bool same_bits(float a, float b) {
     return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
 }
 
 }  // namespace
+
+std::string shortest(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 float zone_hours(const Site& site) {
     // Minutes to hours: exact for every offset that is a multiple of 15 minutes.
@@ -157,6 +156,20 @@ std::optional<int> parse_year(std::string_view text, std::string& reason) {
     return year;
 }
 
+std::optional<int> parse_sounding_hour(std::string_view text, std::string& reason) {
+    if (text.empty() || text.size() > 2 || !all_digits(text)) {
+        reason = about(text, "is not a whole hour 0..23");
+        return std::nullopt;
+    }
+    int hour = 0;
+    for (const char c : text) hour = hour * 10 + (c - '0');
+    if (hour > 23) {
+        reason = about(text, "is not a whole hour 0..23");
+        return std::nullopt;
+    }
+    return hour;
+}
+
 std::string latitude_text(float xlat) {
     return shortest(std::fabs(xlat)) + (xlat < 0.0f ? "S" : "N");
 }
@@ -210,7 +223,7 @@ std::optional<std::string> settings_line(const Settings& settings) {
         same_bits(settings.mixing_heights.urban, defaults.mixing_heights.urban);
     if (default_site && default_heights && settings.yearly_names.by_position() &&
         settings.check_year == defaults.check_year && !settings.heading_settings &&
-        !input_recorded(settings))
+        !input_recorded(settings) && settings.soundings.empty())
         return std::nullopt;
     std::string line(kSettingsLabel);
     for (const SettingEntry& setting : setting_entries()) {
@@ -276,7 +289,55 @@ bool read_input(std::string_view text, Settings& settings, std::string& reason) 
     return true;
 }
 
-constexpr std::array<SettingEntry, 8> kSettingEntries{{
+bool with_soundings(const Settings& settings) {
+    return !settings.soundings.empty();
+}
+
+bool read_soundings(std::string_view text, Settings& settings, std::string& reason) {
+    if (text.empty()) {
+        reason = "names no file";
+        return false;
+    }
+    settings.soundings = std::string(text);
+    return true;
+}
+
+// The file's name as one item of a settings line: no blank, nothing unprintable.
+std::string soundings_text(const Settings& settings) {
+    std::string name = printable(settings.soundings);
+    for (char& c : name) {
+        if (c == ' ') c = '?';
+    }
+    return name;
+}
+
+// An upper-air station: 11 letters or digits.
+bool read_sounding_station(std::string_view text, Settings& settings, std::string& reason) {
+    const bool letters_or_digits = std::all_of(text.begin(), text.end(), [](char c) {
+        return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (text.size() != kSoundingStationLength || !letters_or_digits) {
+        reason = about(text, "is not an upper-air station id (11 letters or digits)");
+        return false;
+    }
+    settings.sounding_station = std::string(text);
+    return true;
+}
+
+bool read_sounding_hour(std::string_view text, Settings& settings, std::string& reason) {
+    const std::optional<int> hour = parse_sounding_hour(text, reason);
+    if (!hour) return false;
+    settings.sounding_hour = hour;
+    return true;
+}
+
+// Two digits: "00".
+std::string sounding_hour_text(const Settings& settings) {
+    const int hour = settings.sounding_hour.value_or(0);
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10)};
+}
+
+constexpr std::array<SettingEntry, 11> kSettingEntries{{
     {kStationKey, read_station, [](const Settings& s) { return s.station; },
      [](const Settings& s) { return !s.station.empty(); }, true, nullptr},
     {kLatitudeKey, read_value<parse_latitude, xlat_of>,
@@ -291,6 +352,10 @@ constexpr std::array<SettingEntry, 8> kSettingEntries{{
     {kMixingHeightsKey, read_value<parse_mixing_heights, heights_of>,
      [](const Settings& s) { return mixing_heights_text(s.mixing_heights); }, always, false,
      nullptr},
+    {kSoundingsKey, read_soundings, soundings_text, with_soundings, false, nullptr},
+    {kSoundingStationKey, read_sounding_station,
+     [](const Settings& s) { return s.sounding_station; }, with_soundings, false, nullptr},
+    {kSoundingHourKey, read_sounding_hour, sounding_hour_text, with_soundings, false, nullptr},
     {kCheckYearKey, read_value<parse_year, check_year_of>,
      [](const Settings& s) { return std::to_string(s.check_year); }, always, false, nullptr},
     {kYearlyNamesKey, read_value<parse_names, names_of>,

@@ -47,6 +47,13 @@ struct Settings {
     // appears whatever their values.
     std::string station;
     bool heading_settings = false;
+    // The soundings of an upper-air station that the mixing heights come from (the file
+    // as given, relative to the directory unless absolute; empty: the two constants),
+    // the UTC hour of the morning sounding (given, or set from the UTC offset when the
+    // run starts), and the station the file names (set when the file is read).
+    std::string soundings;
+    std::optional<int> sounding_hour;
+    std::string sounding_station;
     // Which parts of the site were given as options: those win over the heading's.
     struct Given {
         bool latitude = false;
@@ -71,6 +78,11 @@ std::optional<float> parse_longitude(std::string_view text, std::string& reason)
 std::optional<MixingHeights> parse_mixing_heights(std::string_view text, std::string& reason);
 // A year from 1900 to 2099.
 std::optional<int> parse_year(std::string_view text, std::string& reason);
+// A whole UTC hour 0..23, as digits.
+std::optional<int> parse_sounding_hour(std::string_view text, std::string& reason);
+
+// The shortest decimal text that reads back to `value`: "25", "10.1", "-3.5".
+std::string shortest(float value);
 
 // The shortest texts that read back to the same values: "35.43N", "119.05W",
 // "300,300".
@@ -93,6 +105,8 @@ std::optional<std::string> offset_far_from_longitude(int offset_minutes, float x
 // with the defaults of a file without them keeps the log as it always was):
 //   " Settings: station=EGLL latitude=51.48N longitude=0.45W utc-offset=+0
 //    mixing-heights=300,300 check-year=2000 yearly-names=met%Y.dat"   (one line)
+// and with soundings, after the mixing heights, " soundings=NAME sounding-station=ID
+// sounding-hour=HH" (NAME with every blank and every byte outside printable ASCII as '?').
 // The keys are the option names; station= comes first, and only when the heading named
 // one; input= comes last, and only when input_recorded. Gives nothing when every setting
 // has its default, the heading gave none and no input name is recorded.
@@ -110,6 +124,11 @@ inline constexpr std::string_view kLatitudeKey = "latitude";
 inline constexpr std::string_view kLongitudeKey = "longitude";
 inline constexpr std::string_view kUtcOffsetKey = "utc-offset";
 inline constexpr std::string_view kMixingHeightsKey = "mixing-heights";
+inline constexpr std::string_view kSoundingsKey = "soundings";
+inline constexpr std::string_view kSoundingStationKey = "sounding-station";
+inline constexpr std::string_view kSoundingHourKey = "sounding-hour";
+// An upper-air station id of the soundings' file: 11 letters or digits.
+inline constexpr std::size_t kSoundingStationLength = 11;
 inline constexpr std::string_view kCheckYearKey = "check-year";
 inline constexpr std::string_view kYearlyNamesKey = "yearly-names";
 inline constexpr std::string_view kInputKey = "input";

@@ -15,6 +15,11 @@ constexpr std::size_t kBlock = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kTextTimeDigits = 12;  // YYYYMMDDHHMM
 constexpr std::string_view kCsvTimeForm = "YYYY-MM-DD HH:MM";
+// The largest latitude and longitude, in thousandths of a degree.
+constexpr std::int64_t kLargestLatitude = 90000;
+constexpr std::int64_t kLargestLongitude = 180000;
+// Decimals of a degree read from a position column: four, rounded to three.
+constexpr std::size_t kDecimalsRead = 4;
 
 constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
     "too long",
@@ -132,22 +137,21 @@ std::string_view skip_label(Skip reason) {
 LineReader::LineReader(std::streambuf& in) : in_(in), buffer_(kLongestLine + 2 + kBlock) {}
 
 LineReader::Result LineReader::skip_long_line() {
-    for (;;) {
-        const char* const first = buffer_.data() + state_.next;
-        if (const void* lf = std::memchr(first, '\n', state_.end - state_.next)) {
-            state_.next =
-                static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
-            return Result::too_long;
-        }
-        state_.next = state_.end;
-        if (!refill_block(buffer_, state_, in_, Take::room)) return Result::too_long;
+    // The rest of the line is read as lines are, its pieces dropped: it ends at an LF, a
+    // CR LF or a CR alone.
+    BlockLine piece;
+    while (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, piece,
+                           LineEnds::lf_or_lone_cr) == BlockFound::long_line) {
+        state_.next = state_.end - (buffer_[state_.end - 1] == '\r' ? 1 : 0);
     }
+    return Result::too_long;
 }
 
 LineReader::Result LineReader::next(std::string_view& text) {
     // A line is too long once the longest line and its CR hold no LF.
     BlockLine line;
-    switch (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, line)) {
+    switch (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, line,
+                            LineEnds::lf_or_lone_cr)) {
         case BlockFound::line:
             text = {line.first, line.size};
             return text.size() > kLongestLine ? Result::too_long : Result::line;
@@ -228,6 +232,8 @@ bool ArchiveReader::read_header(std::string_view text) {
     if (!split_csv(text, fields_, reason)) return false;
     bool valid = false;
     bool metar = false;
+    latitude_column_.reset();
+    longitude_column_.reset();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const std::string_view name = unquote(fields_[i], unquoted_);
         if (!valid && equals_ignoring_case(name, "valid")) {
@@ -236,6 +242,10 @@ bool ArchiveReader::read_header(std::string_view text) {
         } else if (!metar && equals_ignoring_case(name, "metar")) {
             metar = true;
             metar_column_ = i;
+        } else if (!latitude_column_ && equals_ignoring_case(name, "lat")) {
+            latitude_column_ = i;
+        } else if (!longitude_column_ && equals_ignoring_case(name, "lon")) {
+            longitude_column_ = i;
         }
     }
     columns_ = fields_.size();
@@ -299,6 +309,49 @@ void ArchiveReader::read_csv_line(std::string_view text, ArchiveLine& line) {
     }
     line.ok = true;
     line.utc_minutes = *time;
+    read_csv_position(line);
+}
+
+namespace {
+
+// Decimal degrees "50.0333", "-87.9342" or "+8.57" to thousandths of a degree (half away
+// from zero), within `largest` thousandths; nothing for any other text ("M", empty).
+std::optional<std::int32_t> thousandths_of(std::string_view text, std::int64_t largest) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (whole.empty() || whole.size() > 3 || !is_digits(whole, whole.size()) ||
+        !is_digits(fraction, fraction.size()))
+        return std::nullopt;
+    // the degrees and the first four decimals, in ten-thousandths
+    std::int64_t tenth_thousandths = 0;
+    for (const char c : whole) tenth_thousandths = tenth_thousandths * 10 + (c - '0');
+    for (std::size_t i = 0; i < kDecimalsRead; ++i) {
+        tenth_thousandths *= 10;
+        if (i < fraction.size()) tenth_thousandths += fraction[i] - '0';
+    }
+    // to thousandths, the fourth decimal rounding half up (away from zero with the sign)
+    const std::int64_t thousandths = (tenth_thousandths + 5) / 10;
+    if (thousandths > largest) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -thousandths : thousandths);
+}
+
+}  // namespace
+
+void ArchiveReader::read_csv_position(ArchiveLine& line) {
+    line.has_position = false;
+    if (!latitude_column_ || !longitude_column_) return;
+    std::string storage;
+    const auto latitude =
+        thousandths_of(trim_blanks(unquote(fields_[*latitude_column_], storage)), kLargestLatitude);
+    const auto longitude = thousandths_of(
+        trim_blanks(unquote(fields_[*longitude_column_], storage)), kLargestLongitude);
+    if (!latitude || !longitude) return;
+    line.has_position = true;
+    line.position = {*latitude, *longitude};
 }
 
 }  // namespace obs2met::import

@@ -1,8 +1,9 @@
 // The reader of a METAR archive. Two forms, told apart by the first line that is not
 // empty:
 //   CSV with a header row naming a column `valid` (UTC, YYYY-MM-DD HH:MM) and a column
-//   `metar` (the report), other columns allowed in any order; fields may be double-quoted,
-//   a doubled quote standing for one;
+//   `metar` (the report), optionally `lat` and `lon` (the station's position, decimal
+//   degrees, north and east positive; `M` or empty when unknown), other columns allowed in
+//   any order; fields may be double-quoted, a doubled quote standing for one;
 //   text lines "YYYYMMDDHHMM REPORT": a 12-digit UTC time, blanks, the report.
 // The forms of NOAA's Integrated Surface Data are told apart in the same way: a record of
 // the full format, or a header of global-hourly CSV (see isd.hpp, isd_csv.hpp); their lines
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -85,6 +87,9 @@ struct ArchiveLine {
                                    // line in the ISD forms
     Skip skip = Skip::unreadable;  // when not ok
     std::string reason;            // when not ok: for the diagnostic
+    // METAR CSV: the position of the columns lat and lon, when both give one
+    bool has_position = false;
+    IsdPosition position;  // thousandths of a degree, north and east positive
 };
 
 class ArchiveReader {
@@ -103,6 +108,7 @@ class ArchiveReader {
     void give_line(std::string_view text, ArchiveLine& line);
     void read_text_line(std::string_view text, ArchiveLine& line);
     void read_csv_line(std::string_view text, ArchiveLine& line);
+    void read_csv_position(ArchiveLine& line);
 
     LineReader lines_;
     Form form_ = Form::undecided;
@@ -110,6 +116,8 @@ class ArchiveReader {
     std::size_t columns_ = 0;  // of the CSV header
     std::size_t valid_column_ = 0;
     std::size_t metar_column_ = 0;
+    std::optional<std::size_t> latitude_column_;
+    std::optional<std::size_t> longitude_column_;
     std::vector<std::string_view> fields_;  // of the current CSV line
     std::string unquoted_;                  // a quoted field with doubled quotes
     IsdCsvReader isd_csv_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <tuple>
 
 #include "common/calendar.hpp"
 #include "common/settings.hpp"
@@ -258,6 +259,24 @@ bool Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
     return true;
 }
 
+namespace {
+
+// A position in thousandths of a degree, east positive, to degrees with west positive.
+Position degrees_of(const IsdPosition& position) {
+    constexpr float kThousandths = 1000.0f;
+    return Position{static_cast<float>(position.latitude) / kThousandths,
+                    -static_cast<float>(position.longitude) / kThousandths};
+}
+
+// The position of an ISD record or of a line of a METAR CSV, if it gives one.
+template <typename Source>
+std::optional<Position> position_of(const Source& source) {
+    if (!source.has_position) return std::nullopt;
+    return degrees_of(source.position);
+}
+
+}  // namespace
+
 // One line of a METAR archive: its report decoded and added, or the line reported.
 void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
                                std::ostream& diagnostics) {
@@ -284,7 +303,9 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
     timed.special = report->special;
     timed.correction = report->correction;
     timed.fields = report->fields;
-    const Added added = add_report(report->station, timed);
+    timed.has_position = line.has_position;
+    timed.position = line.position;
+    const Added added = add_report(report->station, timed, position_of(line));
     if (added == Added::outside_calendar) {
         std::string message(name);
         message += ':';
@@ -297,19 +318,6 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
         diagnostics << message;
     }
 }
-
-namespace {
-
-// The position of an ISD record, if it gives one: thousandths of a degree, east positive,
-// to degrees with west positive.
-std::optional<Position> position_of(const IsdRecord& record) {
-    if (!record.has_position) return std::nullopt;
-    constexpr float kThousandths = 1000.0f;
-    return Position{static_cast<float>(record.position.latitude) / kThousandths,
-                    -static_cast<float>(record.position.longitude) / kThousandths};
-}
-
-}  // namespace
 
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
                              std::ostream& diagnostics, bool& reported_in_part) {
@@ -493,7 +501,7 @@ bool Importer::choose_by_call_letters(std::string& problem) {
     return true;
 }
 
-void Importer::take_isd_site(std::string_view id, Imported& station) {
+void Importer::take_site(std::string_view id, Imported& station) {
     const HourTable& table = *station.table;
     IsdPositions positions;
     const std::int64_t last = table.last_hour();
@@ -506,13 +514,11 @@ void Importer::take_isd_site(std::string_view id, Imported& station) {
         if (held->has_position) positions.add(held->position, held->utc_minutes);
     }
     station.site = positions.site();
+    // Only the records used give the heading its position: not those of a type skipped.
     const auto seen = seen_.find(id);
-    if (station.site && seen != seen_.end()) {
-        constexpr float kThousandths = 1000.0f;
-        seen->second.position =
-            Position{static_cast<float>(station.site->position.latitude) / kThousandths,
-                     -static_cast<float>(station.site->position.longitude) / kThousandths};
-    }
+    if (seen == seen_.end()) return;
+    seen->second.position =
+        station.site ? std::optional<Position>(degrees_of(station.site->position)) : std::nullopt;
 }
 
 // Whether the standard offset of the time zone is one whole quarter hour all through the
@@ -604,7 +610,7 @@ bool Importer::finish(std::string& problem) {
         }
         if (options_.zone != nullptr && !offset_holds(id, problem)) return false;
         count_hours(*station);
-        if (isd_read_) take_isd_site(id, *station);
+        take_site(id, *station);
     }
     return true;
 }
@@ -617,13 +623,45 @@ std::vector<std::string> Importer::stations() const {
     return ids;
 }
 
-void Importer::write(std::ostream& out, std::string_view station) const {
+std::string Importer::stray_years(std::string_view station) const {
     const Imported* target = imported(station);
-    if (target == nullptr || !target->table) return;
+    if (options_.years || target == nullptr || !target->table || target->table->empty()) return {};
     const HourTable& table = *target->table;
+    const std::int64_t first = table.first_hour();
+    const std::int64_t last = table.last_hour();
+    const int first_year = record_time(first).date.year;
+    const int last_year = record_time(last).date.year;
+    if (first_year == last_year) return {};
+    // the hours of the file in its first and in its last local year
+    const std::int64_t first_year_hours = last_hour_of(first_year) - first + 1;
+    const std::int64_t last_year_hours = last - first_hour_of(last_year) + 1;
+    const bool first_stray = first_year_hours < kHoursPerDay;
+    const bool last_stray = last_year_hours < kHoursPerDay;
+    if (!first_stray && !last_stray) return {};
+    const int from = first_year + (first_stray ? 1 : 0);
+    const int to = last_year - (last_stray ? 1 : 0);
+    std::string years = std::to_string(from);
+    if (to != from) years += '-' + std::to_string(to);
+    std::string text;
+    for (const auto& [stray, year, hours] : {std::tuple{first_stray, first_year, first_year_hours},
+                                             std::tuple{last_stray, last_year, last_year_hours}}) {
+        if (!stray) continue;
+        text += "obs2met-import: station ";
+        text.append(station);
+        text += ": the local year " + std::to_string(year) + " holds only ";
+        append_count(text, hours);
+        text += hours == 1 ? " hour" : " hours";
+        text += ", less than one whole day, so its yearly file would be empty: give --years " +
+                years + " for whole local years\n";
+    }
+    return text;
+}
+
+HeadingSite Importer::heading_site(std::string_view station) const {
     HeadingSite site;
     site.station = station;
-    site.offset_minutes = table.offset_minutes();
+    const Imported* target = imported(station);
+    site.offset_minutes = target != nullptr ? offset_of(*target) : kDefaultOffsetMinutes;
     if (options_.zone != nullptr && !options_.offset_minutes) site.zone = options_.zone->name();
     const auto seen = seen_.find(station);
     const std::optional<Position> position =
@@ -634,7 +672,14 @@ void Importer::write(std::ostream& out, std::string_view station) const {
         if (!site.xlat) site.xlat = position->xlat;
         if (!site.xlon) site.xlon = position->xlon;
     }
-    out << heading_line(site);
+    return site;
+}
+
+void Importer::write(std::ostream& out, std::string_view station) const {
+    const Imported* target = imported(station);
+    if (target == nullptr || !target->table) return;
+    const HourTable& table = *target->table;
+    out << heading_line(heading_site(station));
     const std::int64_t first =
         options_.years ? first_hour_of(options_.years->first) : table.first_hour();
     const std::int64_t last =

@@ -23,6 +23,7 @@
 #include "common/utc_offset.hpp"
 #include "import/archive.hpp"
 #include "import/hours.hpp"
+#include "import/records.hpp"
 #include "import/time_zone.hpp"
 
 namespace obs2met::import {
@@ -117,6 +118,13 @@ class Importer {
 
     // The stations to write (after finish gave ready), in the order of their ids.
     std::vector<std::string> stations() const;
+    // What the heading of one of them says of the site: the options' latitude and
+    // longitude, else the position most of its reports used carry (ISD, METAR CSV).
+    HeadingSite heading_site(std::string_view station) const;
+    // Without --years, a line for each of its first and last local years that holds less
+    // than one whole day (UTC years at an offset: their first or last hours), naming the
+    // year and the --years that leaves it out; empty when there is none.
+    std::string stray_years(std::string_view station) const;
     // The heading and the records of one of them.
     void write(std::ostream& out, std::string_view station) const;
     // "obs2met-import: station KATL, UTC-8: 8790 reports read, 8760 used; ..." (for ISD
@@ -164,7 +172,7 @@ class Importer {
     bool offset_holds(const std::string& id, std::string& problem) const;
     void count_hours(Imported& station) const;
     static void join_station(Imported& target, const Imported& other);
-    void take_isd_site(std::string_view id, Imported& station);
+    void take_site(std::string_view id, Imported& station);
 
     ImportOptions options_;
     std::string station_;  // chosen, or the first one read

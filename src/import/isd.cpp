@@ -1,6 +1,7 @@
 #include "import/isd.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -83,7 +84,7 @@ struct Group {
 };
 
 // clang-format off
-constexpr std::array<Group, 91> kGroups{{
+constexpr auto kGroups = std::to_array<Group>({
     // identifiers   length   format document item
     {"AA1", "AA4",  8},  // LIQUID-PRECIPITATION occurrence
     {"AB1", "AB1",  7},  // LIQUID-PRECIPITATION MONTHLY TOTAL
@@ -177,8 +178,35 @@ constexpr std::array<Group, 91> kGroups{{
     {"WD1", "WD1", 20},  // WATER-SURFACE-ICE-OBSERVATION
     {"WG1", "WG1", 11},  // WATER-SURFACE-ICE-HISTORICAL-OBSERVATION
     {"WJ1", "WJ1", 19},  // WATER-LEVEL-OBSERVATION
-}};
+});
 // clang-format on
+
+// The group lengths looked up at once: by the identifier's two letters (A to Z) and its
+// digit, from kGroups; 0 where it lists no group.
+constexpr std::size_t kLetters = 26;
+constexpr std::size_t kDigits = 10;
+using GroupLengths = std::array<std::uint8_t, kLetters * kLetters * kDigits>;
+
+constexpr std::size_t group_index(char first, char second, char digit) {
+    return (static_cast<std::size_t>(first - 'A') * kLetters +
+            static_cast<std::size_t>(second - 'A')) *
+               kDigits +
+           static_cast<std::size_t>(digit - '0');
+}
+
+constexpr GroupLengths kGroupLengths = [] {
+    GroupLengths lengths{};
+    for (const Group& group : kGroups) {
+        for (char digit = group.first[2]; digit <= group.last[2]; ++digit)
+            lengths[group_index(group.first[0], group.first[1], digit)] =
+                static_cast<std::uint8_t>(group.length);
+    }
+    return lengths;
+}();
+
+constexpr bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 // ---- Report types ----
 
@@ -216,6 +244,9 @@ constexpr std::string_view kMissingSpeed = "9999";
 constexpr std::string_view kMissingTemperature = "+9999";
 constexpr std::string_view kMissingHeight = "+99999";
 constexpr std::string_view kMissingBaseHeight = "99999";  // GF1: unsigned
+// AIR-TEMPERATURE-OBSERVATION air temperature: MIN -0932, MAX +0618 (tenths of a degree C).
+constexpr std::int32_t kLowestTemperatureTenths = -932;
+constexpr std::int32_t kHighestTemperatureTenths = 618;
 constexpr char kWindCalm = 'C';
 constexpr char kWindVariable = 'V';
 constexpr std::int32_t kHighestDirection = 360;
@@ -313,8 +344,10 @@ void read_temperature(std::string_view temperature, Quality& quality, Fields& fi
     const std::string_view value = temperature.substr(0, 5);
     if (value == kMissingTemperature) return;
     const std::optional<std::int32_t> tenths = signed_value(value, 4);
-    if (tenths && quality.accepts(temperature[5]))
-        fields.temperature = static_cast<std::int16_t>(*tenths);
+    // A value outside the format document's range (-9999 among them) is no temperature.
+    if (!tenths || *tenths < kLowestTemperatureTenths || *tenths > kHighestTemperatureTenths)
+        return;
+    if (quality.accepts(temperature[5])) fields.temperature = static_cast<std::int16_t>(*tenths);
 }
 
 // ---- Sky ----
@@ -420,6 +453,11 @@ Layer layer_of(std::string_view group, const LayerLayout& layout, Quality& quali
     return layer;
 }
 
+// A layer without its coverage, or, other than clear, without its height.
+bool is_missing_layer(const Layer& layer) {
+    return layer.cover == Cover::missing || (layer.cover != Cover::clear && !layer.height);
+}
+
 // The rank of a cloud layer's amount, FEW lowest.
 std::size_t amount_rank(Cover cover) {
     return static_cast<std::size_t>(cover) - static_cast<std::size_t>(Cover::few);
@@ -478,8 +516,7 @@ void write_sky(const std::array<Layer, kIsdLayerGroups>& layers, std::size_t cou
     };
     fields.layers = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (layers[i].cover == Cover::missing) return missing();
-        if (layers[i].cover != Cover::clear && !layers[i].height) return missing();
+        if (is_missing_layer(layers[i])) return missing();
     }
     if (count == 0) return missing();
 
@@ -527,6 +564,9 @@ char upper(char c) {
 // end of the record (what was read before stays).
 bool read_additional_data(std::string_view data, IsdElements& elements, std::string& reason) {
     while (data.size() >= kIdentifierLength) {
+        // Blanks at the end of a record are no identifier (a group may end in blanks of
+        // its own: it is read whole before).
+        if (without_trailing_blanks(data).empty()) return true;
         const std::string_view identifier = data.substr(0, kIdentifierLength);
         if (identifier == kRemarks || identifier == kElementQuality ||
             identifier == kOriginalObservation)
@@ -560,13 +600,10 @@ bool read_additional_data(std::string_view data, IsdElements& elements, std::str
 }  // namespace
 
 std::size_t isd_group_length(std::string_view identifier) {
-    if (identifier.size() != kIdentifierLength) return 0;
-    for (const Group& group : kGroups) {
-        if (identifier.substr(0, 2) == group.first.substr(0, 2) &&
-            identifier[2] >= group.first[2] && identifier[2] <= group.last[2])
-            return group.length;
-    }
-    return 0;
+    if (identifier.size() != kIdentifierLength || !is_upper(identifier[0]) ||
+        !is_upper(identifier[1]) || !is_digit(identifier[2]))
+        return 0;
+    return kGroupLengths[group_index(identifier[0], identifier[1], identifier[2])];
 }
 
 IsdClass isd_class(std::string_view report_type) {
@@ -598,14 +635,20 @@ Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCoun
 
     std::array<Layer, kIsdLayerGroups> layers{};
     std::size_t count = 0;
+    // A missing layer after the third is left out, as in a METAR; one of the first three
+    // makes the sky missing (write_sky).
+    const auto take = [&](const Layer& layer) {
+        if (count >= format::kMaxLayers && is_missing_layer(layer)) return;
+        layers[count++] = layer;
+    };
     if (elements.gd_count > 0) {
         for (std::size_t i = 0; i < elements.gd_count; ++i)
-            layers[count++] = layer_of(elements.gd[i], kSummationLayer, quality);
+            take(layer_of(elements.gd[i], kSummationLayer, quality));
     } else if (elements.ga_count > 0) {
         for (std::size_t i = 0; i < elements.ga_count; ++i)
-            layers[count++] = layer_of(elements.ga[i], kCoverLayer, quality);
+            take(layer_of(elements.ga[i], kCoverLayer, quality));
     } else if (!elements.gf.empty()) {
-        layers[count++] = layer_of(elements.gf, kConditionLayer, quality);
+        take(layer_of(elements.gf, kConditionLayer, quality));
     }
     write_sky(layers, count, fields);
     return fields;

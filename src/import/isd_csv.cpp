@@ -1,5 +1,6 @@
 #include "import/isd_csv.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -97,21 +98,31 @@ bool IsdCsvReader::pack(Column column, std::string& packed, std::string& reason)
     } else {
         widths = kConditionWidths;
     }
+    const std::size_t subfields =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+    const auto refuse = [&](const std::string& what) {
+        reason = "column ";
+        reason += kNames[column];
+        reason += ": ";
+        reason += excerpt(text);
+        reason += what;
+        reason += "; the element is missing";
+        packed.clear();
+        return false;
+    };
+    if (subfields != widths.size()) {
+        return refuse(" is " + std::to_string(subfields) +
+                      (subfields == 1 ? " subfield, not the " : " subfields, not the ") +
+                      std::to_string(widths.size()) + " of the full format");
+    }
     std::size_t at = 0;
     for (std::size_t k = 0; k < widths.size(); ++k) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
         const std::string_view part = text.substr(at, comma - at);
-        const bool last = k + 1 == widths.size();
-        if (part.size() != widths[k] || (last != (comma == text.size()))) {
-            reason = "column ";
-            reason += kNames[column];
-            reason += ": ";
-            reason += excerpt(text);
-            reason += " is not ";
-            reason += std::to_string(widths.size());
-            reason += " subfields of the full format; the element is missing";
-            packed.clear();
-            return false;
+        if (part.size() != widths[k]) {
+            return refuse(": its subfield " + std::to_string(k + 1) + " " + excerpt(part) + " is " +
+                          std::to_string(part.size()) + " characters, not the " +
+                          std::to_string(widths[k]) + " of the full format");
         }
         packed += part;
         at = comma + 1;

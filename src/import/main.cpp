@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "import/arguments.hpp"
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
     static_cast<void>(grow_stack());
     // Memory runs out only in the reduction's blocks or the buffers: one line, exit 1, and
     // the temporary file removed as the outputs unwind.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << obs2met::import::kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
     try {
         return import_from(argc, argv);
     } catch (const std::bad_alloc&) {

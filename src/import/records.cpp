@@ -26,8 +26,11 @@ constexpr std::size_t kLongestRecord = 64;
 // A record built in place.
 class Line {
   public:
+    // Right-aligned in its width; a text that fills it still gets one blank before it, so
+    // that no field runs into the one before.
     void right(std::string_view text, std::size_t width) {
         for (std::size_t n = text.size(); n < width; ++n) put(' ');
+        if (text.size() >= width && length_ > 0) put(' ');
         put(text);
     }
     void integer(int value, std::size_t width) {

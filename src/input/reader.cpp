@@ -105,6 +105,18 @@ bool read_common_line(ObservationReader& reader, RecordFields& fields) {
     return true;
 }
 
+// A line of plain fields separated by blanks next in the block, read before its line end is
+// looked for (an LF placed after what the block holds ends every scan).
+bool read_blank_separated(ObservationReader& reader, RecordFields& fields) {
+    char* const mark = reader.block.data() + reader.lines.end;
+    *mark = '\n';
+    const char* const after =
+        read_blank_separated_line(reader.block.data() + reader.lines.next, mark, fields);
+    if (after == nullptr) return false;
+    reader.lines.next = static_cast<std::size_t>(after - reader.block.data());
+    return true;
+}
+
 // Reads the next physical line and what it holds; false when the file has no character
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
@@ -180,7 +192,8 @@ void convert(ObservationReader& reader, const RecordFields& fields, Observation&
     // Wind direction: VRB draws a direction, a first character "-" marks it missing,
     // anything else is three digits.
     const std::string_view awd(fields.direction.data(), fields.direction.size());
-    if (awd == observation_format::kVariableDirection) {
+    next.variable = awd == observation_format::kVariableDirection;
+    if (next.variable) {
         next.wd_tmp = variable_wind_direction(static_cast<std::uint32_t>(reader.generator()));
     } else if (awd[0] == observation_format::kMissingDirection[0]) {
         next.wd_tmp = kMissingInt;
@@ -220,7 +233,7 @@ ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observa
     RecordFields fields;
     LineKind kind = LineKind::blank;
     for (;;) {
-        if (read_common_line(reader, fields)) {
+        if (read_common_line(reader, fields) || read_blank_separated(reader, fields)) {
             kind = LineKind::record;
         } else if (!read_line(reader, buffer, fields, kind, nullptr)) {
             break;

@@ -75,6 +75,17 @@ bool read_common_record(std::string_view line, RecordFields& fields);
 // shorter. The line holds no LF. A common record line is read by read_common_record.
 LineKind read_record_in_buffer(char* line, std::size_t size, RecordFields& fields);
 
+// A line of plain fields separated by blanks or tabs (any number of them), read straight
+// from a buffer before its line end is looked for: numbers in their short forms (a minus,
+// at most seven digits with a point among them; nine for an integer) or one or two dashes,
+// texts of letters, digits, dashes, plus signs and points (the sky also between
+// apostrophes). `first` is the line's first character and `mark` the end of what the
+// buffer holds, where the caller has placed an LF. Gives the place after the line's LF (a
+// CR right before it is part of the line end), the fields set as read_record sets them; or
+// nullptr when the line has another form or its LF is not in the buffer (the fields then in
+// no particular state).
+const char* read_blank_separated_line(const char* first, const char* mark, RecordFields& fields);
+
 // A line given in pieces, its line end not included.
 class LinePieces {
   public:

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -111,6 +112,11 @@ bool long_decimal_to_float(bool negative, const LongDecimal& decimal, std::int64
 bool decimal_to_float_slow(bool negative, std::uint64_t significand, std::int64_t exponent,
                            float& value);
 
+// The powers of ten that are exact floats, 10^0 to 10^10, by exponent.
+inline constexpr std::int64_t kLargestPower = 10;
+inline constexpr std::array<float, kLargestPower + 1> kPowersOfTen = {
+    1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // The nearest float to significand x 10^exponent, negated when `negative`; false when it is
 // too large for single precision. When the significand is at most 2^24 and the power of
 // ten is within 10^-10..10^10, both are exact floats and one correctly rounded
@@ -118,18 +124,121 @@ bool decimal_to_float_slow(bool negative, std::uint64_t significand, std::int64_
 inline bool decimal_to_float(bool negative, std::uint64_t significand, std::int64_t exponent,
                              float& value) {
     constexpr std::uint64_t kLargestSignificand = std::uint64_t{1} << 24;
-    constexpr std::int64_t kLargestPower = 10;
-    static constexpr float kPowersOfTen[kLargestPower + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     if (significand > kLargestSignificand || exponent < -kLargestPower ||
         exponent > kLargestPower) {
         return decimal_to_float_slow(negative, significand, exponent, value);
     }
     const float s = static_cast<float>(significand);
-    const float p = kPowersOfTen[exponent < 0 ? -exponent : exponent];
+    const float p = kPowersOfTen[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
     value = exponent < 0 ? s / p : s * p;
     if (negative) value = -value;
     return true;
+}
+
+// A cursor over a line held whole, the character after the line one that ends every field
+// (an LF): it gives its place as `p`, and the short forms of a number are read straight
+// from there, every character tested against one table (Cursor::ends_field).
+template <class Cursor>
+concept MarkedCursor = requires(Cursor& in) {
+    { in.p } -> std::same_as<const char*&>;
+    { Cursor::ends_field('0') } -> std::same_as<bool>;
+};
+
+// The short forms, nearly every number a file holds (years, dates, hours, tenths): an
+// optional minus and at most kShortDigits digits (kShortIntegerDigits for an integer), with
+// an optional point among a real's, up to the end of the field. They read to the values
+// the scans below give them; the scans read every other form. Each gives the place after
+// the number, or nullptr when the field has another form (nothing is set then).
+inline constexpr std::size_t kShortDigits = 7;         // below 2^24: an exact float
+inline constexpr std::size_t kShortIntegerDigits = 9;  // below 2^31
+
+// One or two digits up to the end of the field, as months, days and hours are: their
+// number, the place after them in `after`; -1 for any other field. A digit is not the end
+// mark, so the character after it is on the line or the mark.
+template <class Cursor>
+[[gnu::always_inline]] inline int one_or_two_digits(const char* p, const char*& after) {
+    if (!is_digit(p[0])) return -1;
+    const int first = p[0] - '0';
+    if (Cursor::ends_field(p[1])) {
+        after = p + 1;
+        return first;
+    }
+    if (!is_digit(p[1]) || !Cursor::ends_field(p[2])) return -1;
+    after = p + 2;
+    return first * 10 + (p[1] - '0');
+}
+
+// Four digits up to the end of the field, as years are: their number, the place after them
+// in `after`; -1 for any other field.
+template <class Cursor>
+[[gnu::always_inline]] inline int four_digits(const char* p, const char*& after) {
+    if (!is_digit(p[0]) || !is_digit(p[1]) || !is_digit(p[2]) || !is_digit(p[3]) ||
+        !Cursor::ends_field(p[4])) {
+        return -1;
+    }
+    after = p + 4;
+    return ((p[0] - '0') * 10 + (p[1] - '0')) * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+}
+
+// Tenths as the column reader takes them: an optional minus, one to three digits, a point
+// and one digit, up to the end of the field. The value is the tenths divided by ten, as the
+// scans convert it (a significand of at most four digits, one correctly rounded division).
+template <class Cursor>
+[[gnu::always_inline]] inline const char* short_tenths(const char* p, float& value,
+                                                       Dashes& dashes) {
+    const bool negative = *p == '-';
+    const char* point = p + (negative ? 1 : 0);
+    if (!is_digit(*point)) return nullptr;
+    int tenths = *point++ - '0';
+    for (int more = 0; more < 2 && is_digit(*point); ++more)
+        tenths = tenths * 10 + (*point++ - '0');
+    if (*point != '.' || !is_digit(point[1]) || !Cursor::ends_field(point[2])) return nullptr;
+    tenths = tenths * 10 + (point[1] - '0');
+    const float magnitude = static_cast<float>(tenths) / kPowersOfTen[1];
+    value = negative ? -magnitude : magnitude;
+    dashes = {negative, false};
+    return point + 2;
+}
+
+template <class Cursor>
+[[gnu::always_inline]] inline const char* short_real(const char* p, float& value, Dashes& dashes) {
+    const bool negative = *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    const char* const digits = q;
+    // Digits beyond the short ones wrap the significand around: the count then refuses it.
+    std::uint32_t significand = 0;
+    for (; is_digit(*q); ++q) significand = significand * 10 + static_cast<std::uint32_t>(*q - '0');
+    const char* const point = q;
+    std::size_t fraction = 0;
+    if (*q == '.') {
+        for (++q; is_digit(*q); ++q)
+            significand = significand * 10 + static_cast<std::uint32_t>(*q - '0');
+        fraction = static_cast<std::size_t>(q - point - 1);
+    }
+    // One digit at least, kShortDigits at most.
+    const auto count = static_cast<std::size_t>(point - digits) + fraction;
+    if (count - 1 >= kShortDigits || !Cursor::ends_field(*q)) return nullptr;
+    // The significand and 10^fraction are exact floats: one correctly rounded division, as
+    // decimal_to_float converts them.
+    float magnitude = static_cast<float>(significand);
+    if (fraction > 0) magnitude /= kPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    dashes = {negative, false};
+    return q;
+}
+
+template <class Cursor>
+[[gnu::always_inline]] inline const char* short_integer(const char* p, int& value, Dashes& dashes) {
+    const bool negative = *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    const char* const digits = q;
+    std::uint32_t magnitude = 0;
+    for (; is_digit(*q); ++q) magnitude = magnitude * 10 + static_cast<std::uint32_t>(*q - '0');
+    const auto count = static_cast<std::size_t>(q - digits);
+    if (count - 1 >= kShortIntegerDigits || !Cursor::ends_field(*q)) return nullptr;
+    value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+    dashes = {negative, false};
+    return q;
 }
 
 enum class Lead {

@@ -59,7 +59,8 @@ struct DayLines {
 }  // namespace
 
 void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& imiss,
-                std::ostream& yearly, std::ostream& log, std::ostream& console) {
+                std::ostream& yearly, std::ostream& log, std::ostream& console,
+                const MixingHours* hours) {
     DayLines lines(lyr, heights);
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
@@ -85,6 +86,10 @@ void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& im
                 put_field<kSpeed>(record, grid.ws(month, day, hour));
                 put_field<kTemperature>(record, kelvin);
                 put_field<kClass>(record, kst);
+                if (hours != nullptr) {
+                    put_field<kRuralHeight>(record, hours->rural(month, day, hour));
+                    put_field<kUrbanHeight>(record, hours->urban(month, day, hour));
+                }
             }
             write_all(yearly, lines.text.data(), lines.text.size());
         }

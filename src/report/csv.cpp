@@ -5,6 +5,7 @@
 
 #include "common/calendar.hpp"
 #include "report/gaps.hpp"
+#include "report/mixing.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 
@@ -21,17 +22,6 @@ std::string speed_label(int speed_class) {
 std::string thousandths_percent(long long part, long long whole) {
     if (whole == 0) return {};
     return decimal_text(rounded_mean(part * 100000, whole), 3);
-}
-
-// A file name as a CSV field: quoted when it holds a comma, a quote or a line end.
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 // The rows of one file (or of all): class by class, every sector and speed class, then
@@ -115,10 +105,26 @@ void write_sums(std::ostream& csv, const HourSums& sums, bool extremes) {
         csv << ',' << temperature_min_text(sums) << ',' << temperature_max_text(sums) << ','
             << sums.stand_in_hours;
     }
-    csv << '\n';
+}
+
+// With soundings, the monthly and diurnal tables end with the mean heights, m.
+constexpr std::string_view kMixingColumns = ",rural_height_mean,urban_height_mean";
+
+void write_mixing_means(std::ostream& csv, const MixingSums& sums) {
+    csv << ',' << rural_mean_text(sums) << ',' << urban_mean_text(sums);
 }
 
 }  // namespace
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 void write_joint_frequency(std::ostream& csv, const Report& report) {
     csv << "year,file,stability,sector,speed,hours,percent\n";
@@ -141,12 +147,15 @@ void write_wide_joint_frequency(std::ostream& csv, const Report& report) {
 }
 
 void write_monthly(std::ostream& csv, const Report& report) {
+    const bool mixing = from_soundings(report);
     csv << "file,year,month,hours,hours_written,percent_written,calm_percent,speed_mean,"
            "speed_max,temperature_mean,temperature_min,temperature_max,"
-           "temperature_standin_hours\n";
+           "temperature_standin_hours"
+        << (mixing ? kMixingColumns : "") << '\n';
     for (const YearSection& section : report.years) {
         const std::optional<int> year = section.stats.year;
         const auto months = monthly_sums(section.stats);
+        const auto heights = monthly_mixing(section.stats);
         for (int month = 1; month <= kMonthsInYear; ++month) {
             const HourSums& sums = months[static_cast<std::size_t>(month - 1)];
             const int hours = year ? days_in_month(*year, month) * 24 : 0;
@@ -154,19 +163,26 @@ void write_monthly(std::ostream& csv, const Report& report) {
             if (year) csv << hours;
             csv << ',' << sums.hours << ',' << percent_field(sums.hours, hours);
             write_sums(csv, sums, true);
+            if (mixing) write_mixing_means(csv, heights[static_cast<std::size_t>(month - 1)]);
+            csv << '\n';
         }
     }
 }
 
 void write_diurnal(std::ostream& csv, const Report& report) {
-    csv << "file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean\n";
+    const bool mixing = from_soundings(report);
+    csv << "file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean"
+        << (mixing ? kMixingColumns : "") << '\n';
     for (const YearSection& section : report.years) {
         const auto by_hour = diurnal_sums(section.stats);
+        const auto heights = diurnal_mixing(section.stats);
         for (int hour = 1; hour <= 24; ++hour) {
             const HourSums& sums = by_hour[static_cast<std::size_t>(hour - 1)];
             csv << csv_field(section.file) << ',' << year_field(section) << ',' << hour << ','
                 << sums.hours;
             write_sums(csv, sums, false);
+            if (mixing) write_mixing_means(csv, heights[static_cast<std::size_t>(hour - 1)]);
+            csv << '\n';
         }
     }
 }
@@ -227,6 +243,32 @@ void write_gaps(std::ostream& csv, const Report& report) {
                     << run_hour_text(year, run.first + run.hours - 1) << ',' << run.hours << '\n';
             }
         }
+    }
+}
+
+void write_years(std::ostream& csv, const Report& report) {
+    csv << "file,year,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,"
+           "temperature_mean,temperature_min,temperature_max";
+    for (int slot = 0; slot < kLetterClasses; ++slot) {
+        const char letter = kClassNames[static_cast<std::size_t>(slot)][0];
+        csv << ",class_" << static_cast<char>(letter - 'A' + 'a');
+    }
+    csv << '\n';
+    for (const YearSection& section : report.years) {
+        const YearStats& stats = section.stats;
+        const HourSums sums = year_sums(stats);
+        const int hours = stats.year ? hours_in_year(*stats.year) : 0;
+        csv << csv_field(section.file) << ',' << year_field(section) << ',';
+        if (stats.year) csv << hours;
+        csv << ',' << stats.hours_written << ',' << percent_field(stats.hours_written, hours) << ','
+            << percent_field(sums.calms, sums.hours) << ',' << speed_mean_text(sums) << ','
+            << speed_max_text(sums) << ',' << temperature_mean_text(sums) << ','
+            << temperature_min_text(sums) << ',' << temperature_max_text(sums);
+        for (int slot = 0; slot < kLetterClasses; ++slot)
+            csv << ','
+                << percent_field(stats.class_hours[static_cast<std::size_t>(slot)],
+                                 stats.hours_written);
+        csv << '\n';
     }
 }
 

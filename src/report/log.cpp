@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/characters.hpp"
 #include "common/settings.hpp"
 #include "report/fields.hpp"
 #include "report/lines.hpp"
@@ -32,6 +33,11 @@ std::string columns(std::size_t first, std::size_t last) {
 
 std::string_view trim_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trim_left(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     return text;
 }
 
@@ -123,6 +129,50 @@ bool read_missing_day(std::string_view line, std::vector<LogYear>& years, std::s
     return true;
 }
 
+// A day's mixing heights: the date, the source, the sounding (or blanks), the two
+// temperatures and the three heights, in their columns.
+bool read_mixing_day(std::string_view line, std::vector<LogYear>& years, std::string& reason) {
+    const std::size_t year_column = kMixingDayLabel.size();
+    const auto year = int_at(line, year_column, kMixingDayYearWidth);
+    const auto month = int_at(line, year_column + kMixingDayYearWidth, kMixingDayDateWidth);
+    const auto day =
+        int_at(line, year_column + kMixingDayYearWidth + kMixingDayDateWidth, kMixingDayDateWidth);
+    if (line.size() != kMixingDayLength || !year || !month || !day)
+        return fail(reason, "mixing-height line without year, month and day in " +
+                                columns(year_column, kMixingSourceColumn) + ", or not " +
+                                std::to_string(kMixingDayLength) + " characters long");
+    if (!is_date(*year, *month, *day))
+        return fail(reason, "mixing-height line for " + date_text({*year, *month, *day}) +
+                                ", not a day of the calendar");
+    const std::string_view source_text =
+        trim_left(line.substr(kMixingSourceColumn, kMixingSourceWidth));
+    const auto source = std::find(kMixingSources.begin(), kMixingSources.end(), source_text);
+    std::array<std::optional<int>, 3> heights{};
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        heights[i] = int_at(line, kMixingHeightColumn + i * kMixingHeightWidth, kMixingHeightWidth);
+    const std::string_view sounding = line.substr(kMixingSoundingColumn, kMixingSoundingWidth);
+    const bool sounding_read = source == kMixingSources.begin() + 2
+                                   ? trim_right(sounding).empty()
+                                   : sounding[0] == ' ' && all_digits(sounding.substr(1));
+    const bool temperatures_read =
+        parse_real_field(line.substr(kMixingTemperatureColumn, kMixingTemperatureWidth), 1) &&
+        parse_real_field(line.substr(kMixingTemperatureColumn + kMixingTemperatureWidth,
+                                     kMixingTemperatureWidth),
+                         1);
+    if (source == kMixingSources.end() || !sounding_read || !temperatures_read || !heights[0] ||
+        !heights[1] || !heights[2])
+        return fail(reason, "mixing-height line for " + date_text({*year, *month, *day}) +
+                                " without its source (own, fill, const), sounding, "
+                                "temperatures and three heights in their columns");
+    year_entry(years, *year)
+        .mixing_days.push_back({{*year, *month, *day},
+                                static_cast<MixingSource>(source - kMixingSources.begin()),
+                                *heights[0],
+                                *heights[1],
+                                *heights[2]});
+    return true;
+}
+
 // The settings line: every key=value item read as the option of that name.
 bool read_settings(std::string_view line, std::optional<RecordedSettings>& settings,
                    std::string& reason) {
@@ -150,6 +200,8 @@ bool read_line_of_log(std::string_view text, std::size_t number, LogReading& rea
     }
     if (text.substr(0, kMissingDayLabel.size()) == kMissingDayLabel)
         return read_missing_day(text, reading.years, reason);
+    if (text.substr(0, kMixingDayLabel.size()) == kMixingDayLabel)
+        return read_mixing_day(text, reading.years, reason);
     return fail(reason, "neither a substitution line nor a missing-data line");
 }
 

@@ -1,8 +1,9 @@
 // Reading the substitution log (its layout: common/log_format.hpp): the heading, the
 // settings line that obs2met writes in line 2 when a setting differs from its default,
-// one line per filled hour (" WS     replaced at 2000   3 10  4    7.00 HOUR ") and one
-// line per day left out (" *** Missing data for : 2001  3  3"), grouped by the year that
-// each line names.
+// one line per filled hour (" WS     replaced at 2000   3 10  4    7.00 HOUR "), one
+// line per day's mixing heights in a run with soundings (" Mixing heights for : 2015  6
+// 3   own 2015060300   19.0   29.6    50   141  2592") and one line per day left out
+// (" *** Missing data for : 2001  3  3"), grouped by the year that each line names.
 #pragma once
 
 #include <array>
@@ -36,12 +37,27 @@ struct Fill {
     long long value = 0;  // the new value, scaled by 10^decimals of its quantity
 };
 
+// Where a day's mixing heights came from, as the log's daily line names it (the order of
+// log_format::kMixingSources).
+enum class MixingSource { own, fill, constant };
+inline constexpr int kMixingSourceCount = static_cast<int>(log_format::kMixingSources.size());
+
+// One day's mixing heights (a run with soundings writes a line for every day of a year).
+struct MixingDayLine {
+    Date date;
+    MixingSource source = MixingSource::constant;
+    int rural_morning = 0;  // metres
+    int urban_morning = 0;
+    int afternoon = 0;
+};
+
 struct LogYear {
     int year = 0;
     // substitutions[quantity][method]
     std::array<std::array<int, kMethodCount>, kQuantityCount> substitutions{};
-    std::vector<Fill> fills;            // in the log's order
-    std::vector<Date> incomplete_days;  // the days the log reports missing data for
+    std::vector<Fill> fills;                 // in the log's order
+    std::vector<Date> incomplete_days;       // the days the log reports missing data for
+    std::vector<MixingDayLine> mixing_days;  // with soundings: one per day, in the log's order
 };
 
 struct LogReading {

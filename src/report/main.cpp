@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "report/command_line.hpp"
@@ -35,9 +37,7 @@ int answer(const obs2met::CommandLine& command_line, std::string_view usage) {
     return written ? obs2met::kExitSuccess : obs2met::kExitFatal;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int report_from(int argc, char** argv) {
     using namespace obs2met::report;
     std::string problem;
     const auto command = read_report_command(argc, argv, problem);
@@ -69,4 +69,22 @@ int main(int argc, char** argv) {
         return obs2met::kExitFatal;
     }
     return obs2met::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out is one line and exit 1; the outputs unwind, their temporaries
+    // removed.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
+    try {
+        return report_from(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
 }

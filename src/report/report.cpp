@@ -13,7 +13,10 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
+#include "report/page_parts.hpp"
+#include "report/sha256.hpp"
 
 namespace obs2met::report {
 
@@ -38,15 +41,17 @@ std::string where(const fs::path& directory) {
 
 // A shared lock: reports may read together, but not while obs2met writes.
 bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
-    return lock.lock(directory, DirectoryLock::Kind::shared, {"the directory", "a run of obs2met"},
-                     error);
+    return lock.lock(directory, DirectoryLock::Kind::shared,
+                     {"the directory", "a run of obs2met", ""}, error);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
 bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
-                     {"the output directory", "a run of obs2met or another report"}, error);
+                     {"the output directory", "a run of obs2met or another report",
+                      "a report reading the files there"},
+                     error);
 }
 
 // Reads the file `name` with `read`; false with `error` naming the file when it cannot
@@ -177,6 +182,10 @@ namespace {
 
 using Writer = void (*)(std::ostream&, const Report&);
 
+void write_screening_of(std::ostream& csv, const Report& report) {
+    write_screening(csv, report.screening);
+}
+
 // The writer of each file of the report.
 constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
     {kPageFile, write_page},
@@ -186,6 +195,9 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
+    {kYearsFile, write_years},
+    {kObservedFile, write_observed},
+    {kScreeningFile, write_screening_of},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -199,23 +211,57 @@ static_assert(writes_every_report_file());
 
 }  // namespace
 
+namespace {
+
+// Writes one output with `write`; false with `error` naming the file when it cannot.
+template <typename Write>
+bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
+                  std::string& error) {
+    std::string reason;
+    OutputFile* file = outputs.create(name, reason);
+    if (file == nullptr) {
+        error = file_problem("cannot create", shown(directory, name), reason);
+        return false;
+    }
+    std::ostream stream(file);
+    write(stream);
+    stream.flush();
+    if (!file->close()) {
+        error = file_problem("cannot write", shown(directory, name), file->error());
+        return false;
+    }
+    return true;
+}
+
+// The pages of years that an earlier report left and this one does not write describe
+// what is no longer the run: the commit removes them.
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+    std::vector<std::string> stale;
+    std::error_code ignored;
+    for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        const std::string entry = it->path().filename().string();
+        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+    }
+    std::sort(stale.begin(), stale.end());
+    for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
+}
+
+}  // namespace
+
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
-    for (const auto& [name, write] : kWriters) {
-        std::string reason;
-        OutputFile* file = outputs.create(name, reason);
-        if (file == nullptr) {
-            error = file_problem("cannot create", shown(directory, name), reason);
-            return false;
-        }
-        std::ostream stream(file);
-        write(stream, report);
-        stream.flush();
-        if (!file->close()) {
-            error = file_problem("cannot write", shown(directory, name), file->error());
-            return false;
-        }
+    for (const auto& writer : kWriters) {
+        const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
+        if (!write_output(directory, writer.first, outputs, whole, error)) return false;
     }
+    for (const YearSection& section : report.years) {
+        if (!page::has_own_page(report, section)) continue;
+        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+            return false;
+    }
+    ask_stale_year_pages(directory, outputs);
     return true;
 }
 
@@ -271,7 +317,9 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
     }
-    if (settings.mixing_heights) context.heights = heights_in_tenths(*settings.mixing_heights);
+    context.heights_vary = !settings.soundings.empty();
+    if (settings.mixing_heights && !context.heights_vary)
+        context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
     return find_yearly_files(directory, settings.yearly_names, context, found, error);
 }
@@ -295,6 +343,95 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
                "; its station, site, settings and substitutions are left out";
     }
     return {};
+}
+
+// The size and SHA-256 of the file `name`, read once more in blocks under the lock that
+// keeps it as it was read; false with `error` naming the file when it cannot be.
+bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
+                 std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = file_problem("cannot open", shown(directory, name), file.error());
+        return false;
+    }
+    std::istream in(&file);
+    Sha256 sha;
+    std::uintmax_t bytes = 0;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        sha.add(std::string_view(block.data(), got));
+        bytes += got;
+    }
+    if (!file.error().empty()) {
+        error = file_problem("cannot read", shown(directory, name), file.error());
+        return false;
+    }
+    files.push_back({std::string(name), bytes, sha.hex_digest()});
+    return true;
+}
+
+// Every file read, the observation file too when it was read: a failure to read it again
+// is no failure of the report, as the screening never is one.
+bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+    std::error_code ignored;
+    const auto present = [&](std::string_view name) {
+        return fs::is_regular_file(directory / name, ignored);
+    };
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+        return false;
+    for (const YearSection& section : report.years) {
+        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+    }
+    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, error))
+        return false;
+    const ObservationFile& observations = report.observations;
+    if (observations.read_through) {
+        std::string not_read_again;
+        digest_file(directory, observations.name, report.files_read, not_read_again);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The observation file: given, else the one the log records, else the default name.
+void read_observations_of(const ReportOptions& options, Report& report) {
+    ObservationFile& file = report.observations;
+    fs::path name = options.observations;
+    file.source = ObservationSource::given;
+    if (name.empty() && !report.settings.input.empty()) {
+        name = report.settings.input;
+        file.source = ObservationSource::log;
+    }
+    if (name.empty()) {
+        name = std::string(kObservationFile);
+        file.source = ObservationSource::fallback;
+    }
+    file.name = name.string();
+    read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    report.screening = screen(file, options.screening);
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
 }
 
 }  // namespace
@@ -330,7 +467,8 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return true;
+    read_observations_of(options, report);
+    return digest_files(directory, report, error);
 }
 
 fs::path output_directory(const ReportOptions& options) {
@@ -407,6 +545,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     Report report;
     if (!read_report(options, report, error)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
+    if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

@@ -62,6 +62,29 @@ void keep(std::string_view key, const Settings& read, RecordedSettings& settings
     if (key == kCheckYearKey) settings.check_year = read.check_year;
     if (key == kYearlyNamesKey) settings.yearly_names = read.yearly_names;
     if (key == kInputKey) settings.input = read.input.string();
+    if (key == kSoundingsKey) settings.soundings = read.soundings;
+    if (key == kSoundingStationKey) settings.sounding_station = read.sounding_station;
+    if (key == kSoundingHourKey) settings.sounding_hour = read.sounding_hour;
+}
+
+// The soundings' items of a log, shown after the settings of the table.
+void show_soundings(const RecordedSettings& log, SettingsInEffect& effect) {
+    if (!log.soundings) return;
+    effect.soundings = *log.soundings;
+    effect.sounding_station = log.sounding_station.value_or("");
+    effect.sounding_hour = log.sounding_hour.value_or(0);
+    const std::string hour{static_cast<char>('0' + effect.sounding_hour / 10),
+                           static_cast<char>('0' + effect.sounding_hour % 10),
+                           ' ',
+                           'U',
+                           'T',
+                           'C'};
+    effect.shown.push_back({std::string(kSoundingsKey), effect.soundings, SettingSource::log, {}});
+    if (log.sounding_station)
+        effect.shown.push_back(
+            {std::string(kSoundingStationKey), effect.sounding_station, SettingSource::log, {}});
+    if (log.sounding_hour)
+        effect.shown.push_back({std::string(kSoundingHourKey), hour, SettingSource::log, {}});
 }
 
 }  // namespace
@@ -70,7 +93,8 @@ bool set_setting(RecordedSettings& settings, std::string_view key, std::string_v
                  bool keep_unknown, std::string& reason) {
     // Only a log records the station (the observation file's heading named it) and the
     // observation file obs2met was given.
-    const bool log_only = key == kStationKey || key == kInputKey;
+    const bool log_only = key == kStationKey || key == kInputKey || key == kSoundingsKey ||
+                          key == kSoundingStationKey || key == kSoundingHourKey;
     const SettingEntry* setting = log_only && !keep_unknown ? nullptr : find_setting(key);
     if (setting == nullptr) {
         if (!keep_unknown) {
@@ -116,6 +140,7 @@ SettingsInEffect settings_in_effect(const RecordedSettings& given,
         }
         effect.shown.push_back(std::move(shown));
     }
+    if (log) show_soundings(*log, effect);
     if (log) {
         for (const auto& [key, value] : log->unknown)
             effect.shown.push_back({key, value, SettingSource::log, {}});

@@ -24,6 +24,11 @@ struct RecordedSettings {
     std::optional<int> check_year;
     std::optional<YearlyNames> yearly_names;
     std::optional<std::string> input;  // the observation file obs2met was given (--input)
+    // The soundings the mixing heights came from: the file as the log names it, the
+    // upper-air station and the UTC hour of the morning soundings.
+    std::optional<std::string> soundings;
+    std::optional<std::string> sounding_station;
+    std::optional<int> sounding_hour;
     std::vector<std::pair<std::string, std::string>> unknown;  // keys the report does not know
 };
 
@@ -58,6 +63,11 @@ struct SettingsInEffect {
     YearlyNames yearly_names;  // the pattern, or the five fixed names by position
     std::string station;       // the log's station, empty when it names none
     std::string input;         // the observation file the log records, empty when none
+    // The log's soundings (empty: the run wrote the two constant heights on every record),
+    // their station and the UTC hour of the morning soundings.
+    std::string soundings;
+    std::string sounding_station;
+    int sounding_hour = 0;
     std::optional<Site> site;  // when latitude, longitude and UTC offset are all known
 };
 

@@ -31,7 +31,7 @@ void HourSums::add(const WrittenHour& hour) {
     }
     // A temperature that holds the missing code is no temperature; the page names the hour.
     if (hour.temperature > kMissingAboveCelsius) return;
-    if (hour.temperature == kStandInTenths) {
+    if (hour.stand_in) {
         ++stand_in_hours;
         return;
     }
@@ -54,6 +54,15 @@ std::array<HourSums, 24> diurnal_sums(const YearStats& stats) {
 
 HourSums year_sums(const YearStats& stats) {
     return sums_by<1>(stats, [](const WrittenHour&) { return std::size_t{0}; })[0];
+}
+
+std::vector<HourSums> daily_sums(const YearStats& stats) {
+    if (!stats.year) return {};
+    const int year = *stats.year;
+    std::vector<HourSums> days(static_cast<std::size_t>(days_in_year(year)));
+    for (const WrittenHour& hour : stats.written)
+        days[static_cast<std::size_t>(day_of_year({year, hour.month, hour.day}) - 1)].add(hour);
+    return days;
 }
 
 std::string speed_mean_text(const HourSums& sums) {

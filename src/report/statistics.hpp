@@ -1,12 +1,13 @@
 // Wind speed and temperature statistics of groups of hours: a month, an hour of the day,
 // the whole year. A calm is an hour below 0.5 m/s, as the roses count it; an hour whose
-// speed holds the missing code has no speed; an hour at exactly the 25.0 C that obs2met
-// writes for a missing temperature is counted apart and left out of the temperature
-// figures (a measured 25.0 C cannot be told from it).
+// speed holds the missing code has no speed; an hour taken for the 25.0 C that obs2met
+// writes for a missing temperature (WrittenHour::stand_in) is counted apart and left out
+// of the temperature figures.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "report/yearly.hpp"
 
@@ -18,7 +19,7 @@ struct HourSums {
     int speed_hours = 0;            // with a speed
     long long speed_sum = 0;        // 1e-4 m/s
     long long speed_max = 0;        // 1e-4 m/s
-    int temperature_hours = 0;      // not at the stand-in
+    int temperature_hours = 0;      // not taken for the stand-in
     long long temperature_sum = 0;  // tenths of a degree Celsius
     long long temperature_min = 0;
     long long temperature_max = 0;
@@ -31,6 +32,8 @@ struct HourSums {
 std::array<HourSums, kMonthsInYear> monthly_sums(const YearStats& stats);
 std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
 HourSums year_sums(const YearStats& stats);
+// [day of the year - 1] of a year that is known; empty when it is not.
+std::vector<HourSums> daily_sums(const YearStats& stats);
 
 // The figures as the page and the tables write them, rounded half away from zero; empty
 // when there is no hour to rest on: m/s with two decimals, degrees Celsius with one (the

@@ -107,6 +107,7 @@ std::string FileReader::take_year(const HourRecord& record, std::size_t number) 
 }
 
 std::string FileReader::take_heights(const HourRecord& record) {
+    if (context.heights_vary) return {};
     const Heights found{record.rural_height, record.urban_height};
     const std::optional<Heights> wanted = context.heights ? context.heights : stats.heights;
     if (!wanted) {
@@ -161,7 +162,10 @@ void FileReader::count(const HourRecord& record) {
                            class_slot(record.kst),
                            wind_of(record.vector, record.speed),
                            record.speed,
-                           celsius};
+                           celsius,
+                           record.rural_height,
+                           record.urban_height,
+                           celsius == kStandInTenths};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];

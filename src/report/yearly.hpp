@@ -2,7 +2,8 @@
 // keeping what a data-completeness report needs: every hour written with its class and
 // wind, the days left out, the temperature range and the mixing heights.
 //
-// Every record of a file carries the same year and the same two mixing heights; each
+// Every record of a file carries the same year and, unless the run took them from
+// soundings, the same two mixing heights; each
 // hour appears at most once and must be a real hour of the Gregorian calendar. A line
 // longer than a record (48 columns and a CR) is malformed as soon as it passes that
 // length, so that any file is read in bounded memory.
@@ -83,6 +84,7 @@ struct YearlyContext {
                                      // %Y, two (19yy, 20yy) for one with %y alone
     std::vector<int> log_years;      // the years the log names
     std::optional<Heights> heights;  // the settings' heights, when they are known
+    bool heights_vary = false;       // the run took the heights from soundings: any hour's
 };
 
 // The year of records whose year field holds `yy`: the name's year when the name names
@@ -102,8 +104,14 @@ struct WrittenHour {
     int hour = 0;  // 1..24
     int class_slot = 0;
     Wind wind;
-    long long speed = 0;        // 1e-4 m/s, as written (the missing code included)
-    long long temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
+    long long speed = 0;         // 1e-4 m/s, as written (the missing code included)
+    long long temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
+    long long rural_height = 0;  // tenths of a metre
+    long long urban_height = 0;
+    // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
+    // such hour when the file is read, then only those whose observed temperature was
+    // missing once the observation file is read.
+    bool stand_in = false;
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.

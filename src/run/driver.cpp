@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -19,6 +21,8 @@
 #include "output/console.hpp"
 #include "output/yearly.hpp"
 #include "run/grid.hpp"
+#include "soundings/igra.hpp"
+#include "soundings/mixing_year.hpp"
 #include "substitution/pass.hpp"
 
 namespace obs2met {
@@ -52,6 +56,9 @@ struct RunState {
     bool check_year_reached = false;  // a record of the check year was read
     StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
+    // With soundings: their morning profiles and the hours' mixing heights of the year.
+    std::unique_ptr<SoundingArchive> soundings;
+    std::unique_ptr<MixingHours> mixing_hours;
 
     DirectoryLock lock;
     InputFile observation_file;
@@ -116,6 +123,18 @@ bool outputs_healthy(RunState& state) {
     return true;
 }
 
+// The year's mixing heights from the soundings, with a note when no day had its own.
+void mix_soundings_year(RunState& state, int lyr) {
+    const Settings& settings = state.settings;
+    const int own = mix_year(*state.grid, lyr, settings.site, settings.mixing_heights,
+                             *state.soundings, *state.mixing_hours, state.log);
+    if (own > 0) return;
+    state.notes.push_back(printable(settings.soundings) + ": no day of " + std::to_string(lyr) +
+                          " has mixing heights of its own (a usable morning sounding and the "
+                          "day's temperatures): the year carries the constant mixing heights " +
+                          mixing_heights_text(settings.mixing_heights));
+}
+
 // Finishes the collected year lyr, in this order: open its yearly file, set the calendar,
 // substitution, derivation and output passes, reset the grid, close the file, report.
 bool finish_year(RunState& state, int lyr) {
@@ -130,9 +149,11 @@ bool finish_year(RunState& state, int lyr) {
     const int days_left_out_before = state.imiss;
     set_calendar_year(grid, lyr);
     substitute_year(grid, lyr, state.substitutions, state.log, state.console);
+    if (state.soundings) mix_soundings_year(state, lyr);
     derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
                 state.check);
-    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console);
+    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console,
+               state.mixing_hours.get());
     reset(grid);
 
     if (!yearly_file->close()) {
@@ -235,7 +256,9 @@ bool close_and_commit(RunState& state) {
 bool lock_directory(RunState& state) {
     std::string error;
     if (!state.lock.lock(state.directory, DirectoryLock::Kind::exclusive,
-                         {"the directory", "another run of obs2met"}, error)) {
+                         {"the directory", "another run of obs2met",
+                          "obs2met-report, which is reading the run's files"},
+                         error)) {
         return fail(state, std::move(error));
     }
     // A commit that a kill cut short is finished first, so that the set is one run's. Its
@@ -328,6 +351,57 @@ bool names_fit(RunState& state) {
                            "; nothing is written");
 }
 
+// Great-circle distance between two points given in degrees north and east, km.
+double distance_km(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kEarthRadius = 6371.0;  // km
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    // Half the differences of latitude and longitude, radians.
+    const double half_dlat = (lat2 - lat1) * kRadiansPerDegree / 2.0;
+    const double half_dlon = (lon2 - lon1) * kRadiansPerDegree / 2.0;
+    // The haversine of the central angle.
+    const double h = std::sin(half_dlat) * std::sin(half_dlat) +
+                     std::cos(lat1 * kRadiansPerDegree) * std::cos(lat2 * kRadiansPerDegree) *
+                         std::sin(half_dlon) * std::sin(half_dlon);
+    // The central angle, radians.
+    const double angle = 2.0 * std::asin(std::min(1.0, std::sqrt(h)));
+    return kEarthRadius * angle;
+}
+
+// The line that names the sounding station, where it is and which soundings are used:
+// "NAME: sounding station AUM00011035 at 48.2486N 16.3564E, 12.3 km from the site;
+// morning soundings of 00 UTC (01:00 local standard time)".
+std::string station_note(const Settings& settings, const SoundingArchive& archive) {
+    const double lat = archive.latitude / 10000.0;
+    const double lon = archive.longitude / 10000.0;
+    const double km =
+        distance_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
+    const int hour = archive.morning_hour;
+    const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": sounding station %s at %.4f%c %.4f%c, %.1f km from the site; morning "
+                  "soundings of %02d UTC (%02d:%02d local standard time)",
+                  archive.station.c_str(), std::fabs(lat), lat < 0.0 ? 'S' : 'N', std::fabs(lon),
+                  lon < 0.0 ? 'W' : 'E', km, hour, local / 60, local % 60);
+    return printable(settings.soundings) + text;
+}
+
+// The soundings' file, read and checked whole before anything is written.
+bool read_soundings_file(RunState& state) {
+    Settings& settings = state.settings;
+    const int offset = settings.site.utc_offset_minutes;
+    if (!settings.sounding_hour) settings.sounding_hour = morning_hour(offset);
+    state.soundings = std::make_unique<SoundingArchive>();
+    std::string reason;
+    if (!read_soundings(settings.directory / settings.soundings, printable(settings.soundings),
+                        *settings.sounding_hour, offset, *state.soundings, reason))
+        return fail(state, std::move(reason));
+    settings.sounding_station = state.soundings->station;
+    state.mixing_hours = std::make_unique<MixingHours>();
+    state.notes.push_back(station_note(settings, *state.soundings));
+    return true;
+}
+
 // Start-up: the observation file and its heading (and the settings it carries), the log
 // and its heading, the check file, the grid.
 bool start_up(RunState& state, ObservationReader& reader, std::istream& observations) {
@@ -347,12 +421,20 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
         }
         return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
     }
+    // The reader ends lines at LF alone: a file of CR line ends would be one long heading.
+    if (heading_text.find('\r') != std::string::npos) {
+        return fail(state, observation_name +
+                               ":1: the heading line holds a carriage return that ends no line: "
+                               "the file's lines end with CR alone; convert them to LF or CR LF "
+                               "line ends; nothing is written");
+    }
     if (heading == HeadingStatus::reads_as_record) {
         state.notes.push_back(observation_name +
                               ":1: warning: the heading line reads as an observation record; it "
                               "is skipped as the heading (line 1 is always the heading)");
     }
     if (!read_heading_settings(state, heading_text)) return false;
+    if (!settings.soundings.empty() && !read_soundings_file(state)) return false;
     if (!names_fit(state)) return false;
     state.log_file = start_output(state, kLogFile);
     if (state.log_file == nullptr) return false;
@@ -404,9 +486,13 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
 
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
                           std::string& failure) {
-    RunState state(settings, console, notes);
+    // On the heap with its input buffer, so that memory that runs out is an allocation that
+    // fails, never a stack that cannot grow.
+    const auto run_state = std::make_unique<RunState>(settings, console, notes);
+    RunState& state = *run_state;
     std::istream observations{&state.observation_file};
-    ObservationReader reader;
+    const auto observation_reader = std::make_unique<ObservationReader>();
+    ObservationReader& reader = *observation_reader;
     std::optional<RunEnd> end;
     if (lock_directory(state) && start_up(state, reader, observations)) {
         end = read_records(state, reader, observations);

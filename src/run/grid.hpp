@@ -70,6 +70,13 @@ struct Grid {
     int ileap = 0;  // 1 when the year being finished is a leap year
 };
 
+// The rural and urban mixing heights of every hour of a year, metres, when they come from
+// soundings; a run on the two constant heights has none.
+struct MixingHours {
+    HourlyReal rural;
+    HourlyReal urban;
+};
+
 // Sets every cell of every array (all 31 day slots) to its missing code and every day flag
 // to 1. The month-length table and the leap-year value are left as they are.
 void reset(Grid& grid);

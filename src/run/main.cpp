@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/files.hpp"
+#include "common/memory_reserve.hpp"
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "common/settings.hpp"
@@ -32,7 +34,13 @@ constexpr std::string_view kUsage =
     "  --utc-offset H[:MM]      local standard time = UTC + offset, whole quarter hours\n"
     "                           within 14 hours [-8]\n"
     "  --mixing-heights R,U     rural and urban mixing heights of every record, metres\n"
-    "                           [300,300]\n"
+    "                           [300,300]; with --soundings, those of a day without\n"
+    "                           a sounding of its own or of a nearby day\n"
+    "  --soundings FILE         the mixing heights of every hour from the morning soundings\n"
+    "                           of an upper-air station: its IGRA 2 file (plain or gzip),\n"
+    "                           relative to DIR unless absolute\n"
+    "  --sounding-hour H        the UTC hour 0..23 of the morning soundings [00 or 12 UTC,\n"
+    "                           whichever is nearer 06:00 local standard time]\n"
     "  --yearly-names PATTERN   name yearly files from their year: %y two digits, %Y four,\n"
     "                           %% a percent sign (e.g. met%Y.dat); any number of years\n"
     "                           [the five names REZ99.dat .. REZ03.dat by position]\n"
@@ -50,7 +58,8 @@ constexpr std::string_view kUsage =
     "    VRB variable); missing values are dashes (-- temperature, - the others).\n"
     "    A heading ending in \" Settings: station=ID latitude=.. longitude=..\n"
     "    utc-offset=..\" (as obs2met-import writes it) sets the site; an option given\n"
-    "    wins, and one that differs is said on standard error.\n"
+    "    wins, and one that differs is said on standard error. Settings that give no\n"
+    "    latitude and longitude are refused unless the options give them.\n"
     "  REZ99.dat .. REZ03.dat  written: the n-th year of the input in the n-th file, one\n"
     "    48-column record per hour of every complete day (4I2,2F9.4,F6.1,I2,2F7.1):\n"
     "      99070114 138.0000   7.2000 307.4 3  300.0  300.0\n"
@@ -87,7 +96,8 @@ constexpr std::string_view kUsage =
     "file.\n"
     "\n"
     "Exit status: 0 finished, 1 fatal error (a file that cannot be opened, read, created\n"
-    "or written, a full disk, no heading line, a directory in use), 2 bad arguments,\n"
+    "or written, a full disk, no heading line, not one record after it, a heading that\n"
+    "names a station without its position, a directory in use), 2 bad arguments,\n"
     "3 stopped at a sixth year.\n";
 
 enum Option : std::size_t {
@@ -95,16 +105,20 @@ enum Option : std::size_t {
     longitude,
     utc_offset,
     mixing_heights,
+    soundings,
+    sounding_hour,
     yearly_names,
     check_year,
     directory,
     input,
 };
-constexpr std::array<obs2met::OptionForm, 8> kOptions{{
+constexpr std::array<obs2met::OptionForm, 10> kOptions{{
     {obs2met::kLatitudeKey},
     {obs2met::kLongitudeKey},
     {obs2met::kUtcOffsetKey},
     {obs2met::kMixingHeightsKey},
+    {obs2met::kSoundingsKey},
+    {obs2met::kSoundingHourKey},
     {obs2met::kYearlyNamesKey},
     {obs2met::kCheckYearKey},
     {"directory", 'C'},
@@ -151,9 +165,7 @@ void say(std::string_view line) {
     std::cerr << kProgram << ": " << obs2met::printable(line) << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int convert(int argc, char** argv) {
     std::string problem;
     const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
     if (!command_line) return usage_error(problem);
@@ -169,6 +181,8 @@ int main(int argc, char** argv) {
         if (!take_option(given, settings, reason))
             return usage_error(given.spelled + ": " + reason);
     }
+    if (settings.sounding_hour && settings.soundings.empty())
+        return usage_error("--sounding-hour needs --soundings");
 
     std::ios::sync_with_stdio(false);
     // The console keeps the reason of a write that failed; the run flushes it before its
@@ -190,4 +204,22 @@ int main(int argc, char** argv) {
         return obs2met::kExitFatal;
     }
     return *end == obs2met::RunEnd::sixth_year ? obs2met::kExitSixthYear : obs2met::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out ends the run as any fatal error: one line, exit 1, and the
+    // temporaries removed as the run's outputs unwind.
+    const obs2met::MemoryReserve reserve;
+    if (!reserve.held()) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
+    try {
+        return convert(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kProgram << ": out of memory\n";
+        return obs2met::kExitFatal;
+    }
 }

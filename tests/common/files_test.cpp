@@ -327,15 +327,30 @@ TEST(OutputFile, CreateNewRefusesAnExistingNameAndALink) {
 
 TEST(DirectoryLock, ExclusiveAgainstAnyAndSharedWithShared) {
     TempDir dir;
-    const DirectoryLock::Wording wording{"the folder", "a writer"};
+    const DirectoryLock::Wording wording{"the folder", "a writer", "readers"};
     std::string error;
-    DirectoryLock first;
-    ASSERT_TRUE(first.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
-    DirectoryLock second;
-    EXPECT_TRUE(second.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+    {
+        DirectoryLock first;
+        ASSERT_TRUE(first.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+        DirectoryLock second;
+        EXPECT_TRUE(second.lock(dir.path(), DirectoryLock::Kind::shared, wording, error)) << error;
+        // Held shared: the readers hold it.
+        DirectoryLock writer;
+        EXPECT_FALSE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
+        EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by readers");
+    }
+    {
+        DirectoryLock writer;
+        ASSERT_TRUE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
+        for (const auto kind : {DirectoryLock::Kind::exclusive, DirectoryLock::Kind::shared}) {
+            DirectoryLock other;
+            EXPECT_FALSE(other.lock(dir.path(), kind, wording, error));
+            EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by a writer");
+        }
+    }
+    // The lock a refused program probed with is gone: a writer now gets it.
     DirectoryLock writer;
-    EXPECT_FALSE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error));
-    EXPECT_EQ(error, "the folder " + dir.path().string() + " is in use by a writer");
+    EXPECT_TRUE(writer.lock(dir.path(), DirectoryLock::Kind::exclusive, wording, error)) << error;
     DirectoryLock missing;
     const auto nowhere = dir / "no-such-directory";
     EXPECT_FALSE(missing.lock(nowhere, DirectoryLock::Kind::exclusive, wording, error));

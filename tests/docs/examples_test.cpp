@@ -213,7 +213,7 @@ CommandsRun run_commands(const std::string& commands,
         const std::vector<std::string> words = words_of(command);
         if (words[0] == "lock") {
             if (!lock.lock(dir.path(), DirectoryLock::Kind::exclusive,
-                           {"the directory", "another program"}, run.problem))
+                           {"the directory", "another program", ""}, run.problem))
                 return run;
             continue;
         }

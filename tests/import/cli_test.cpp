@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
@@ -24,6 +26,13 @@ const std::string kKatl =
     "202407191152 KATL 191152Z 19007KT 10SM CLR 27/22 A3000\n"
     "202407191253 KATL 191253Z 19007KT 10SM FEW030 28/22 A3000\n";
 const std::string kKbfl = "202407191154 KBFL 191154Z 32005KT 10SM CLR 25/10 A2998\n";
+
+// The line of an import that ends without a position for `station`.
+std::string no_position(const std::string& station) {
+    return "obs2met-import: station " + station +
+           ": no latitude and longitude in the archives or the options, so none in the heading: "
+           "give --latitude and --longitude (here or to obs2met)\n";
+}
 
 TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     const TempDir dir;
@@ -144,7 +153,7 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
              ": File name too long (256 characters, where the directory takes 255)\n"},
         // A device written in place that fails: the system's reason, not an empty one.
         {"--utc-offset -8 -o /dev/full katl.txt",
-         "obs2met-import: cannot write /dev/full: No space left on device\n"},
+         no_position("KATL") + "obs2met-import: cannot write /dev/full: No space left on device\n"},
     };
     for (const Case& c : cases) {
         const auto result = run_command(dir.path(), kExe, c.arguments);
@@ -160,7 +169,8 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_TRUE(dir.read("err").starts_with(
         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
-        "UTC-8\nobs2met-import: cannot write to standard output: "))
+        "UTC-8\n" +
+        no_position("KATL") + "obs2met-import: cannot write to standard output: "))
         << dir.read("err");
 }
 
@@ -194,9 +204,9 @@ TEST(ImportCli, OutputFileReplacedOnlyByACompleteRun) {
               "ws_m/s wd Settings: station=KATL utc-offset=+0\n"
               "2024  7 19 12 CLR                     27.0   3.6  190\n"
               "2024  7 19 13 FEW030                  28.0   3.6  190\n");
-    EXPECT_EQ(result.err,
-              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 hours written, 0 "
-              "without a report; skipped: none\n");
+    EXPECT_EQ(result.err, no_position("KATL") +
+                              "obs2met-import: station KATL, UTC+0: 2 reports read, 2 used; 2 "
+                              "hours written, 0 without a report; skipped: none\n");
     EXPECT_EQ(files(), 3u);
 }
 
@@ -250,6 +260,80 @@ TEST(ImportCli, TheOutputIsNeverOneOfTheArchivesRead) {
     EXPECT_EQ(dir.read("katl.txt"), kKatl);
 }
 
+// Two days of hourly reports, each line ended with `end`.
+std::string two_days(const std::string& end) {
+    std::string archive;
+    for (int day = 19; day <= 20; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "202407%02d%02d52 KATL %02d%02d52Z 19007KT 10SM CLR 27/22 A3000", day,
+                          hour, day, hour);
+            archive += line + end;
+        }
+    }
+    return archive;
+}
+
+TEST(ImportCli, EveryLineEndOfAnArchiveEndsItsReport) {
+    const TempDir dir;
+    dir.write("lf.txt", two_days("\n"));
+    const auto lf = run_command(dir.path(), kExe, "--utc-offset 0 -o lf.obs lf.txt");
+    ASSERT_EQ(lf.exit_status, 0) << lf.err;
+    EXPECT_TRUE(lf.err.ends_with(
+        "obs2met-import: station KATL, UTC+0: 48 reports read, 48 used; 48 hours written, 0 "
+        "without a report; skipped: none\n"))
+        << lf.err;
+    EXPECT_EQ(lines_of(dir.read("lf.obs")).size(), 1u + 48u);
+    // CR alone (old Mac tools), CR LF, and a mix: the same reports, the same hours.
+    for (const std::string end : {"\r", "\r\n", "\r\r\n"}) {
+        dir.write("other.txt", two_days(end));
+        const auto other = run_command(dir.path(), kExe, "--utc-offset 0 -o other.obs other.txt");
+        EXPECT_EQ(other.exit_status, 0) << other.err;
+        EXPECT_EQ(other.err, lf.err);
+        EXPECT_EQ(dir.read("other.obs"), dir.read("lf.obs"));
+    }
+}
+
+// One file per station: each is closed once written, so that the stations outnumber the
+// descriptors the process may hold; all are put in place at the end.
+TEST(ImportCli, FilePerStationForMoreStationsThanDescriptors) {
+    const TempDir dir;
+    std::string archive;
+    std::vector<std::string> stations;
+    for (char a = 'A'; a <= 'Z' && stations.size() < 5000; ++a) {
+        for (char b = 'A'; b <= 'Z' && stations.size() < 5000; ++b) {
+            for (char c = 'A'; c <= 'Z' && stations.size() < 5000; ++c) {
+                stations.push_back(std::string("K") + a + b + c);
+                archive +=
+                    "202407191152 " + stations.back() + " 191152Z 19007KT 10SM CLR 27/22 A3000\n";
+            }
+        }
+    }
+    dir.write("stations.txt", archive);
+    std::filesystem::create_directory(dir / "out");
+    const auto result = obs2met::testing::run_in(
+        dir.path(), "ulimit -n 256 && '" + kExe + "' --utc-offset 0 -o 'out/%s.obs' stations.txt");
+    ASSERT_EQ(result.exit_status, 0) << result.err.substr(0, 500);
+    EXPECT_TRUE(
+        result.err.ends_with("obs2met-import: 5000 lines read, 5000 stations; skipped: none\n"));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, stations.size());  // no temporary left beside them
+    for (const std::string& station : {stations.front(), stations[2600], stations.back()}) {
+        EXPECT_EQ(dir.read("out/" + station + ".obs"),
+                  "Station " + station +
+                      ", local standard time UTC+0: year month day hour(1-24) sky temp_C ws_m/s "
+                      "wd Settings: station=" +
+                      station +
+                      " utc-offset=+0\n2024  7 19 12 CLR                     27.0   3.6  190\n")
+            << station;
+    }
+}
+
 TEST(ImportCli, StationInEitherCase) {
     // Letters and digits at the ends of their ranges, in lower or mixed case, name the
     // station of the reports (written in capitals).
@@ -268,7 +352,8 @@ TEST(ImportCli, StationInEitherCase) {
         const auto result =
             run_command(dir.path(), kExe, std::string(c.option) + " --utc-offset -8 in.txt");
         EXPECT_EQ(result.exit_status, 0) << c.option << ": " << result.err;
-        EXPECT_TRUE(result.err.starts_with("obs2met-import: station " + std::string(c.station) +
+        EXPECT_TRUE(result.err.starts_with(no_position(c.station) + "obs2met-import: station " +
+                                           std::string(c.station) +
                                            ", UTC-8: 4 reports read, 1 used"))
             << c.option << ": " << result.err;
     }
@@ -290,9 +375,9 @@ TEST(ImportCli, StandardInputAndDiagnostics) {
     EXPECT_EQ(records[3], "2024  7 19 23 -                         --     -    -");
     EXPECT_EQ(records[4], "2024  7 19 24 CLR                     29.0   3.6  190");
     EXPECT_EQ(result.err,
-              "(standard input):3: NIL\n"
-              "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
-              "without a report; skipped: 1 NIL, 1 of other stations\n");
+              "(standard input):3: NIL\n" + no_position("KATL") +
+                  "obs2met-import: station KATL, UTC+9: 5 reports read, 3 used; 4 hours written, 1 "
+                  "without a report; skipped: 1 NIL, 1 of other stations\n");
 }
 
 }  // namespace

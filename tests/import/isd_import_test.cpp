@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "import/importer.hpp"
+#include "import/records.hpp"
 #include "import_support.hpp"
+#include "input/reader.hpp"
 
 namespace obs2met::import {
 namespace {
@@ -57,6 +60,18 @@ std::vector<std::string> records_of(const std::string& output) {
     const std::vector<std::string> lines = lines_of(output);
     for (std::size_t i = 1; i < lines.size(); ++i) records.push_back(fields_of(lines[i]));
     return records;
+}
+
+// The records of an observation file the converter's reader reads, with no line reported.
+std::size_t converter_reads(const std::string& file) {
+    std::istringstream in(file);
+    ObservationReader reader;
+    std::ostringstream console;
+    if (skip_heading(reader, in) == HeadingStatus::missing) return 0;
+    Observation record;
+    std::size_t records = 0;
+    while (read_observation(reader, in, record, console) == ReadStatus::record) ++records;
+    return console.str().empty() ? records : 0;
 }
 
 TEST(IsdImport, OneRecordPerHourByClassThenNearestThenLater) {
@@ -333,6 +348,123 @@ TEST(IsdImport, WhatCannotBeRead) {
     EXPECT_FALSE(mixed.ready);
     EXPECT_EQ(mixed.problem,
               "the archives mix METAR reports and ISD records; import them separately");
+}
+
+TEST(IsdImport, RecordsByTheAmendedRules) {
+    // One archive per case, each of records of 1 July 2024 at UTC+0; what the import writes
+    // of the first record, what it says (the diagnostics), and the heading's position.
+    struct Case {
+        std::string what;
+        std::vector<Isd> records;
+        std::string record;       // the first record's fields joined by one blank
+        std::string diagnostics;  // all of them
+        std::string position;     // the heading's " latitude=.. longitude=.. ", or "" for none
+    };
+    const auto at = [](const std::string& hour, Isd r) {
+        r.time = "20240701" + hour + "00";
+        return r;
+    };
+    Isd cold;
+    cold.temperature = "-99999";  // -9999: outside -0932..+0618
+    Isd too_hot;
+    too_hot.temperature = "+06191";
+    Isd hottest;
+    hottest.temperature = "+06181";
+    Isd coldest;
+    coldest.temperature = "-09321";
+    Isd three_and_temperature;  // a three-layer sky, then the coldest temperature
+    three_and_temperature.temperature = "-09321";
+    three_and_temperature.add = "GA1011+003001999GA2031+015241999GA3081+030481999";
+    Isd fourth_missing;  // a fourth layer without coverage, after three good ones
+    fourth_missing.add = "GA1011+003001999GA2031+015241999GA3081+030481999GA4991+036001999";
+    Isd fifth_without_height = fourth_missing;
+    fifth_without_height.add =
+        "GA1011+003001999GA2031+015241999GA3051+030481999GA4081+036001999GA5031+999999999";
+    Isd third_missing;
+    third_missing.add = "GA1011+003001999GA2031+015241999GA3991+030481999GA4081+036001999";
+    Isd blanks;
+    blanks.add = "GA1011+003001999    ";
+    Isd unknown;
+    unknown.add = "GA1011+003001999XY1123";
+    Isd ship;  // a ship's report elsewhere, skipped: its position is no part of the heading
+    ship.type = "FM-13";
+    ship.position = "+45000-030000";
+    Isd nowhere;
+    nowhere.position = "+99999+999999";
+    const std::string keik = " latitude=40.017N longitude=105.05W ";
+    const std::string unknown_line =
+        "a:2: additional data: unknown identifier 'XY1'; the rest of the record's additional "
+        "data is not read (later records of this archive read in part are only counted)\n";
+    const Case cases[] = {
+        {"-9999 is missing", {at("12", cold)}, "2024 7 1 12 - -- 5.1 270", "", keik},
+        {"+0619 is beyond the range", {at("12", too_hot)}, "2024 7 1 12 - -- 5.1 270", "", keik},
+        {"+0618 and -0932 are the range's ends",
+         {at("12", hottest), at("13", coldest)},
+         "2024 7 1 12 - 61.8 5.1 270",
+         "",
+         keik},
+        {"a blank between a three-layer sky and the temperature",
+         {at("12", three_and_temperature)},
+         "2024 7 1 12 'FEW010 SCT050 OVC100' -93.2 5.1 270",
+         "",
+         keik},
+        {"a missing fourth layer is left out",
+         {at("12", fourth_missing)},
+         "2024 7 1 12 'FEW010 SCT050 OVC100' 1.2 5.1 270",
+         "",
+         keik},
+        {"a fifth layer without its height is left out",
+         {at("12", fifth_without_height)},
+         "2024 7 1 12 'FEW010 BKN100 OVC118' 1.2 5.1 270",
+         "",
+         keik},
+        {"a missing third layer makes the sky missing",
+         {at("12", third_missing)},
+         "2024 7 1 12 - 1.2 5.1 270",
+         "",
+         keik},
+        {"blanks at the end are no identifier: the unknown one later is said",
+         {at("12", blanks), at("13", unknown)},
+         "2024 7 1 12 FEW010 1.2 5.1 270",
+         unknown_line,
+         keik},
+        {"a ship's record gives no position to the heading",
+         {at("12", nowhere), at("13", ship)},
+         "2024 7 1 12 - 1.2 5.1 270",
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::string archive;
+        for (const Isd& r : c.records) archive += line_of(r);
+        const auto result = import_archives({{"a", archive}}, options_for("", 0));
+        ASSERT_TRUE(result.ready) << c.what << ": " << result.problem;
+        EXPECT_EQ(records_of(result.output)[0], c.record) << c.what;
+        EXPECT_EQ(result.diagnostics, c.diagnostics) << c.what;
+        const std::string heading = lines_of(result.output)[0];
+        if (c.position.empty()) {
+            EXPECT_EQ(heading.find("latitude="), std::string::npos) << c.what << ": " << heading;
+        } else {
+            EXPECT_NE(heading.find(c.position), std::string::npos) << c.what << ": " << heading;
+        }
+        // Every record reads in the converter, none reported.
+        EXPECT_EQ(converter_reads(result.output), records_of(result.output).size()) << c.what;
+    }
+}
+
+TEST(IsdImport, TheWriterKeepsABlankBetweenFieldsWhateverTheirWidths) {
+    // A three-layer sky fills its columns; a temperature of six characters after it.
+    Fields fields;
+    const std::string_view sky = "FEW010 SCT050 OVC100";
+    std::copy(sky.begin(), sky.end(), fields.sky.begin());
+    fields.sky_length = static_cast<std::uint8_t>(sky.size());
+    fields.layers = 3;
+    fields.temperature = -9999;
+    fields.speed = 51;
+    fields.direction = 270;
+    const std::string line = record_line({{2024, 7, 1}, 12}, &fields);
+    EXPECT_EQ(line, "2024  7  1 12 'FEW010 SCT050 OVC100' -999.9   5.1  270\n");
+    EXPECT_EQ(converter_reads("heading\n" + line), 1u);
 }
 
 TEST(IsdImport, CsvAndFullFormatGiveTheSameFile) {

@@ -332,10 +332,12 @@ TEST(IsdRecordDecoding, ReportTypeClasses) {
 
 TEST(IsdRecordDecoding, GroupLengthsFromTheFormatDocument) {
     const std::pair<std::string_view, std::size_t> cases[] = {
-        {"AA1", 8},  {"AA4", 8},  {"AA5", 0}, {"AW1", 3},  {"AW9", 3},  {"AT8", 9},  {"AU9", 8},
-        {"GA1", 13}, {"GA6", 13}, {"GA7", 0}, {"GD1", 12}, {"GE1", 19}, {"GF1", 23}, {"GF2", 0},
-        {"MA1", 12}, {"CO1", 5},  {"CO2", 8}, {"CO9", 8},  {"IA1", 3},  {"IA2", 9},  {"KA1", 10},
-        {"MW7", 3},  {"OC1", 5},  {"WA1", 6}, {"REM", 0},  {"EQD", 0},  {"XX1", 0},  {"GA", 0},
+        {"AA1", 8},  {"AA4", 8},  {"AA5", 0}, {"AW1", 3},  {"AW9", 3},  {"AT8", 9},    {"AU9", 8},
+        {"GA1", 13}, {"GA6", 13}, {"GA7", 0}, {"GD1", 12}, {"GE1", 19}, {"GF1", 23},   {"GF2", 0},
+        {"MA1", 12}, {"CO1", 5},  {"CO2", 8}, {"CO9", 8},  {"IA1", 3},  {"IA2", 9},    {"KA1", 10},
+        {"MW7", 3},  {"OC1", 5},  {"WA1", 6}, {"REM", 0},  {"EQD", 0},  {"XX1", 0},    {"GA", 0},
+        {"WJ1", 19}, {"CN4", 19}, {"AA0", 0}, {"ZZ9", 0},  {"aa1", 0},  {"Ga1", 0},    {"A@1", 0},
+        {"[A1", 0},  {"A[1", 0},  {"AA:", 0}, {"AA/", 0},  {"GA1 ", 0}, {"\301A1", 0},
     };
     for (const auto& [identifier, length] : cases)
         EXPECT_EQ(isd_group_length(identifier), length) << identifier;
@@ -605,9 +607,37 @@ TEST(IsdCsv, HeaderAndRows) {
                             false, record, reason),
               IsdDecoded::partial);
     EXPECT_EQ(reason,
-              "column WND: '020,1,N,15,1' is not 5 subfields of the full format; the element "
-              "is missing");
+              "column WND: '020,1,N,15,1': its subfield 4 '15' is 2 characters, not the 4 of "
+              "the full format; the element is missing");
     EXPECT_EQ(weather_of(record.fields), "FEW010 1.2 - -");
+    // The reason says what is wrong: the number of subfields, or which one is not of its
+    // width (a blank inside the quotes is no part of the value).
+    const struct {
+        std::string_view temperature;  // the TMP field
+        std::string_view reason;
+    } elements[] = {
+        {"\" 0050,1\"",
+         "column TMP: '0050,1': its subfield 1 '0050' is 4 characters, not the 5 of the full "
+         "format; the element is missing"},
+        {"\"+0050\"",
+         "column TMP: '+0050' is 1 subfield, not the 2 of the full format; the element is "
+         "missing"},
+        {"\"+0050,1,1\"",
+         "column TMP: '+0050,1,1' is 3 subfields, not the 2 of the full format; the element is "
+         "missing"},
+        {"\"+0050,\"",
+         "column TMP: '+0050,': its subfield 2 '' is 0 characters, not the 1 of the full "
+         "format; the element is missing"},
+    };
+    for (const auto& element : elements) {
+        EXPECT_EQ(reader.decode("72053400161,2024-01-01T00:15:00,FM-15,\"020,1,N,0015,1\"," +
+                                    std::string(element.temperature) + ",",
+                                false, record, reason),
+                  IsdDecoded::partial)
+            << element.temperature;
+        EXPECT_EQ(reason, element.reason);
+        EXPECT_EQ(weather_of(record.fields), "- -- 1.5 020") << element.temperature;
+    }
     EXPECT_FALSE(record.has_position);
     EXPECT_EQ(record.call_letters(), "");
     // Rows that are no record.

@@ -150,6 +150,188 @@ TEST(HeadingSettingsAcross, ARunFromTheHeadingEqualsOneWithTheOptionsSpelledOut)
     EXPECT_EQ(files_in(dir / "bad"), std::vector<std::string>{"Dovudivadav_QUIL_9903.out"});
 }
 
+// ---- The site: never a silent default ----
+
+// A METAR CSV of the columns station, valid, lon, lat, metar, as the common downloads
+// give them: one report at minute 50 of each UTC hour of 1 July 2019 from `first` to
+// `last`, each row of the position `lon`,`lat`.
+std::string csv_of(const std::string& station, const std::string& lon, const std::string& lat,
+                   int first = 0, int last = 23) {
+    std::string csv = "station,valid,lon,lat,metar\n";
+    for (int hour = first; hour <= last; ++hour) {
+        csv += station + ",2019-07-01 " + two(hour) + ":50," + lon + "," + lat + ",\"" + station +
+               " 01" + two(hour) + "50Z 27010KT 9999 FEW030 20/10 Q1015\"\n";
+    }
+    return csv;
+}
+
+TEST(ImportSite, TheCsvColumnsLatAndLonGiveThePosition) {
+    const TempDir dir;
+    struct Case {
+        std::string what;
+        std::string csv;
+        std::string options;
+        std::string settings;  // the heading's, after "Settings:"
+        std::string err;       // before the summary
+    };
+    const std::string none =
+        "obs2met-import: station EDDF: no latitude and longitude in the archives or the "
+        "options, so none in the heading: give --latitude and --longitude (here or to "
+        "obs2met)\n";
+    const Case cases[] = {
+        {"both columns", csv_of("EDDF", "8.5706", "50.0333"), "--utc-offset +1",
+         " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1", ""},
+        {"quoted, signed, west and south", csv_of("SCEL", "\"-70.7858\"", "-33.3928"),
+         "--utc-offset -4", " station=SCEL latitude=33.393S longitude=70.786W utc-offset=-4", ""},
+        {"the options win", csv_of("EDDF", "8.5706", "50.0333"),
+         "--utc-offset +1 --latitude 50.1N --longitude 8.6E",
+         " station=EDDF latitude=50.1N longitude=8.6E utc-offset=+1", ""},
+        {"missing (M) or out of range: no position", csv_of("EDDF", "M", "50.0333"),
+         "--utc-offset +1", " station=EDDF utc-offset=+1", none},
+        {"beyond 90 degrees", csv_of("EDDF", "8.5706", "95.0"), "--utc-offset +1",
+         " station=EDDF utc-offset=+1", none},
+        {"no columns lat and lon",
+         "valid,metar\n2019-07-01 11:50,EDDF 011150Z 27010KT 9999 FEW030 20/10 Q1015\n",
+         "--utc-offset +1", " station=EDDF utc-offset=+1", none},
+        {"one of them from the options",
+         "valid,metar\n2019-07-01 11:50,EDDF 011150Z 27010KT 9999 FEW030 20/10 Q1015\n",
+         "--utc-offset +1 --latitude 50.033N", " station=EDDF latitude=50.033N utc-offset=+1",
+         "obs2met-import: station EDDF: no longitude in the archives or the options, so none in "
+         "the heading: give --latitude and --longitude (here or to obs2met)\n"},
+        {"the position most reports carry; one 0.02 degree off is said",
+         csv_of("EDDF", "8.5706", "50.0333", 0, 20) +
+             csv_of("EDDF", "8.5906", "50.0333", 21, 21).substr(28),
+         "--utc-offset +1", " station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1",
+         "obs2met-import: station EDDF: 1 record used lies more than 0.01 degree from the "
+         "position most of them carry, 50.033N 8.571E (the farthest 0.020 degree away), as when "
+         "a neighbouring site's reports are merged in\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write("in.csv", c.csv);
+        const auto run = run_command(dir.path(), kImport, c.options + " in.csv");
+        EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.err;
+        const std::vector<std::string> lines = lines_of(run.out);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_EQ(lines[0].substr(lines[0].find(" Settings:") + 10), c.settings) << c.what;
+        EXPECT_EQ(run.err.substr(0, run.err.rfind("obs2met-import: station ")), c.err) << c.what;
+    }
+}
+
+TEST(ImportSite, AnOffsetFarFromTheLongitudesSolarTimeIsNoted) {
+    // Chicago at the default UTC-8 (solar time UTC-5.9), Urumqi at UTC+8 (UTC+5.8):
+    // a line each; Frankfurt at UTC+1: none.
+    const TempDir dir;
+    struct Case {
+        std::string csv;
+        std::string options;
+        std::string err;  // before the summary
+    };
+    const Case cases[] = {
+        {csv_of("KORD", "-87.9342", "41.9950"), "",
+         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+         "UTC-8 (the longitude 87.934W suggests UTC-6)\n"
+         "obs2met-import: station KORD: UTC-8 lies more than 2 hours from the solar time of "
+         "longitude 87.934W (UTC-5.9)\n"},
+        {csv_of("KORD", "-87.9342", "41.9950"), "--utc-offset -6", ""},
+        {csv_of("ZWWW", "87.6", "43.9"), "--utc-offset +8",
+         "obs2met-import: station ZWWW: UTC+8 lies more than 2 hours from the solar time of "
+         "longitude 87.6E (UTC+5.8)\n"},
+        {csv_of("EDDF", "8.5706", "50.0333"), "--utc-offset +1", ""},
+        {csv_of("EDDF", "8.5706", "50.0333"), "",
+         "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+         "UTC-8 (the longitude 8.571E suggests UTC+1)\n"
+         "obs2met-import: station EDDF: UTC-8 lies more than 2 hours from the solar time of "
+         "longitude 8.571E (UTC+0.6)\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write("in.csv", c.csv);
+        const auto run = run_command(dir.path(), kImport, c.options + " in.csv");
+        EXPECT_EQ(run.exit_status, 0) << c.options << run.err;
+        const std::size_t summary = run.err.rfind("obs2met-import: station ");
+        EXPECT_EQ(run.err.substr(0, summary), c.err) << c.csv.substr(28, 4) << " " << c.options;
+    }
+}
+
+TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
+    const TempDir dir;
+    std::string text;
+    for (int day = 1; day <= 2; ++day) text += hourly_reports("EDDF", 2019, 7, day, day);
+    dir.write("eddf.txt", text);
+    const auto imported =
+        run_command(dir.path(), kImport, "--utc-offset +1 -o Dovudivadav_QUIL_9903.out eddf.txt");
+    ASSERT_EQ(imported.exit_status, 0) << imported.err;
+    EXPECT_TRUE(
+        imported.err.starts_with("obs2met-import: station EDDF: no latitude and "
+                                 "longitude in the archives or the options"))
+        << imported.err;
+    const auto refused = run_command(dir.path(), kConvert, "--check-year 2019");
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: the heading's settings give no latitude and "
+              "longitude of station EDDF: give --latitude and --longitude (the default site "
+              "35.43N 119.05W is not taken for it)\n");
+    EXPECT_EQ(files_in(dir.path()),
+              (std::vector<std::string>{"Dovudivadav_QUIL_9903.out", "eddf.txt"}));
+    const auto given = run_command(dir.path(), kConvert,
+                                   "--check-year 2019 --latitude 50.033N --longitude 8.571E");
+    EXPECT_EQ(given.exit_status, 0) << given.err;
+    EXPECT_EQ(given.err, "");
+    EXPECT_TRUE(dir.exists("REZ99.dat"));
+}
+
+TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
+    // Hourly reports at minute 50 of the UTC days given (two years of a few days each).
+    const TempDir dir;
+    const std::string years =
+        hourly_reports("KORD", 2013, 1, 1, 2) + hourly_reports("KORD", 2014, 12, 30, 31);
+    struct Case {
+        std::string options;
+        std::string err;  // the lines before the summary
+    };
+    const std::string line = "obs2met-import: station KORD: the local year ";
+    const Case cases[] = {
+        // UTC-6: 00:50 UTC of 1 January is 18:50 of 31 December, hours 19..24: 6 hours
+        {"--utc-offset -6",
+         line + "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
+                "empty: give --years 2013-2014 for whole local years\n"},
+        // UTC+1: 23:50 UTC of 31 December is hour 1 of 1 January
+        {"--utc-offset +1",
+         line + "2015 holds only 1 hour, less than one whole day, so its yearly file would be "
+                "empty: give --years 2013-2014 for whole local years\n"},
+        // UTC+0: no stray hour; --years: whole years asked for
+        {"--utc-offset 0", ""},
+        {"--utc-offset -6 --years 2013-2014", ""},
+    };
+    dir.write("kord.txt", years);
+    for (const Case& c : cases) {
+        const auto run = run_command(
+            dir.path(), kImport, c.options + " --latitude 41.995N --longitude 87.934W kord.txt");
+        EXPECT_EQ(run.exit_status, 0) << c.options << run.err;
+        const std::size_t summary = run.err.rfind("obs2met-import: station ");
+        std::string before = run.err.substr(0, summary);
+        // the offset's note of UTC+1 and UTC+0 at Chicago is not what is looked at here
+        const std::size_t offset_note = before.find("obs2met-import: station KORD: UTC");
+        if (offset_note != std::string::npos) before.erase(offset_note);
+        EXPECT_EQ(before, c.err) << c.options;
+    }
+    // Both ends stray: one line each, and the years between them.
+    dir.write("three.txt", hourly_reports("KORD", 2013, 1, 1, 1) +
+                               hourly_reports("KORD", 2013, 6, 1, 1) +
+                               hourly_reports("KORD", 2014, 1, 1, 1));
+    const auto both = run_command(dir.path(), kImport,
+                                  "--utc-offset -6 --latitude 41.995N --longitude 87.934W "
+                                  "three.txt");
+    EXPECT_TRUE(both.err.starts_with(
+        line +
+        "2012 holds only 6 hours, less than one whole day, so its yearly file would be "
+        "empty: give --years 2013 for whole local years\n" +
+        line +
+        "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
+        "empty: give --years 2013 for whole local years\n"))
+        << both.err;
+}
+
 // ---- Time zones ----
 
 TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
@@ -535,7 +717,12 @@ TEST(ImportOutputs, RegularFilesAreReplacedWholeWhateverTheirDirectory) {
         const bool there = ::lstat(name.c_str(), &before) == 0;
         const auto run = run_command(shm.path, kImport, "--utc-offset 0 -o " + name + " a.txt");
         EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_TRUE(run.err.starts_with(expected)) << run.err;
+        EXPECT_TRUE(
+            run.err.starts_with("obs2met-import: station KATL: no latitude and longitude "
+                                "in the archives or the options, so none in the heading: "
+                                "give --latitude and --longitude (here or to obs2met)\n" +
+                                expected))
+            << run.err;
         struct stat after {};
         EXPECT_EQ(::lstat(name.c_str(), &after) == 0, there);
         if (there) {
@@ -568,9 +755,10 @@ TEST(ImportOutputs, AFailedCloseCommitsNoFile) {
             "LD_PRELOAD='" OBS2MET_CLOSE_FAULT "' OBS2MET_FAIL_CLOSE=" +
             ImportOutput::temporary_prefix(c.failing) + ":" + c.failing +
             " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
-        const auto run = run_command(
-            dir.path(), "env",
-            environment + "'" + kImport + "' --utc-offset 0 " + c.output + " three.txt");
+        const auto run = run_command(dir.path(), "env",
+                                     environment + "'" + kImport +
+                                         "' --utc-offset 0 --latitude 51.5N --longitude 0.1W " +
+                                         c.output + " three.txt");
         EXPECT_EQ(run.exit_status, 1) << run.err;
         EXPECT_EQ(run.err,
                   "obs2met-import: cannot write " + c.failing + ": " + std::strerror(EIO) + "\n");

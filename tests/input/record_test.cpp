@@ -334,5 +334,132 @@ TEST(CommonRecord, TakesEveryLineOfTheWritersLayout) {
     }
 }
 
+// The short forms of a number, read straight from a line held whole, give what the full
+// scan gives (a line given in pieces, or the field alone): at the edges of the short forms
+// (seven digits for a real, nine for an integer) and just beyond them, in every field.
+TEST(Record, ShortNumbersReadAsTheFullScan) {
+    using testing::reading_in_pieces;
+    using testing::reading_of;
+    const std::vector<std::string> numbers = {
+        "0",        "-0",        "7",          "24",       "-7",         "0.0",       "-0.0",
+        "4.6",      "-12.5",     "999.9",      "9999999",  "99999999",   "1677721.6", "16777216",
+        "0.1",      "0.0000001", "0.00000001", ".5",       "-.5",        "5.",        "-5.",
+        "1.25",     "3.14159",   "2.718281",   "000123.4", "0000000001", "123456789", "1234567890",
+        "-2147483", "1999",      "0009",       "1.",       "-",          "--",        "1e1",
+    };
+    for (const std::string& number : numbers) {
+        // The number in each number field, plain values in the others.
+        for (const std::size_t at : {0, 1, 2, 3, 5, 6}) {
+            std::string fields[] = {"1999", "7", "4", "14", "CLR", "31.1", "3.6", "270"};
+            fields[at] = number;
+            std::string line;
+            for (const std::string& f : fields) line += f + " ";
+            SCOPED_TRACE(line);
+            EXPECT_EQ(reading_of(line), reading_in_pieces(line, 3));
+        }
+        // And as the field alone reads.
+        float alone = 0.0f;
+        RecordFields fields;
+        const bool reads = read_real(number, alone);
+        ASSERT_EQ(read_record("1999 7 4 14 CLR " + number + " 3.6 270", fields) == LineKind::record,
+                  reads)
+            << number;
+        if (reads) {
+            EXPECT_EQ(bits_of(fields.temperature), bits_of(alone)) << number;
+        }
+    }
+}
+
+// What read_blank_separated_line gives for a line in a buffer: the line read from `first`,
+// the buffer holding `after` behind it and the mark (an LF) placed at its end.
+struct BlankSeparated {
+    bool taken = false;
+    std::size_t line_end = 0;  // where the next line starts, from the buffer's start
+    testing::Reading reading;
+};
+
+BlankSeparated read_blank_separated(const std::string& text) {
+    std::string buffer = text + '\n';  // the mark
+    const char* const mark = buffer.data() + text.size();
+    RecordFields fields;
+    const char* const after = read_blank_separated_line(buffer.data(), mark, fields);
+    BlankSeparated read;
+    if (after == nullptr) return read;
+    read.taken = true;
+    read.line_end = static_cast<std::size_t>(after - buffer.data());
+    read.reading = testing::reading_of(LineKind::record, fields);
+    return read;
+}
+
+// Lines of fields separated by blanks and tabs, read straight from the block: what is taken
+// reads as the general pass reads the line, and the next line starts after its LF (a CR
+// before it is the line end's). Random lines of field forms, each ended by every line end.
+TEST(BlankSeparatedLine, ReadsAsTheGeneralPass) {
+    using testing::reading_of;
+    const std::vector<std::vector<std::string>> forms = {
+        {"1999", "-7", "+7", "007", "0", "1e3", "1999.0", "2147483647", "x", "-", "''"},
+        {"7", "12", "0", "-1", "123", "1.", "--", "7,", "'7'"},
+        {"4", "31", "04", "4.5", "-", "--", "-.5", "1e0", "99999999", "4/"},
+        {"14", "1", "24", "1.5", ".", "--", "0.0000001", "+-"},
+        {"CLR", "SCT040", "-", "'SCT029 BKN060 OVC100'", "''", "'CLR", "CLR'", "\"CLR\"",
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "2*CLR", "A,B", "+.-", "'A''B'", "'A'B", "1.5"},
+        {"31.1", "-12.5", "--", "-", "999.9", "0", "1.25E1", "-0.0", "12345678", "9999.9", "+1"},
+        {"3.6", "0.0", "-", "--", "10", ".5", "5.", "-3.6", "1d1"},
+        {"270", "VRB", "---", "000", "0", "27", "2700", "'270'", "27*", "2,7", "\xff"},
+    };
+    const std::vector<std::string> separators = {" ", "  ", "\t", " \t ", "          "};
+    const std::vector<std::string> endings = {"",  "\n",          "\r\n",       "\r",
+                                              " ", " trailing\n", "\ttext\r\n", "\rx\n"};
+    std::mt19937 random(32);
+    int taken = 0;
+    for (int n = 0; n < 40000; ++n) {
+        std::string line = random() % 4 == 0 ? separators[random() % separators.size()] : "";
+        for (std::size_t f = 0; f < forms.size(); ++f) {
+            // Mostly the first form of a field (so that many lines are taken).
+            const auto& choices = forms[f];
+            line += random() % 3 == 0 ? choices[random() % choices.size()] : choices[0];
+            if (f + 1 < forms.size()) line += separators[random() % separators.size()];
+        }
+        const std::string& ending = endings[random() % endings.size()];
+        const BlankSeparated read = read_blank_separated(line + ending + "1999 1 1 1 CLR");
+        // The line as the reader gives it to the general pass: up to its LF, a CR before it
+        // removed.
+        const std::size_t lf = ending.find('\n');
+        if (lf == std::string::npos) {
+            ASSERT_FALSE(read.taken) << '"' << line + ending << '"';  // no line end yet
+            continue;
+        }
+        std::string whole = line + ending.substr(0, lf);
+        if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+        if (!read.taken) continue;
+        ++taken;
+        ASSERT_EQ(read.reading, reading_of(whole)) << '"' << whole << '"';
+        ASSERT_EQ(read.line_end, line.size() + lf + 1) << '"' << whole << '"';
+    }
+    EXPECT_GT(taken, 5000);
+}
+
+// Every line of the sample's form with its blanks squeezed to one, and the common forms
+// of each field, is taken.
+TEST(BlankSeparatedLine, TakesThePlainForms) {
+    const std::vector<std::string> lines = {
+        "1999 1 1 1 SCT160 4.6 0.0 000",
+        "2003 12 31 24 'BKN004 OVC008' -12.5 10.3 270",
+        "1999 1 5 23 - -- - ---",
+        "1999 01 05 03 VV003 999.9 -0.0 VRB",
+        "  1999\t7\t4\t14\tCLR\t31.1\t3.6\t270 and text after it",
+        "1999 7 4.5 14.25 CLR -.5 5. 270",
+        "1999 7 4 14 '' 1234567 0.000001 2",
+    };
+    for (const std::string& line : lines) {
+        for (const std::string ending : {"\n", "\r\n"}) {
+            const BlankSeparated read = read_blank_separated(line + ending);
+            ASSERT_TRUE(read.taken) << line;
+            EXPECT_EQ(read.reading, testing::reading_of(line)) << line;
+            EXPECT_EQ(read.line_end, line.size() + ending.size()) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace obs2met

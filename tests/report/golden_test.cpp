@@ -1,8 +1,9 @@
 // The page and the tables of a tiny fixed run, byte for byte: tests/report/golden/run
 // holds two yearly files and a log (a day of changing wind and classes, a 23-hour day, a
 // missing flow vector, the 25.0 C stand-in, fills of one to three quantities, a fill of
-// an hour not written, a settings line); tests/report/golden/ holds what the report
-// makes of them.
+// an hour not written, a settings line) and an observation file of their years (a jump
+// of the temperature, a stuck sensor, values out of range, a variable wind, a measured
+// 25.0 C); tests/report/golden/ holds what the report makes of them.
 //
 // When the page changes on purpose, regenerate the expected files and review the diff:
 //   OBS2MET_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
@@ -26,6 +27,7 @@
 
 #include "golden_count.hpp"
 #include "report/csv.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "support/run_program.hpp"
@@ -73,6 +75,10 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-monthly.csv", write_monthly},
         {"obs2met-diurnal.csv", write_diurnal},
         {"obs2met-gaps.csv", write_gaps},
+        {"obs2met-years.csv", write_years},
+        {"obs2met-observed.csv", write_observed},
+        {"obs2met-screening.csv",
+         [](std::ostream& csv, const Report& r) { write_screening(csv, r.screening); }},
     };
     for (const auto& [name, write] : outputs) {
         std::ostringstream got;

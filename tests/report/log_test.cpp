@@ -137,6 +137,61 @@ TEST(Log, HeadingOnlyHasNoYear) {
     EXPECT_FALSE(reading.settings);
 }
 
+TEST(Log, TheDailyMixingHeightsAreNeitherFillsNorDaysLeftOut) {
+    // A run with soundings: a line per day between the year's fills and its days left out.
+    const std::string text =
+        kLogHeading +
+        " WS     replaced at 2015   6  3  4    7.00 HOUR \n"
+        " Mixing heights for : 2015  6  3   own 2015060300   19.0   29.6    50   141  2592\n"
+        " Mixing heights for : 2015  4 13  fill 2015041200   14.2   17.0    50  1277   272\n"
+        " Mixing heights for : 2015 12 31 const             999.0  999.0   300   300     0\n"
+        " *** Missing data for : 2015 12 31\n";
+    const testing::LogRead reading = read(text);
+    ASSERT_EQ(reading.error, "");
+    ASSERT_EQ(reading.years.size(), 1u);
+    const LogYear& year = reading.years[0];
+    EXPECT_EQ(substitution_total(year), 1);
+    EXPECT_EQ(year.fills.size(), 1u);
+    EXPECT_EQ(date_ranges_text(year.incomplete_days), "2015-12-31");
+    ASSERT_EQ(year.mixing_days.size(), 3u);
+    const auto day = [](const MixingDayLine& d) {
+        return std::vector<int>{d.date.month,    d.date.day,      static_cast<int>(d.source),
+                                d.rural_morning, d.urban_morning, d.afternoon};
+    };
+    EXPECT_EQ(day(year.mixing_days[0]), (std::vector<int>{6, 3, 0, 50, 141, 2592}));
+    EXPECT_EQ(day(year.mixing_days[1]), (std::vector<int>{4, 13, 1, 50, 1277, 272}));
+    EXPECT_EQ(day(year.mixing_days[2]), (std::vector<int>{12, 31, 2, 300, 300, 0}));
+}
+
+TEST(Log, MalformedDailyMixingLines) {
+    const std::string good =
+        " Mixing heights for : 2015  6  3   own 2015060300   19.0   29.6    50   141  2592";
+    const std::string why =
+        "line 4: mixing-height line for 2015-06-03 without its source (own, fill, const), "
+        "sounding, temperatures and three heights in their columns";
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {good.substr(0, 80),
+         "line 4: mixing-height line without year, month and day in "
+         "columns 23-32, or not 81 characters long"},
+        {good + " ",
+         "line 4: mixing-height line without year, month and day in columns 23-32, "
+         "or not 81 characters long"},
+        {" Mixing heights for : 2015  2 30   own 2015023000   19.0   29.6    50   141  2592",
+         "line 4: mixing-height line for 2015-02-30, not a day of the calendar"},
+        {" Mixing heights for : 2015  6  3  mine 2015060300   19.0   29.6    50   141  2592", why},
+        {" Mixing heights for : 2015  6  3   own 20150603x0   19.0   29.6    50   141  2592", why},
+        {" Mixing heights for : 2015  6  3 const 2015060300  999.0  999.0   300   300     0", why},
+        {" Mixing heights for : 2015  6  3   own 2015060300   19.x   29.6    50   141  2592", why},
+        {" Mixing heights for : 2015  6  3   own 2015060300   19.0   29.6    5x   141  2592", why},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read(kLogHeading + c.line + "\n").error, c.error) << c.line;
+}
+
 TEST(Log, MalformedLinesNameTheLine) {
     struct Case {
         std::string text;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/names.hpp"
 #include "run/run_fixtures.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -73,13 +74,14 @@ bool has_temporaries(const std::filesystem::path& dir) {
     return hidden_files(dir) > 0;
 }
 
-// obs2met started in `dir` with its output streams to /dev/null; gives its process.
-pid_t start_program(const std::filesystem::path& dir) {
+// `program` (obs2met) started in `dir` with its output streams to /dev/null; gives its
+// process.
+pid_t start_program(const std::filesystem::path& dir, const char* program = OBS2MET_EXE) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string command = "cd '" + dir.string() + "' && exec '" OBS2MET_EXE "'";
+    const std::string command = "cd '" + dir.string() + "' && exec '" + program + "'";
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                     const_cast<char*>(command.c_str()), nullptr};
     pid_t pid = -1;
@@ -183,6 +185,61 @@ TEST(Commit, DirectoryInUseIsAnErrorThatTouchesNothing) {
     EXPECT_EQ(result.err, "obs2met: the directory . is in use by another run of obs2met\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(outputs_of(dir.path()).empty());
+}
+
+// True while a process other than this one holds the lock of `dir`.
+bool directory_held(const std::filesystem::path& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
+TEST(Commit, TheLockMessageNamesTheReportThatHoldsIt) {
+    TempDir dir;
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int year = 1999; year <= 2001; ++year) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= testing::month_lengths(year)[static_cast<std::size_t>(m - 1)];
+                 ++d) {
+                for (int h = 1; h <= 24; ++h)
+                    file += observation(year, m, d, h, "OVC005", "12.5", "3.5", "270");
+            }
+        }
+    }
+    dir.write(kObservations, file);
+    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    const auto before = outputs_of(dir.path());
+    // The report is stopped while it holds its lock (a shared one, as it reads the run's
+    // files); a report that let go before it stopped is let finish and tried again.
+    bool caught = false;
+    for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+        const pid_t report = start_program(dir.path(), OBS2MET_REPORT_EXE);
+        int status = 0;
+        bool exited = false;
+        while (!directory_held(dir.path()) && !exited)
+            exited = waitpid(report, &status, WNOHANG) == report;
+        if (exited) continue;  // done before it was seen holding the lock
+        kill(report, SIGSTOP);
+        waitpid(report, &status, WUNTRACED);
+        caught = WIFSTOPPED(status) && directory_held(dir.path());
+        if (caught) {
+            const auto run = run_program(dir.path());
+            EXPECT_EQ(run.exit_status, 1);
+            EXPECT_EQ(run.err,
+                      "obs2met: the directory . is in use by obs2met-report, which is reading the "
+                      "run's files\n");
+        }
+        kill(report, SIGCONT);
+        if (WIFSTOPPED(status)) {
+            EXPECT_EQ(wait_for(report), 0);
+        }
+    }
+    EXPECT_TRUE(caught) << "the report never was stopped holding its lock";
+    for (const std::string_view report : kReportFiles) EXPECT_TRUE(dir.exists(std::string(report)));
+    auto after = outputs_of(dir.path());
+    for (const std::string_view report : kReportFiles) after.erase(std::string(report));
+    EXPECT_EQ(after, before);
 }
 
 TEST(Commit, SecondRunDuringAFirstExitsAndTheFirstIsAsIfAlone) {

@@ -219,14 +219,33 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
     struct Case {
         const char* what;
         bool directory;
-        const char* content;
-        const char* error;
+        std::string content;
+        std::string error;
     };
+    // Lines ended with CR alone: read by LF, the whole file is one long heading.
+    const auto cr_ends = [](int days) {
+        std::string file = std::string(testing::kHeading) + "\r";
+        for (int d = 1; d <= days; ++d) {
+            for (int h = 1; h <= 24; ++h)
+                file += observation(1999, 1, d, h, "OVC005", "12.5", "3.5", "270", "\r");
+        }
+        return file;
+    };
+    const std::string cr_alone =
+        "obs2met: Dovudivadav_QUIL_9903.out:1: the heading line holds a carriage return that "
+        "ends no line: the file's lines end with CR alone; convert them to LF or CR LF line "
+        "ends; nothing is written\n";
     const Case cases[] = {
         {"a directory in its place", true, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: Is a directory\n"},
         {"empty, not even a heading", false, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: the file is empty: no heading line\n"},
+        {"a day of CR line ends", false, cr_ends(1), cr_alone},
+        {"a month of CR line ends, longer than a block", false, cr_ends(31), cr_alone},
+        {"a heading ended with CR CR LF", false,
+         std::string(testing::kHeading) + "\r\r\n" +
+             observation(1999, 1, 1, 1, "OVC005", "12.5", "3.5", "270"),
+         cr_alone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,6 +263,48 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
         EXPECT_FALSE(dir.exists("Dovudivadav_subs.out"));
         EXPECT_FALSE(dir.exists("checkfile.out"));
     }
+}
+
+// Memory that runs out, at every limit from where the programs barely load to where they
+// run through: each either runs as without a limit or says one line and exits 1, the
+// earlier set as it was and no temporary left; never an abort.
+TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
+#else
+    std::string file = std::string(testing::kHeading) + "\r\n";
+    for (int d = 1; d <= 31; ++d) {
+        for (int h = 1; h <= 24; ++h)
+            file += observation(1999, 1, d, h, "OVC005", "12.5", "3.5", "270");
+    }
+    TempDir dir;
+    dir.write(kObservations, file);
+    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    const struct {
+        std::string program;
+        std::string name;
+    } programs[] = {{OBS2MET_EXE, "obs2met"}, {OBS2MET_REPORT_EXE, "obs2met-report"}};
+    for (const auto& program : programs) {
+        int out_of_memory = 0;
+        for (int kib = 4096; kib <= 16384; kib += 128) {
+            const auto before = contents(dir.path());
+            const auto run = testing::run_in(
+                dir.path(), "ulimit -v " + std::to_string(kib) + " && '" + program.program + "'");
+            const std::string at = program.name + " within " + std::to_string(kib) + " KiB";
+            // The dynamic loader that cannot map a library: the program never started.
+            if (run.exit_status == 127) continue;
+            ASSERT_TRUE(run.exit_status == 0 || run.exit_status == 1) << at << ": " << run.err;
+            if (run.exit_status == 1) {
+                ++out_of_memory;
+                EXPECT_EQ(run.err, program.name + ": out of memory\n") << at;
+                EXPECT_EQ(contents(dir.path()), before) << at;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_NE(entry.path().filename().string().rfind(".obs2met-", 0), 0u) << at;
+        }
+        EXPECT_GT(out_of_memory, 0) << program.name << " ran out of memory at no limit";
+    }
+#endif
 }
 
 }  // namespace

@@ -188,6 +188,24 @@ TEST(Settings, AHeadingWithSettingsNeverLeavesTheSiteAtItsDefault) {
     EXPECT_EQ(legacy.files.at("Dovudivadav_subs.out"), plain.files.at("Dovudivadav_subs.out"));
 }
 
+TEST(Settings, AHeadingKeyGivenTwiceIsNotedAndTheLastCounts) {
+    const std::string text = "Station EDDF: year month day hour sky temp_C ws_m/s wd Settings: ";
+    const RunFiles once = run_with(
+        under_heading(text + "station=EDDF latitude=50.033N longitude=8.571E utc-offset=+1"), "");
+    ASSERT_EQ(once.result.exit_status, 0) << once.result.err;
+    const RunFiles repeated =
+        run_with(under_heading(text + "station=EDDF latitude=10N longitude=8.571E utc-offset=+1 "
+                                      "latitude=20N latitude=50.033N longitude=8.571E"),
+                 "");
+    EXPECT_EQ(repeated.result.exit_status, 0);
+    EXPECT_EQ(repeated.result.err,
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting latitude is given more than "
+              "once; the last one is used\n"
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting longitude is given more "
+              "than once; the last one is used\n");
+    EXPECT_EQ(repeated.files, once.files);
+}
+
 TEST(Settings, AnOffsetFarFromTheLongitudesSolarTimeIsNoted) {
     // Solar time: Chicago 87.934W is UTC-5.86, Urumqi 87.6E UTC+5.84, Frankfurt 8.571E
     // UTC+0.57; a note beyond 2 hours, the run as ever.

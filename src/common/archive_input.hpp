@@ -14,7 +14,7 @@
 
 #include "common/files.hpp"
 
-namespace obs2met::import {
+namespace obs2met {
 
 class ArchiveInput final : public std::streambuf {
   public:
@@ -34,6 +34,9 @@ class ArchiveInput final : public std::streambuf {
 
   protected:
     int_type underflow() override;
+    // A request is filled straight from the decoder or the file after what the get area
+    // holds: the bytes of a plain archive are copied once on their way to the caller.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
 
   private:
     enum class Mode { undecided, plain, gzip };
@@ -41,7 +44,11 @@ class ArchiveInput final : public std::streambuf {
     // Raw bytes into raw_; false at the end of the file or on an error.
     bool read_raw();
     bool decide();
-    bool inflate_more();
+    // The archive's next bytes into [out, out + size), decoded or as read; 0 at its end or
+    // on an error.
+    std::size_t read_into(char* out, std::size_t size);
+    std::size_t read_plain(char* out, std::size_t size);
+    std::size_t inflate_into(char* out, std::size_t size);
 
     InputFile file_;
     bool open_ = false;
@@ -57,4 +64,4 @@ class ArchiveInput final : public std::streambuf {
     std::array<char, 1 << 16> out_{};
 };
 
-}  // namespace obs2met::import
+}  // namespace obs2met
