@@ -20,6 +20,7 @@ struct Hour {
     long speed = 0;  // ten-thousandths of m/s
     int kelvin = 0;  // tenths of K
     int stability = 0;
+    bool measured = false;  // the observation file gave its temperature
 };
 
 // "191.2500" -> 1912500, "-3.0000" -> -30000: the decimals as written, scaled by 10^places.
@@ -103,7 +104,7 @@ struct Figures {
             speed_sum += h.speed;
             if (speeds == 1 || h.speed > speed_max) speed_max = h.speed;
         }
-        if (h.kelvin == kStandIn) {
+        if (h.kelvin == kStandIn && !h.measured) {
             ++stand_in;
             return;
         }
@@ -129,6 +130,34 @@ inline std::map<std::string, std::vector<std::string>> fills_of(const std::strin
         fills[quantity].push_back(key);
     }
     return fills;
+}
+
+// The hours the observation file gives a temperature for ("YYYY-MM-DD-HH"): an hour
+// written at 25.0 C is obs2met's stand-in only when its observation gave none.
+inline std::vector<std::string> measured_of(const std::string& observations) {
+    std::vector<std::string> measured;
+    std::istringstream in(observations);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            // A quoted sky of several layers is one field.
+            if (!fields.empty() && fields.size() == 5 && fields.back().front() == '\'' &&
+                (fields.back().size() == 1 || fields.back().back() != '\'')) {
+                fields.back() += " " + word;
+                continue;
+            }
+            fields.push_back(word);
+        }
+        if (fields.size() != 8 || fields[5] == "--") continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "%04d-%02d-%02d-%02d", std::stoi(fields[0]),
+                      std::stoi(fields[1]), std::stoi(fields[2]), std::stoi(fields[3]));
+        measured.push_back(key);
+    }
+    return measured;
 }
 
 inline std::string key_of(const Hour& h) {

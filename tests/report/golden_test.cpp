@@ -9,7 +9,8 @@
 //   OBS2MET_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 // The expected files are written by the report itself, so every figure of the tables is
 // also counted a second time here, from the run's files with none of the report's code
-// (golden_count.hpp), and checked against the expected files: a fault baked into them
+// (golden_count.hpp; the observation file only for which hours at 25.0 C were measured),
+// and checked against the expected files: a fault baked into them
 // when they are regenerated disagrees with that count. The page's figures are those of
 // the same counts; its expected file is kept for its layout, and page_test.cpp checks its
 // numbers by hand-derived values. The gaps table is checked by gaps_test.cpp the same way.
@@ -127,6 +128,13 @@ GoldenRun golden_run() {
     run.files["REZ00.dat"] = golden::hours_of(testing::slurp(kGolden / "run" / "REZ00.dat"), 2000);
     run.years = {{"REZ99.dat", 1999}, {"REZ00.dat", 2000}};
     run.fills = golden::fills_of(testing::slurp(kGolden / "run" / "Dovudivadav_subs.out"));
+    const std::vector<std::string> measured =
+        golden::measured_of(testing::slurp(kGolden / "run" / "Dovudivadav_QUIL_9903.out"));
+    for (auto& [name, hours] : run.files) {
+        for (golden::Hour& h : hours)
+            h.measured =
+                std::find(measured.begin(), measured.end(), golden::key_of(h)) != measured.end();
+    }
     return run;
 }
 
@@ -276,7 +284,7 @@ TEST(Golden, TheCaptureAgreesWithASecondCount) {
             if ((h.month - 1) / 3 + 1 != quarter) continue;
             ++written;
             if (row[3] == "TEMP") {
-                present += h.kelvin == golden::kStandIn ? 0 : 1;
+                present += h.kelvin == golden::kStandIn && !h.measured ? 0 : 1;
                 continue;
             }
             const bool was_filled =
