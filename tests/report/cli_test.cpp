@@ -32,8 +32,8 @@ using testing::whole_year;
 const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
-    "obs2met-report.html",  "obs2met-jfd.csv",      "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv",  "obs2met-diurnal.csv",  "obs2met-gaps.csv",    "obs2met-years.csv",
+    "obs2met-report.html",  "obs2met-jfd.csv",       "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv",  "obs2met-diurnal.csv",   "obs2met-gaps.csv",    "obs2met-years.csv",
     "obs2met-observed.csv", "obs2met-screening.csv", "obs2met-hours.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
