@@ -21,6 +21,8 @@ bool find_function(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(::dlsym(library, name));
     return function != nullptr;
 }
+// The most the decoder is given room for at once (its counts are 32 bits wide).
+constexpr std::size_t kLargestInflate = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -114,29 +116,30 @@ bool ArchiveInput::load_zlib() {
     return true;
 }
 
-bool ArchiveInput::inflate_more() {
+std::size_t ArchiveInput::inflate_into(char* out, std::size_t size) {
     for (;;) {
         if (raw_begin_ == raw_end_at_) {
             if (!read_raw()) {
                 if (error_.empty() && !member_ended_) error_ = "the gzip data is cut short";
-                return false;
+                return 0;
             }
         }
         if (member_ended_) {
             // Another member follows the last one's trailer.
             if (zlib_.inflate_reset(&stream_) != Z_OK) {
                 error_ = "cannot restart the gzip decoder";
-                return false;
+                return 0;
             }
             member_ended_ = false;
         }
         stream_.next_in = reinterpret_cast<Bytef*>(raw_.data() + raw_begin_);
         stream_.avail_in = static_cast<uInt>(raw_end_at_ - raw_begin_);
-        stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
-        stream_.avail_out = static_cast<uInt>(out_.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, kLargestInflate));
+        const uInt room = stream_.avail_out;
         const int result = zlib_.inflate(&stream_, Z_NO_FLUSH);
         raw_begin_ = raw_end_at_ - stream_.avail_in;
-        const std::size_t produced = out_.size() - stream_.avail_out;
+        const std::size_t produced = room - stream_.avail_out;
         if (result == Z_STREAM_END) {
             member_ended_ = true;
         } else if (result != Z_OK && result != Z_BUF_ERROR) {
@@ -146,27 +149,60 @@ bool ArchiveInput::inflate_more() {
                 error_ += stream_.msg;
                 error_ += ')';
             }
-            return false;
+            return 0;
         }
-        if (produced > 0) {
-            setg(out_.data(), out_.data(), out_.data() + produced);
-            return true;
-        }
+        if (produced > 0) return produced;
     }
+}
+
+std::size_t ArchiveInput::read_plain(char* out, std::size_t size) {
+    // The bytes read to tell the archive's kind first.
+    if (raw_begin_ < raw_end_at_) {
+        const std::size_t n = std::min(size, raw_end_at_ - raw_begin_);
+        std::memcpy(out, raw_.data() + raw_begin_, n);
+        raw_begin_ += n;
+        return n;
+    }
+    if (raw_end_ || !open_ || !error_.empty()) return 0;
+    // A large request is read by the file straight into `out`.
+    const std::streamsize read = file_.sgetn(out, static_cast<std::streamsize>(size));
+    if (read <= 0) {
+        raw_end_ = true;
+        if (!file_.error().empty()) error_ = file_.error();
+        return 0;
+    }
+    return static_cast<std::size_t>(read);
+}
+
+std::size_t ArchiveInput::read_into(char* out, std::size_t size) {
+    if (mode_ == Mode::undecided && !decide()) return 0;
+    return mode_ == Mode::gzip ? inflate_into(out, size) : read_plain(out, size);
 }
 
 ArchiveInput::int_type ArchiveInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (mode_ == Mode::undecided && !decide()) return traits_type::eof();
-    if (mode_ == Mode::gzip) {
-        if (!inflate_more()) return traits_type::eof();
-    } else {
-        if (raw_begin_ == raw_end_at_ && !read_raw()) return traits_type::eof();
-        std::memcpy(out_.data(), raw_.data() + raw_begin_, raw_end_at_ - raw_begin_);
-        setg(out_.data(), out_.data(), out_.data() + (raw_end_at_ - raw_begin_));
-        raw_begin_ = raw_end_at_;
-    }
+    const std::size_t produced = read_into(out_.data(), out_.size());
+    if (produced == 0) return traits_type::eof();
+    setg(out_.data(), out_.data(), out_.data() + produced);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize ArchiveInput::xsgetn(char* s, std::streamsize n) {
+    std::streamsize given = 0;
+    while (given < n) {
+        const std::streamsize wanted = n - given;
+        if (gptr() < egptr()) {
+            const std::streamsize held = std::min<std::streamsize>(egptr() - gptr(), wanted);
+            std::memcpy(s + given, gptr(), static_cast<std::size_t>(held));
+            gbump(static_cast<int>(held));
+            given += held;
+            continue;
+        }
+        const std::size_t produced = read_into(s + given, static_cast<std::size_t>(wanted));
+        if (produced == 0) break;
+        given += static_cast<std::streamsize>(produced);
+    }
+    return given;
 }
 
 }  // namespace obs2met

@@ -36,6 +36,9 @@ class ArchiveInput final : public std::streambuf {
 
   protected:
     int_type underflow() override;
+    // A request is filled straight from the decoder or the file after what the get area
+    // holds: the bytes of a plain archive are copied once on their way to the caller.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
 
   private:
     enum class Mode { undecided, plain, gzip };
@@ -44,7 +47,11 @@ class ArchiveInput final : public std::streambuf {
     bool read_raw();
     bool decide();
     bool load_zlib();
-    bool inflate_more();
+    // The archive's next bytes into [out, out + size), decoded or as read; 0 at its end or
+    // on an error.
+    std::size_t read_into(char* out, std::size_t size);
+    std::size_t read_plain(char* out, std::size_t size);
+    std::size_t inflate_into(char* out, std::size_t size);
 
     // The zlib functions used, from the library loaded by load_zlib.
     struct Zlib {

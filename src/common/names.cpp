@@ -23,6 +23,10 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
 
 }  // namespace
 
+std::string year_page_name(int year) {
+    return std::string(kYearPagePrefix) + std::to_string(year) + std::string(kYearPageSuffix);
+}
+
 std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
                                                      std::string& reason) {
     bool has_year = false;

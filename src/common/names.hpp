@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +23,30 @@ inline constexpr std::string_view kCaptureFile = "obs2met-capture.csv";
 inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
 inline constexpr std::string_view kGapsFile = "obs2met-gaps.csv";
-// Every file obs2met-report writes, the page first: obs2met removes them when it replaces
-// the yearly set they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 7> kReportFiles{
+inline constexpr std::string_view kYearsFile = "obs2met-years.csv";
+// Every file obs2met-report writes under a fixed name, the page first: obs2met removes them
+// when it replaces the yearly set they describe, and they are committed together.
+inline constexpr std::array<std::string_view, 8> kReportFiles{
     kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
     kCaptureFile, kMonthlyFile,        kDiurnalFile,
-    kGapsFile};
+    kGapsFile,    kYearsFile};
+// With more than five years, each year's part of the page is a page of its own, named by
+// its year: "obs2met-report-1999.html".
+inline constexpr std::string_view kYearPagePrefix = "obs2met-report-";
+inline constexpr std::string_view kYearPageSuffix = ".html";
+inline constexpr std::size_t kYearPageLength = kYearPagePrefix.size() + 4 + kYearPageSuffix.size();
+std::string year_page_name(int year);
+constexpr bool is_year_page(std::string_view name) {
+    if (name.size() != kYearPageLength || !name.starts_with(kYearPagePrefix) ||
+        !name.ends_with(kYearPageSuffix))
+        return false;
+    const std::string_view digits = name.substr(kYearPagePrefix.size(), 4);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+// A file of the report: of kReportFiles, or a page of a year.
 constexpr bool is_report_file(std::string_view name) {
-    return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end();
+    return std::find(kReportFiles.begin(), kReportFiles.end(), name) != kReportFiles.end() ||
+           is_year_page(name);
 }
 // The start of the names of the programs' temporaries and commit records: an output is
 // never named so, or a later run would take it for one of them.

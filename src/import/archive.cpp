@@ -137,22 +137,21 @@ std::string_view skip_label(Skip reason) {
 LineReader::LineReader(std::streambuf& in) : in_(in), buffer_(kLongestLine + 2 + kBlock) {}
 
 LineReader::Result LineReader::skip_long_line() {
-    for (;;) {
-        const char* const first = buffer_.data() + state_.next;
-        if (const void* lf = std::memchr(first, '\n', state_.end - state_.next)) {
-            state_.next =
-                static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
-            return Result::too_long;
-        }
-        state_.next = state_.end;
-        if (!refill_block(buffer_, state_, in_, Take::room)) return Result::too_long;
+    // The rest of the line is read as lines are, its pieces dropped: it ends at an LF, a
+    // CR LF or a CR alone.
+    BlockLine piece;
+    while (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, piece,
+                           LineEnds::lf_or_lone_cr) == BlockFound::long_line) {
+        state_.next = state_.end - (buffer_[state_.end - 1] == '\r' ? 1 : 0);
     }
+    return Result::too_long;
 }
 
 LineReader::Result LineReader::next(std::string_view& text) {
     // A line is too long once the longest line and its CR hold no LF.
     BlockLine line;
-    switch (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, line)) {
+    switch (find_block_line(buffer_, state_, in_, Take::room, kLongestLine + 2, line,
+                            LineEnds::lf_or_lone_cr)) {
         case BlockFound::line:
             text = {line.first, line.size};
             return text.size() > kLongestLine ? Result::too_long : Result::line;

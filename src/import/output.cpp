@@ -55,6 +55,20 @@ int named_descriptor(const std::filesystem::path& path) {
 
 }  // namespace
 
+// ---- TemporaryListing ----
+
+const std::vector<std::string>& TemporaryListing::of(const std::filesystem::path& directory) {
+    const auto [at, added] = listed_.try_emplace(directory);
+    if (!added) return at->second;
+    std::error_code ignored;
+    for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        std::string entry = it->path().filename().string();
+        if (entry.starts_with(kTemporaryStart)) at->second.push_back(std::move(entry));
+    }
+    return at->second;
+}
+
 // ---- ImportOutput ----
 
 std::string ImportOutput::temporary_prefix(std::string_view file_name) {
@@ -96,7 +110,7 @@ bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string&
 }
 
 bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed,
-                         std::string& error) {
+                         std::string& error, TemporaryListing* listing) {
     path_ = path;
     if (path.filename().empty()) {
         error = system_reason(EISDIR);
@@ -114,10 +128,11 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
         return open_in_place(path, error);
-    return create_temporary(removed, error);
+    return create_temporary(removed, error, listing);
 }
 
-bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& error) {
+bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& error,
+                                    TemporaryListing* listing) {
     const std::filesystem::path directory =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     const std::string prefix = temporary_prefix(path_.filename().string());
@@ -125,10 +140,8 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
 
     // Temporaries of this name that no running import holds are an import's that was
     // killed: of no use to anyone.
-    std::error_code ignored;
-    for (std::filesystem::directory_iterator it(directory, ignored), end; !ignored && it != end;
-         it.increment(ignored)) {
-        const std::string entry = it->path().filename().string();
+    TemporaryListing now;
+    for (const std::string& entry : (listing != nullptr ? *listing : now).of(directory)) {
         if (!has_temporary_suffix(entry, prefix)) continue;
         const std::filesystem::path leftover = directory / entry;
         const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -171,11 +184,11 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
     }
 }
 
-bool ImportOutput::close(std::string& error) {
+bool ImportOutput::close(std::string& error, Hold hold) {
     if (closed_) return true;
     // The temporary is renamed while still held, so that no other import takes it for a
     // leftover in between: its lock outlives the close on a second descriptor.
-    if (!in_place_) {
+    if (!in_place_ && hold == Hold::until_commit) {
         hold_ = file_.hold_lock();
         if (hold_ < 0) {
             error = system_reason(errno);
@@ -198,7 +211,7 @@ bool ImportOutput::commit(std::string& error) {
         return false;
     }
     committed_ = true;
-    ::close(hold_);
+    if (hold_ >= 0) ::close(hold_);
     hold_ = -1;
     return true;
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@
 #include "common/files.hpp"
 
 namespace obs2met::import {
+
+// The entries of directories that are named as imports' temporaries are, each directory
+// read once: a run that writes one file per station looks there for leftovers without
+// reading the directory again for every station, and never takes a temporary of its own,
+// made after the listing, for one.
+class TemporaryListing {
+  public:
+    const std::vector<std::string>& of(const std::filesystem::path& directory);
+
+  private:
+    std::map<std::filesystem::path, std::vector<std::string>> listed_;
+};
 
 class ImportOutput {
   public:
@@ -32,15 +45,21 @@ class ImportOutput {
     ~ImportOutput();
 
     // Starts the output `path`; false with the system's reason in `error`. `removed` gets
-    // the temporaries of killed imports of that name that were removed.
+    // the temporaries of killed imports of that name that were removed: looked for in
+    // `listing` when given, else in the directory as it is now.
     bool start(const std::filesystem::path& path, std::vector<std::string>& removed,
-               std::string& error);
+               std::string& error, TemporaryListing* listing = nullptr);
     // The stream to write to (after start).
     std::streambuf* buffer() { return &file_; }
+    // Whether a closed temporary stays locked until its commit: on a second descriptor, so
+    // that no other import takes it for a leftover; or not, for one of as many outputs as
+    // there are stations, whose descriptors would outrun the process's limit (an import of
+    // the same names at the same time may then remove it, and its commit fails).
+    enum class Hold { until_commit, released };
     // Writes out what is buffered and closes the file; false with the reason of the first
-    // write or of the close that failed. A temporary stays held (its lock kept on a second
-    // descriptor) until commit renames it or the output is dropped.
-    bool close(std::string& error);
+    // write or of the close that failed. A temporary stays held as `hold` says until
+    // commit renames it or the output is dropped.
+    bool close(std::string& error, Hold hold = Hold::until_commit);
     // Closes the file when not done yet and, only once it is closed, renames a temporary
     // onto its name; false with the reason, the earlier file then as it was.
     bool commit(std::string& error);
@@ -51,7 +70,8 @@ class ImportOutput {
 
   private:
     bool open_in_place(const std::filesystem::path& path, std::string& error);
-    bool create_temporary(std::vector<std::string>& removed, std::string& error);
+    bool create_temporary(std::vector<std::string>& removed, std::string& error,
+                          TemporaryListing* listing);
 
     std::filesystem::path path_;
     std::filesystem::path temporary_;

@@ -59,10 +59,10 @@ bool output_is_no_archive(const Arguments& arguments, const std::string& name,
 
 // Starts one output, after the note of each leftover of a stopped import it removed.
 bool start_output(ImportOutput& output, const std::string& name, std::ostream& messages,
-                  ImportFailure& failure) {
+                  ImportFailure& failure, TemporaryListing* listing = nullptr) {
     std::vector<std::string> removed;
     std::string reason;
-    const bool started = output.start(name, removed, reason);
+    const bool started = output.start(name, removed, reason, listing);
     for (const std::string& leftover : removed) {
         messages << kProgram << ": removed " << leftover
                  << ": the temporary file of an import that was stopped\n";
@@ -95,19 +95,22 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
 }
 
 // One file per station: every file is written and closed before any is renamed, so that
-// a failure to write or close one leaves every earlier file as it was.
+// a failure to write or close one leaves every earlier file as it was. Each is closed, its
+// descriptors given back, once written: any number of stations fits the open-file limit.
 bool write_per_station(const Arguments& arguments, const Importer& importer, std::ostream& messages,
                        ImportFailure& failure) {
     std::vector<std::unique_ptr<ImportOutput>> outputs;
     const std::vector<std::string> stations = importer.stations();
+    TemporaryListing listing;
     std::string reason;
     for (const std::string& station : stations) {
         const std::string name = output_name(arguments.output, station);
         auto output = std::make_unique<ImportOutput>();
-        if (!start_output(*output, name, messages, failure)) return false;
+        if (!start_output(*output, name, messages, failure, &listing)) return false;
         std::ostream file(output->buffer());
         importer.write(file, station);
-        if (!output->close(reason)) return file_failure(failure, "cannot write", name, reason);
+        if (!output->close(reason, ImportOutput::Hold::released))
+            return file_failure(failure, "cannot write", name, reason);
         outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -176,10 +179,46 @@ void note_site(const Importer& importer, const std::string& station, std::ostrea
         messages << kProgram << ": station " << station << ": " << *note << '\n';
 }
 
+// The search of the station history file: the table and the files to download on `out`.
+bool search_history(const Arguments& arguments, std::ostream& out, std::ostream& messages,
+                    ImportFailure& failure) {
+    const std::string& name = arguments.archives.front();
+    ArchiveInput input;
+    if (!input.open(name)) return file_failure(failure, "cannot open", name, input.error());
+    std::vector<HistoryStation> stations;
+    std::string reason;
+    if (!read_station_history(input, name, stations, messages, reason)) {
+        if (!input.error().empty())
+            return file_failure(failure, "cannot read", name, input.error());
+        failure = {false, std::move(reason)};
+        return false;
+    }
+    if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
+    const StationSearch& search = *arguments.search;
+    const std::vector<HistoryStation> found = search_stations(stations, search);
+    if (found.empty()) {
+        messages << kProgram << ": " << name << ": no station "
+                 << (search.near ? "with a known position"
+                                 : "whose name, ICAO or id holds '" + printable(search.text) + "'");
+        if (search.years) {
+            messages << " covers the whole of " << search.years->first << '-' << search.years->last;
+        }
+        messages << '\n';
+        return true;
+    }
+    std::vector<StationRow> rows;
+    for (const HistoryStation& station : found) rows.push_back(station.row);
+    out << station_table(rows) << download_line(found.front(), search.years);
+    if (!out.flush())
+        return file_failure(failure, "cannot write to", "standard output", std::strerror(errno));
+    return true;
+}
+
 }  // namespace
 
 bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
                 ImportFailure& failure) {
+    if (arguments.search) return search_history(arguments, out, messages, failure);
     std::optional<TimeZone> zone;
     if (!arguments.time_zone.empty()) {
         std::string reason;

@@ -247,4 +247,30 @@ void write_gaps(std::ostream& csv, const Report& report) {
     }
 }
 
+void write_years(std::ostream& csv, const Report& report) {
+    csv << "file,year,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,"
+           "temperature_mean,temperature_min,temperature_max";
+    for (int slot = 0; slot < kLetterClasses; ++slot) {
+        const char letter = kClassNames[static_cast<std::size_t>(slot)][0];
+        csv << ",class_" << static_cast<char>(letter - 'A' + 'a');
+    }
+    csv << '\n';
+    for (const YearSection& section : report.years) {
+        const YearStats& stats = section.stats;
+        const HourSums sums = year_sums(stats);
+        const int hours = stats.year ? hours_in_year(*stats.year) : 0;
+        csv << csv_field(section.file) << ',' << year_field(section) << ',';
+        if (stats.year) csv << hours;
+        csv << ',' << stats.hours_written << ',' << percent_field(stats.hours_written, hours) << ','
+            << percent_field(sums.calms, sums.hours) << ',' << speed_mean_text(sums) << ','
+            << speed_max_text(sums) << ',' << temperature_mean_text(sums) << ','
+            << temperature_min_text(sums) << ',' << temperature_max_text(sums);
+        for (int slot = 0; slot < kLetterClasses; ++slot)
+            csv << ','
+                << percent_field(stats.class_hours[static_cast<std::size_t>(slot)],
+                                 stats.hours_written);
+        csv << '\n';
+    }
+}
+
 }  // namespace obs2met::report

@@ -48,6 +48,13 @@
 // first and last hour as YYYY-MM-DD HH (the hour 01..24 of the yearly file). Without a log
 // the fills are not known and only the hours not written have rows; a file whose year is
 // not known has none.
+//
+// obs2met-years.csv, one row per file, the years side by side:
+//   file,year,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,
+//   temperature_mean,temperature_min,temperature_max,class_a,class_b,class_c,class_d,
+//   class_e,class_f,class_g
+// counted as in the monthly table, for the whole year; the class shares in percent of the
+// hours written, one decimal.
 #pragma once
 
 #include <ostream>
@@ -62,5 +69,6 @@ void write_capture(std::ostream& csv, const Report& report);
 void write_monthly(std::ostream& csv, const Report& report);
 void write_diurnal(std::ostream& csv, const Report& report);
 void write_gaps(std::ostream& csv, const Report& report);
+void write_years(std::ostream& csv, const Report& report);
 
 }  // namespace obs2met::report

@@ -47,6 +47,12 @@ void write_style(std::ostream& html) {
             "th{background:#eee}\n"
             ".l{text-align:left}\n"
             "td.under{font-weight:bold;background:#fde0c5}\n"
+            "td.low{font-weight:bold;background:#f4a582;text-decoration:underline}\n"
+            "table.grid,table.years{font-size:.72em}\n"
+            "table.grid th,table.grid td,table.years th,table.years td{padding:.1em .3em}\n"
+            ".q{border-left:2px solid #333}\n"
+            "svg.daily{display:block}\n"
+            "code.digest,table.files code{word-break:break-all;font-size:.85em}\n"
             ".caption{font-size:1.05em}\n"
             ".figures{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}\n"
             "figure{margin:0}\n"
@@ -143,31 +149,49 @@ void write_header(std::ostream& html, const Report& report) {
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
             "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#quarters\">Data capture by quarter</a>, <a href=\"#years\">the years "
+            "compared</a>, <a href=\"#year-roses\">wind roses of the years</a>, <a "
+            "href=\"#daily\">daily means</a></li>\n"
             "<li><a href=\"#all-years\">All years together</a></li>\n";
     for (const YearSection& section : report.years) {
-        const std::string id = anchor(section);
-        html << "<li><a href=\"#" << id << "\">" << title_of(section) << "</a>: <a href=\"#" << id
-             << "-completeness\">completeness</a>, <a href=\"#" << id
-             << "-monthly\">monthly summary</a>, ";
+        const auto link = [&](std::string_view part) {
+            return section_link(report, section, part);
+        };
+        if (has_own_page(report, section)) continue;
+        html << "<li><a href=\"" << link("") << "\">" << title_of(section) << "</a>: <a href=\""
+             << link("completeness") << "\">completeness</a>, <a href=\"" << link("monthly")
+             << "\">monthly summary</a>, ";
         if (section.capture)
-            html << "<a href=\"#" << id << "-capture\">data capture</a>, <a href=\"#" << id
-                 << "-gaps\">gaps</a>, ";
-        if (from_soundings(report)) html << "<a href=\"#" << id << "-mixing\">mixing heights</a>, ";
-        html << "<a href=\"#" << id << "-diurnal\">diurnal profiles</a>, <a href=\"#" << id
-             << "-stability\">stability classes</a>, <a href=\"#" << id
-             << "-rose\">wind rose</a>, <a href=\"#" << id << "-roses\">roses by season and "
-             << "stability</a>, <a href=\"#" << id << "-log\">substitutions</a></li>\n";
+            html << "<a href=\"" << link("capture") << "\">data capture</a>, <a href=\""
+                 << link("gaps") << "\">gaps</a>, ";
+        if (from_soundings(report))
+            html << "<a href=\"" << link("mixing") << "\">mixing heights</a>, ";
+        html << "<a href=\"" << link("diurnal") << "\">diurnal profiles</a>, <a href=\""
+             << link("stability") << "\">stability classes</a>, <a href=\"" << link("rose")
+             << "\">wind rose</a>, <a href=\"" << link("roses")
+             << "\">roses by season and stability</a>, <a href=\"" << link("log")
+             << "\">substitutions</a></li>\n";
     }
+    bool first = true;
+    for (const YearSection& section : report.years) {
+        if (!has_own_page(report, section)) continue;
+        html << (first ? "<li>The years, each on a page of its own: " : ", ") << "<a href=\""
+             << section_link(report, section, "") << "\">" << year_text(section) << "</a>";
+        first = false;
+    }
+    if (!first) html << "</li>\n";
     html << "<li><a href=\"#counting\">How the figures are counted</a></li>\n</ol>\n</nav>\n";
 }
 
 void write_run_row(std::ostream& html, const Report& report, const YearSection& section) {
     const YearStats& stats = section.stats;
-    html << "<tr><td class=\"l\"><a href=\"#" << anchor(section) << "\">"
+    const bool under =
+        stats.year && under_ninety_percent(stats.hours_written, hours_in_year(*stats.year));
+    html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "") << "\">"
          << html_escape(section.file) << "</a></td><td>"
          << (stats.year ? std::to_string(*stats.year) : "-") << "</td><td>"
          << (stats.year ? std::to_string(hours_in_year(*stats.year)) : "-") << "</td><td>"
-         << stats.hours_written << "</td><td>"
+         << stats.hours_written << (under ? "</td><td class=\"under\">" : "</td><td>")
          << (stats.year ? percent(stats.hours_written, hours_in_year(*stats.year)) : "-")
          << "</td><td>" << stats.days_left_out.size() << "</td><td>"
          << percent(stats.rose.calm, stats.hours_written) << "</td>";
@@ -211,13 +235,50 @@ void write_settings_table(std::ostream& html, const Report& report) {
     html << "</table>\n</div>\n";
 }
 
+// "395,328": a count of bytes with its thousands apart.
+std::string bytes_text(std::uintmax_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+const FileRead* file_read(const Report& report, std::string_view name) {
+    for (const FileRead& file : report.files_read) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
+// Provenance: every file read with its size and checksum.
+void write_files_read(std::ostream& html, const Report& report) {
+    html << "<div class=\"keep\">\n<h3 id=\"files-read\">Files read</h3>\n<table "
+            "class=\"files\">\n<tr><th class=\"l\">File</th><th>Bytes</th><th "
+            "class=\"l\">SHA-256</th></tr>\n";
+    for (const FileRead& file : report.files_read) {
+        html << "<tr><td class=\"l\">" << html_escape(file.name) << "</td><td>"
+             << bytes_text(file.bytes) << "</td><td class=\"l\"><code>" << file.sha256
+             << "</code></td></tr>\n";
+    }
+    html << "</table>\n</div>\n<p class=\"note\">As read by this report: a copy whose size and "
+            "SHA-256 (<code>sha256sum FILE</code>) agree is the file these pages describe.";
+    if (file_read(report, kObservationFile) == nullptr)
+        html << " The observation file " << kObservationFile
+             << " is not in the directory as a file, so it is not listed.";
+    html << "</p>\n";
+}
+
 void write_run(std::ostream& html, const Report& report) {
     html << "<section id=\"run\">\n<div class=\"keep\">\n<h2>The run</h2>\n<table>\n"
             "<tr><th class=\"l\">File</th><th>Year</th><th>Hours in year</th>"
             "<th>Hours written</th><th>Complete</th><th>Days left out</th><th>Calm</th>"
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
-    html << "</table>\n</div>\n";
+    html << "</table>\n</div>\n<p class=\"note\">Complete: the hours written of the year's "
+            "hours, marked under 90&#160;%, exactly, before rounding.</p>\n";
     if (!report.other_run_log.empty()) {
         html << "<p class=\"note\"><strong>" << html_escape(report.other_run_log)
              << ".</strong> Substitutions and incomplete days are not counted; the site is not "
@@ -232,6 +293,7 @@ void write_run(std::ostream& html, const Report& report) {
         html << ".</p>\n";
     }
     write_settings_table(html, report);
+    write_files_read(html, report);
     html << "</section>\n";
 }
 
@@ -427,7 +489,7 @@ std::string missing_codes_text(const YearStats& stats) {
     return text;
 }
 
-void write_completeness(std::ostream& html, const YearSection& section) {
+void write_completeness(std::ostream& html, const Report& report, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
@@ -466,6 +528,10 @@ void write_completeness(std::ostream& html, const YearSection& section) {
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
+    }
+    if (const FileRead* file = file_read(report, section.file)) {
+        row("File read", html_escape(file->name) + ", " + bytes_text(file->bytes) +
+                             " bytes, SHA-256 <code class=\"digest\">" + file->sha256 + "</code>");
     }
     html << "</table>\n</div>\n";
 }
@@ -702,10 +768,12 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
     html << "<tr><th class=\"l\">All</th>";
     for (const int count : by_method) html << "<th>" << count << "</th>";
-    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n</div>\n"
-         << "<p>Incomplete days reported in the log: " << log.incomplete_days.size();
+    // The list of days stays with the table: printed, it is never cut onto a page of its own.
+    html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n"
+         << "<p class=\"incomplete-days\">Incomplete days reported in the log: "
+         << log.incomplete_days.size();
     if (!log.incomplete_days.empty()) html << ": " << dates_html(log.incomplete_days);
-    html << ".</p>\n";
+    html << ".</p>\n</div>\n";
     if (section.stats.year && log.incomplete_days != section.stats.days_left_out) {
         html << "<p class=\"note\"><strong>These differ from the days missing in the yearly "
                 "file.</strong></p>\n";
@@ -750,7 +818,7 @@ void write_counting(std::ostream& html) {
 void write_year(std::ostream& html, const Report& report, const YearSection& section) {
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
-    write_completeness(html, section);
+    write_completeness(html, report, section);
     write_monthly_summary(html, section);
     write_capture_section(html, report, section);
     write_diurnal_section(html, section);
@@ -789,6 +857,68 @@ std::string html_escape(std::string_view text) {
     return escaped;
 }
 
+namespace {
+
+// The document's opening up to its body, titled "obs2met report: STATION, data
+// completeness, PERIOD".
+void write_opening(std::ostream& html, const Report& report, const std::string& period) {
+    html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         << "<title>obs2met report: ";
+    if (!report.settings.station.empty()) html << html_escape(report.settings.station) << ", ";
+    html << "data completeness";
+    if (!period.empty()) html << ", " << period;
+    html << "</title>\n";
+    write_style(html);
+    html << "</head>\n<body>\n";
+}
+
+// The years of the run side by side: their roses on one scale and their daily means.
+void write_year_views(std::ostream& html, const Report& report) {
+    html << "<section id=\"year-roses\">\n<h2>Wind roses of the years</h2>\n";
+    write_year_roses(html, report);
+    html << "</section>\n<section id=\"daily\">\n<h2>Daily means</h2>\n";
+    const DailyScale scale = daily_scale(report);
+    html << "<div class=\"daily-strips\">\n";
+    for (const YearSection& section : report.years) write_daily_strip(html, section, scale);
+    html << "</div>\n<p class=\"note\">The mean wind speed (upper line, m/s) and temperature "
+            "(lower line, &#176;C) of each day, of the hours written with a speed and with a "
+            "temperature not at the 25.0&#160;&#176;C stand-in; every year on the same scales. "
+            "Shaded: days without any hour written. A flat run points to a stuck sensor, a "
+            "lone day far from its neighbours to a spike, a step between years to a changed "
+            "sensor or site.</p>\n</section>\n";
+}
+
+// The link between the pages of a split report: the overview, the year before and after.
+void write_page_links(std::ostream& html, const Report& report, const YearSection& section) {
+    html << "<nav class=\"pages\"><a href=\"" << kPageFile << "\">Overview of the run</a>";
+    const YearSection* before = nullptr;
+    const YearSection* after = nullptr;
+    for (std::size_t i = 0; i < report.years.size(); ++i) {
+        if (&report.years[i] != &section) continue;
+        for (std::size_t j = i; j-- > 0;) {
+            if (has_own_page(report, report.years[j])) {
+                before = &report.years[j];
+                break;
+            }
+        }
+        for (std::size_t j = i + 1; j < report.years.size(); ++j) {
+            if (has_own_page(report, report.years[j])) {
+                after = &report.years[j];
+                break;
+            }
+        }
+    }
+    if (before != nullptr)
+        html << " &#183; <a href=\"" << section_link(report, *before, "") << "\">&#8592; "
+             << year_text(*before) << "</a>";
+    if (after != nullptr)
+        html << " &#183; <a href=\"" << section_link(report, *after, "") << "\">"
+             << year_text(*after) << " &#8594;</a>";
+    html << "</nav>\n";
+}
+
+}  // namespace
+
 void write_page(std::ostream& html, const Report& report) {
     std::string first, last;
     for (const YearSection& section : report.years) {
@@ -796,21 +926,28 @@ void write_page(std::ostream& html, const Report& report) {
         if (first.empty()) first = std::to_string(*section.stats.year);
         last = std::to_string(*section.stats.year);
     }
-    html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<title>obs2met report: ";
-    if (!report.settings.station.empty()) html << html_escape(report.settings.station) << ", ";
-    html << "data completeness";
-    if (!first.empty()) html << ", " << first;
-    if (last != first) html << " to " << last;
-    html << "</title>\n";
-    write_style(html);
-    html << "</head>\n<body>\n";
+    write_opening(html, report, last != first ? first + " to " + last : first);
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_quarter_grid(html, report);
+    write_year_table(html, report);
+    write_year_views(html, report);
     write_all_years(html, report);
-    for (const YearSection& section : report.years) write_year(html, report, section);
+    for (const YearSection& section : report.years) {
+        if (!has_own_page(report, section)) write_year(html, report, section);
+    }
     write_counting(html);
+    html << "</body>\n</html>\n";
+}
+
+void write_year_page(std::ostream& html, const Report& report, const YearSection& section) {
+    write_opening(html, report, year_text(section));
+    write_page_links(html, report, section);
+    write_header(html, report);
+    write_year(html, report, section);
+    write_counting(html);
+    write_page_links(html, report, section);
     html << "</body>\n</html>\n";
 }
 
@@ -818,6 +955,14 @@ void write_summary(std::ostream& out, const Report& report) {
     out << "obs2met-report: wrote";
     for (std::size_t i = 0; i < kReportFiles.size(); ++i)
         out << (i ? ", " : " ") << kReportFiles[i];
+    std::vector<int> pages;
+    for (const YearSection& section : report.years) {
+        if (has_own_page(report, section)) pages.push_back(*section.stats.year);
+    }
+    if (!pages.empty()) {
+        out << ", and the pages of " << pages.size() << " years, " << year_page_name(pages.front())
+            << " .. " << year_page_name(pages.back());
+    }
     out << "\n";
     // One label per column, each over its own figures; the file column as wide as the
     // longest name, so that the figures stay under their labels.

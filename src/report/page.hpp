@@ -22,6 +22,9 @@ namespace obs2met::report {
 std::string html_escape(std::string_view text);
 
 void write_page(std::ostream& html, const Report& report);
+// The page of one year of a report of more than five years (page::has_own_page): the
+// year's section on its own, linked to the overview and to the years before and after.
+void write_year_page(std::ostream& html, const Report& report, const YearSection& section);
 
 // A few lines on stdout: one per yearly file, and what the page could not count.
 void write_summary(std::ostream& out, const Report& report);

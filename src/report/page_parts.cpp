@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/names.hpp"
 #include "report/page.hpp"
 #include "report/text.hpp"
 
@@ -63,6 +64,26 @@ std::string anchor(const YearSection& section) {
 
 std::string year_text(const YearSection& section) {
     return section.stats.year ? std::to_string(*section.stats.year) : "year unknown";
+}
+
+bool has_own_page(const Report& report, const YearSection& section) {
+    if (report.years.size() <= kYearsOnOnePage || !section.stats.year) return false;
+    int same_year = 0;
+    for (const YearSection& other : report.years)
+        same_year += other.stats.year == section.stats.year ? 1 : 0;
+    return same_year == 1;
+}
+
+std::string section_link(const Report& report, const YearSection& section, std::string_view part) {
+    std::string link;
+    if (has_own_page(report, section)) link = year_page_name(*section.stats.year);
+    link += '#';
+    link += anchor(section);
+    if (!part.empty()) {
+        link += '-';
+        link.append(part);
+    }
+    return link;
 }
 
 std::string title_of(const YearSection& section) {

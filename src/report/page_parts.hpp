@@ -84,4 +84,29 @@ void write_monthly_chart(std::ostream& html, const YearSection& section);
 // Every hour of the year by day and hour of day, coloured by what became of it.
 void write_capture_calendar(std::ostream& html, const YearSection& section);
 
+// The scales the daily series of every year share: speed from 0, temperature in degrees
+// Celsius.
+struct DailyScale {
+    double speed_high = 1;
+    double temperature_low = 0;
+    double temperature_high = 1;
+};
+DailyScale daily_scale(const Report& report);
+// A year's daily mean speed and temperature, the days without any hour shaded; nothing
+// for a year not known.
+void write_daily_strip(std::ostream& html, const YearSection& section, const DailyScale& scale);
+// With more than five years, each year whose year is known and no other file's has a page
+// of its own (year_page_name).
+inline constexpr std::size_t kYearsOnOnePage = 5;
+bool has_own_page(const Report& report, const YearSection& section);
+// The link to a part of a year's section ("capture": "#rez99-capture"; empty: the section),
+// on its own page when it has one.
+std::string section_link(const Report& report, const YearSection& section, std::string_view part);
+
+// The overview: the capture of every quarter of every year, the years side by side.
+void write_quarter_grid(std::ostream& html, const Report& report);
+void write_year_table(std::ostream& html, const Report& report);
+// The wind rose of each year, side by side on one scale.
+void write_year_roses(std::ostream& html, const Report& report);
+
 }  // namespace obs2met::report::page

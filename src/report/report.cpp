@@ -14,6 +14,8 @@
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
 #include "report/page.hpp"
+#include "report/page_parts.hpp"
+#include "report/sha256.hpp"
 
 namespace obs2met::report {
 
@@ -188,6 +190,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kMonthlyFile, write_monthly},
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
+    {kYearsFile, write_years},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -201,23 +204,57 @@ static_assert(writes_every_report_file());
 
 }  // namespace
 
+namespace {
+
+// Writes one output with `write`; false with `error` naming the file when it cannot.
+template <typename Write>
+bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
+                  std::string& error) {
+    std::string reason;
+    OutputFile* file = outputs.create(name, reason);
+    if (file == nullptr) {
+        error = file_problem("cannot create", shown(directory, name), reason);
+        return false;
+    }
+    std::ostream stream(file);
+    write(stream);
+    stream.flush();
+    if (!file->close()) {
+        error = file_problem("cannot write", shown(directory, name), file->error());
+        return false;
+    }
+    return true;
+}
+
+// The pages of years that an earlier report left and this one does not write describe
+// what is no longer the run: the commit removes them.
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+    std::vector<std::string> stale;
+    std::error_code ignored;
+    for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        const std::string entry = it->path().filename().string();
+        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+    }
+    std::sort(stale.begin(), stale.end());
+    for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
+}
+
+}  // namespace
+
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
     for (const auto& [name, write] : kWriters) {
-        std::string reason;
-        OutputFile* file = outputs.create(name, reason);
-        if (file == nullptr) {
-            error = file_problem("cannot create", shown(directory, name), reason);
-            return false;
-        }
-        std::ostream stream(file);
-        write(stream, report);
-        stream.flush();
-        if (!file->close()) {
-            error = file_problem("cannot write", shown(directory, name), file->error());
-            return false;
-        }
+        const auto whole = [&](std::ostream& stream) { write(stream, report); };
+        if (!write_output(directory, name, outputs, whole, error)) return false;
     }
+    for (const YearSection& section : report.years) {
+        if (!page::has_own_page(report, section)) continue;
+        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+            return false;
+    }
+    ask_stale_year_pages(directory, outputs);
     return true;
 }
 
@@ -301,6 +338,50 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
     return {};
 }
 
+// The size and SHA-256 of the file `name`, read once more in blocks under the lock that
+// keeps it as it was read; false with `error` naming the file when it cannot be.
+bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
+                 std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = file_problem("cannot open", shown(directory, name), file.error());
+        return false;
+    }
+    std::istream in(&file);
+    Sha256 sha;
+    std::uintmax_t bytes = 0;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        sha.add(std::string_view(block.data(), got));
+        bytes += got;
+    }
+    if (!file.error().empty()) {
+        error = file_problem("cannot read", shown(directory, name), file.error());
+        return false;
+    }
+    files.push_back({std::string(name), bytes, sha.hex_digest()});
+    return true;
+}
+
+// Every file read, and the observation file when it is in the directory as a regular file
+// (obs2met may also read it from a pipe, which is not read again).
+bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+    std::error_code ignored;
+    const auto present = [&](std::string_view name) {
+        return fs::is_regular_file(directory / name, ignored);
+    };
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+        return false;
+    for (const YearSection& section : report.years) {
+        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+    }
+    for (const std::string_view name : {kCheckFile, kObservationFile}) {
+        if (present(name) && !digest_file(directory, name, report.files_read, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
@@ -334,7 +415,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return true;
+    return digest_files(directory, report, error);
 }
 
 fs::path output_directory(const ReportOptions& options) {

@@ -4,6 +4,7 @@
 // (kReportFiles).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -28,6 +29,14 @@ struct YearSection {
     Daylight daylight;                       // the hours written with the sun up
 };
 
+// A file the report read, with its size and SHA-256, so that a reviewer can tell the files
+// in hand are those the page describes.
+struct FileRead {
+    std::string name;
+    std::uintmax_t bytes = 0;
+    std::string sha256;  // 64 hexadecimal digits
+};
+
 struct Report {
     std::string directory;  // shown on the page
     std::string version;    // of the program that writes the page
@@ -39,6 +48,9 @@ struct Report {
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
+    // The log, the yearly files in year order, the check file and the observation file, as
+    // far as they are in the directory.
+    std::vector<FileRead> files_read;
 };
 
 struct YearlyFile {

@@ -288,4 +288,23 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
             "no stability rose.</p>\n";
 }
 
+void write_year_roses(std::ostream& html, const Report& report) {
+    double largest = 0;
+    for (const YearSection& section : report.years)
+        largest = std::max(largest, largest_sector(section.stats.rose));
+    html << "<div class=\"figures small-roses\">\n";
+    for (const YearSection& section : report.years) {
+        const std::optional<int> year = section.stats.year;
+        write_small_rose(html, "rose-year-" + anchor(section), title_of(section),
+                         section.stats.rose, year ? hours_in_year(*year) : 0, largest);
+    }
+    html << "</div>\n<p class=\"note\">Each year's rose in percent of its own hours written, all "
+            "on one scale: rings every "
+         << static_cast<int>(frame_for(0, 0, kSmallInner, kSmallOuter, largest).step)
+         << "&#160;%. A rose is framed and marked when its year has under 75&#160;% of its hours "
+            "written. A sector that grows or shrinks from one year on points to a moved sensor, "
+            "a new obstacle or a changed site. Speed classes and calms as in the rose of all years "
+            "below.</p>\n";
+}
+
 }  // namespace obs2met::report::page

@@ -56,6 +56,15 @@ HourSums year_sums(const YearStats& stats) {
     return sums_by<1>(stats, [](const WrittenHour&) { return std::size_t{0}; })[0];
 }
 
+std::vector<HourSums> daily_sums(const YearStats& stats) {
+    if (!stats.year) return {};
+    const int year = *stats.year;
+    std::vector<HourSums> days(static_cast<std::size_t>(days_in_year(year)));
+    for (const WrittenHour& hour : stats.written)
+        days[static_cast<std::size_t>(day_of_year({year, hour.month, hour.day}) - 1)].add(hour);
+    return days;
+}
+
 std::string speed_mean_text(const HourSums& sums) {
     if (sums.speed_hours == 0) return {};
     return decimal_text(rounded_mean(sums.speed_sum, sums.speed_hours * kSpeedPerHundredth), 2);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "report/yearly.hpp"
 
@@ -31,6 +32,8 @@ struct HourSums {
 std::array<HourSums, kMonthsInYear> monthly_sums(const YearStats& stats);
 std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
 HourSums year_sums(const YearStats& stats);
+// [day of the year - 1] of a year that is known; empty when it is not.
+std::vector<HourSums> daily_sums(const YearStats& stats);
 
 // The figures as the page and the tables write them, rounded half away from zero; empty
 // when there is no hour to rest on: m/s with two decimals, degrees Celsius with one (the

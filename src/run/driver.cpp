@@ -421,6 +421,13 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
         }
         return fatal(state, "cannot read", observation_name, "the file is empty: no heading line");
     }
+    // The reader ends lines at LF alone: a file of CR line ends would be one long heading.
+    if (heading_text.find('\r') != std::string::npos) {
+        return fail(state, observation_name +
+                               ":1: the heading line holds a carriage return that ends no line: "
+                               "the file's lines end with CR alone; convert them to LF or CR LF "
+                               "line ends; nothing is written");
+    }
     if (heading == HeadingStatus::reads_as_record) {
         state.notes.push_back(observation_name +
                               ":1: warning: the heading line reads as an observation record; it "

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
@@ -256,6 +258,80 @@ TEST(ImportCli, TheOutputIsNeverOneOfTheArchivesRead) {
         run_command(dir.path(), kExe, "--utc-offset -5 -o link-to-katl.txt other.txt");
     EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
     EXPECT_EQ(dir.read("katl.txt"), kKatl);
+}
+
+// Two days of hourly reports, each line ended with `end`.
+std::string two_days(const std::string& end) {
+    std::string archive;
+    for (int day = 19; day <= 20; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "202407%02d%02d52 KATL %02d%02d52Z 19007KT 10SM CLR 27/22 A3000", day,
+                          hour, day, hour);
+            archive += line + end;
+        }
+    }
+    return archive;
+}
+
+TEST(ImportCli, EveryLineEndOfAnArchiveEndsItsReport) {
+    const TempDir dir;
+    dir.write("lf.txt", two_days("\n"));
+    const auto lf = run_command(dir.path(), kExe, "--utc-offset 0 -o lf.obs lf.txt");
+    ASSERT_EQ(lf.exit_status, 0) << lf.err;
+    EXPECT_TRUE(lf.err.ends_with(
+        "obs2met-import: station KATL, UTC+0: 48 reports read, 48 used; 48 hours written, 0 "
+        "without a report; skipped: none\n"))
+        << lf.err;
+    EXPECT_EQ(lines_of(dir.read("lf.obs")).size(), 1u + 48u);
+    // CR alone (old Mac tools), CR LF, and a mix: the same reports, the same hours.
+    for (const std::string end : {"\r", "\r\n", "\r\r\n"}) {
+        dir.write("other.txt", two_days(end));
+        const auto other = run_command(dir.path(), kExe, "--utc-offset 0 -o other.obs other.txt");
+        EXPECT_EQ(other.exit_status, 0) << other.err;
+        EXPECT_EQ(other.err, lf.err);
+        EXPECT_EQ(dir.read("other.obs"), dir.read("lf.obs"));
+    }
+}
+
+// One file per station: each is closed once written, so that the stations outnumber the
+// descriptors the process may hold; all are put in place at the end.
+TEST(ImportCli, FilePerStationForMoreStationsThanDescriptors) {
+    const TempDir dir;
+    std::string archive;
+    std::vector<std::string> stations;
+    for (char a = 'A'; a <= 'Z' && stations.size() < 5000; ++a) {
+        for (char b = 'A'; b <= 'Z' && stations.size() < 5000; ++b) {
+            for (char c = 'A'; c <= 'Z' && stations.size() < 5000; ++c) {
+                stations.push_back(std::string("K") + a + b + c);
+                archive +=
+                    "202407191152 " + stations.back() + " 191152Z 19007KT 10SM CLR 27/22 A3000\n";
+            }
+        }
+    }
+    dir.write("stations.txt", archive);
+    std::filesystem::create_directory(dir / "out");
+    const auto result = obs2met::testing::run_in(
+        dir.path(), "ulimit -n 256 && '" + kExe + "' --utc-offset 0 -o 'out/%s.obs' stations.txt");
+    ASSERT_EQ(result.exit_status, 0) << result.err.substr(0, 500);
+    EXPECT_TRUE(
+        result.err.ends_with("obs2met-import: 5000 lines read, 5000 stations; skipped: none\n"));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, stations.size());  // no temporary left beside them
+    for (const std::string& station : {stations.front(), stations[2600], stations.back()}) {
+        EXPECT_EQ(dir.read("out/" + station + ".obs"),
+                  "Station " + station +
+                      ", local standard time UTC+0: year month day hour(1-24) sky temp_C ws_m/s "
+                      "wd Settings: station=" +
+                      station +
+                      " utc-offset=+0\n2024  7 19 12 CLR                     27.0   3.6  190\n")
+            << station;
+    }
 }
 
 TEST(ImportCli, StationInEitherCase) {

@@ -330,10 +330,12 @@ TEST(IsdRecordDecoding, ReportTypeClasses) {
 
 TEST(IsdRecordDecoding, GroupLengthsFromTheFormatDocument) {
     const std::pair<std::string_view, std::size_t> cases[] = {
-        {"AA1", 8},  {"AA4", 8},  {"AA5", 0}, {"AW1", 3},  {"AW9", 3},  {"AT8", 9},  {"AU9", 8},
-        {"GA1", 13}, {"GA6", 13}, {"GA7", 0}, {"GD1", 12}, {"GE1", 19}, {"GF1", 23}, {"GF2", 0},
-        {"MA1", 12}, {"CO1", 5},  {"CO2", 8}, {"CO9", 8},  {"IA1", 3},  {"IA2", 9},  {"KA1", 10},
-        {"MW7", 3},  {"OC1", 5},  {"WA1", 6}, {"REM", 0},  {"EQD", 0},  {"XX1", 0},  {"GA", 0},
+        {"AA1", 8},  {"AA4", 8},  {"AA5", 0}, {"AW1", 3},  {"AW9", 3},  {"AT8", 9},    {"AU9", 8},
+        {"GA1", 13}, {"GA6", 13}, {"GA7", 0}, {"GD1", 12}, {"GE1", 19}, {"GF1", 23},   {"GF2", 0},
+        {"MA1", 12}, {"CO1", 5},  {"CO2", 8}, {"CO9", 8},  {"IA1", 3},  {"IA2", 9},    {"KA1", 10},
+        {"MW7", 3},  {"OC1", 5},  {"WA1", 6}, {"REM", 0},  {"EQD", 0},  {"XX1", 0},    {"GA", 0},
+        {"WJ1", 19}, {"CN4", 19}, {"AA0", 0}, {"ZZ9", 0},  {"aa1", 0},  {"Ga1", 0},    {"A@1", 0},
+        {"[A1", 0},  {"A[1", 0},  {"AA:", 0}, {"AA/", 0},  {"GA1 ", 0}, {"\301A1", 0},
     };
     for (const auto& [identifier, length] : cases)
         EXPECT_EQ(isd_group_length(identifier), length) << identifier;

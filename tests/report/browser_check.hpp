@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,51 @@ inline void expect_drawing(const std::string& chromium, const std::filesystem::p
     EXPECT_GT(png.size(), 8000u) << artefact << " looks blank";
 }
 
+// The drawings of one year's section as the browser rendered it.
+inline void check_year_section(const std::string& section, const std::string& id) {
+    const std::string rose = element(section, "<svg class=\"rose\" id=\"rose-" + id, "</svg>");
+    EXPECT_EQ(count(rose, "<rect class=\"key\""), 6u) << id << ": the rose's legend";
+    EXPECT_EQ(count(rose, "<circle class=\"calm\""), 1u) << id;
+    const std::string bars =
+        element(section, "<svg class=\"stability\" id=\"stability-" + id, "</svg>");
+    EXPECT_EQ(count(bars, "<rect class=\"bar\""), 7u) << id;
+    const std::string hours = element(section, "<svg class=\"hours\" id=\"hours-" + id, "</svg>");
+    EXPECT_NE(hours, "") << id << ": the hour chart";
+    EXPECT_EQ(count(hours, "<rect class=\"key\""), 7u) << id << ": the hour chart's legend";
+    const std::string calendar =
+        element(section, "<svg class=\"calendar\" id=\"calendar-" + id, "</svg>");
+    EXPECT_EQ(count(calendar, "<rect class=\"cal-grid\""), 1u) << id;
+    EXPECT_EQ(count(calendar, "<rect class=\"cal-key\""), 5u) << id;
+    EXPECT_EQ(count(section, "<svg class=\"small-rose\""), 7u) << id;
+    // The profiles: a count under each hour and month, a point per hour or month with
+    // hours behind its mean.
+    const std::string diurnal =
+        element(section, "<svg class=\"profile\" id=\"diurnal-" + id, "</svg>");
+    const std::string monthly =
+        element(section, "<svg class=\"profile\" id=\"monthly-" + id, "</svg>");
+    EXPECT_EQ(count(diurnal, "<text class=\"count\""), 24u) << id;
+    EXPECT_EQ(count(monthly, "<text class=\"count\""), 12u) << id;
+    EXPECT_LE(count(diurnal, "<circle class=\"speed-point\""), 24u) << id;
+    EXPECT_LE(count(monthly, "<rect class=\"temperature-point\""), 12u) << id;
+    for (const char* part : {"djf", "mam", "jja", "son", "unstable", "neutral", "stable"}) {
+        const std::string small = element(section, "id=\"rose-" + id + "-" + part + "\"", "</svg>");
+        EXPECT_EQ(count(small, "<circle class=\"calm\""), 1u) << id << " " << part;
+    }
+}
+
+// The pages of years that a page links to (href="obs2met-report-1999.html#..."), in the
+// order of their first link.
+inline std::vector<std::string> year_page_links(const std::string& page) {
+    std::vector<std::string> names;
+    const std::string mark = "href=\"obs2met-report-";
+    for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+        const std::size_t start = at + 6;
+        const std::string name = page.substr(start, page.find_first_of("#\"", start) - start);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
 // What the page of a directory must show in the browser.
 struct PageInBrowser {
     std::size_t years = 0;         // year sections rendered
@@ -183,36 +229,29 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
             element(dom, "<section class=\"year\" id=\"" + id + "\"", "</section>");
         if (section.empty()) continue;
         ++result.years;
-        const std::string rose = element(section, "<svg class=\"rose\" id=\"rose-" + id, "</svg>");
-        EXPECT_EQ(count(rose, "<rect class=\"key\""), 6u) << id << ": the rose's legend";
-        EXPECT_EQ(count(rose, "<circle class=\"calm\""), 1u) << id;
-        const std::string bars =
-            element(section, "<svg class=\"stability\" id=\"stability-" + id, "</svg>");
-        EXPECT_EQ(count(bars, "<rect class=\"bar\""), 7u) << id;
-        const std::string hours =
-            element(section, "<svg class=\"hours\" id=\"hours-" + id, "</svg>");
-        EXPECT_NE(hours, "") << id << ": the hour chart";
-        EXPECT_EQ(count(hours, "<rect class=\"key\""), 7u) << id << ": the hour chart's legend";
-        const std::string calendar =
-            element(section, "<svg class=\"calendar\" id=\"calendar-" + id, "</svg>");
-        EXPECT_EQ(count(calendar, "<rect class=\"cal-grid\""), 1u) << id;
-        EXPECT_EQ(count(calendar, "<rect class=\"cal-key\""), 5u) << id;
-        EXPECT_EQ(count(section, "<svg class=\"small-rose\""), 7u) << id;
-        // The profiles: a count under each hour and month, a point per hour or month with
-        // hours behind its mean.
-        const std::string diurnal =
-            element(section, "<svg class=\"profile\" id=\"diurnal-" + id, "</svg>");
-        const std::string monthly =
-            element(section, "<svg class=\"profile\" id=\"monthly-" + id, "</svg>");
-        EXPECT_EQ(count(diurnal, "<text class=\"count\""), 24u) << id;
-        EXPECT_EQ(count(monthly, "<text class=\"count\""), 12u) << id;
-        EXPECT_LE(count(diurnal, "<circle class=\"speed-point\""), 24u) << id;
-        EXPECT_LE(count(monthly, "<rect class=\"temperature-point\""), 12u) << id;
-        for (const char* part : {"djf", "mam", "jja", "son", "unstable", "neutral", "stable"}) {
-            const std::string small =
-                element(section, "id=\"rose-" + id + "-" + part + "\"", "</svg>");
-            EXPECT_EQ(count(small, "<circle class=\"calm\""), 1u) << id << " " << part;
-        }
+        check_year_section(section, id);
+    }
+    // With more than five years, each year on its page: every page the overview links to
+    // is loaded, holds its year's section and links back.
+    std::string first_source = source;
+    for (const std::string& name : year_page_links(source)) {
+        const std::filesystem::path year_page = directory / name;
+        const std::string year_source = obs2met::testing::slurp(year_page);
+        const std::vector<std::string> ids = year_ids(year_source);
+        EXPECT_EQ(ids.size(), 1u) << name << ", which the overview links to";
+        if (ids.size() != 1) continue;
+        const std::string& id = ids.front();
+        if (result.ids.empty()) first_source = year_source;
+        result.ids.push_back(id);
+        EXPECT_EQ(run_chromium(chromium, work.path(), "year", year_page, "--dump-dom"), 0) << name;
+        const std::string year_dom = obs2met::testing::slurp(work / "year.out");
+        EXPECT_NE(year_dom.find("<a href=\"obs2met-report.html\">"), std::string::npos)
+            << name << " links back to the overview";
+        const std::string section =
+            element(year_dom, "<section class=\"year\" id=\"" + id + "\"", "</section>");
+        if (section.empty()) continue;
+        ++result.years;
+        check_year_section(section, id);
     }
     EXPECT_EQ(result.years, result.ids.size()) << "every year's section rendered";
     EXPECT_EQ(count(element(dom, "<section id=\"all-years\"", "</section>"),
@@ -224,29 +263,33 @@ inline void check_page_in_browser(const std::filesystem::path& directory,
     // Screenshots of the first year's drawings, cut out of the page as it was written.
     const std::filesystem::path artefacts(OBS2MET_REPORT_ARTEFACTS);
     const std::string& first = result.ids.front();
+    const std::string& source_of_first = first_source;
     std::string seasons, stability;
     for (const char* part : {"djf", "mam", "jja", "son"})
-        seasons +=
-            element(source, "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
+        seasons += element(source_of_first,
+                           "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
     for (const char* part : {"unstable", "neutral", "stable"})
-        stability +=
-            element(source, "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
+        stability += element(source_of_first,
+                             "<svg class=\"small-rose\" id=\"rose-" + first + "-" + part, "</svg>");
     expect_drawing(chromium, work.path(), seasons, 880, 250,
                    artefacts / (prefix + "-season-roses.png"));
     expect_drawing(chromium, work.path(), stability, 660, 250,
                    artefacts / (prefix + "-stability-roses.png"));
+    expect_drawing(
+        chromium, work.path(),
+        element(source_of_first, "<svg class=\"calendar\" id=\"calendar-" + first, "</svg>"), 788,
+        286, artefacts / (prefix + "-calendar.png"));
     expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"calendar\" id=\"calendar-" + first, "</svg>"), 788,
-                   286, artefacts / (prefix + "-calendar.png"));
-    expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"hours\" id=\"hours-" + first, "</svg>"), 640, 344,
-                   artefacts / (prefix + "-hours.png"));
-    expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"profile\" id=\"diurnal-" + first, "</svg>"), 630,
-                   300, artefacts / (prefix + "-diurnal.png"));
-    expect_drawing(chromium, work.path(),
-                   element(source, "<svg class=\"profile\" id=\"monthly-" + first, "</svg>"), 420,
-                   300, artefacts / (prefix + "-monthly.png"));
+                   element(source_of_first, "<svg class=\"hours\" id=\"hours-" + first, "</svg>"),
+                   640, 344, artefacts / (prefix + "-hours.png"));
+    expect_drawing(
+        chromium, work.path(),
+        element(source_of_first, "<svg class=\"profile\" id=\"diurnal-" + first, "</svg>"), 630,
+        300, artefacts / (prefix + "-diurnal.png"));
+    expect_drawing(
+        chromium, work.path(),
+        element(source_of_first, "<svg class=\"profile\" id=\"monthly-" + first, "</svg>"), 420,
+        300, artefacts / (prefix + "-monthly.png"));
     expect_drawing(chromium, work.path(),
                    element(source, "<svg class=\"rose\" id=\"rose-all\"", "</svg>"), 660, 490,
                    artefacts / (prefix + "-all-years-rose.png"));

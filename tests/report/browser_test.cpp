@@ -200,6 +200,145 @@ TEST(Browser, OneYearPrintsWithItsSmallRosesOnOnePage) {
     EXPECT_GT(roses_page, 0) << "the small roses are on no page";
 }
 
+// Thirty-one years, 1993 to 2023, from the sample's run: each year takes the sample's year
+// of its length (2000 for a leap year, else 1999, 2001, 2002 and 2003 in turn) with the
+// year of its records rewritten, as met1993.dat .. met2023.dat, and the lines of the log
+// of that year with its year rewritten, under a settings line naming the pattern.
+void write_thirty_one_years(const std::filesystem::path& run, const TempDir& dir) {
+    std::vector<std::string> log_lines;
+    {
+        std::istringstream log(obs2met::testing::slurp(run / "Dovudivadav_subs.out"));
+        for (std::string line; std::getline(log, line);) log_lines.push_back(line);
+    }
+    // The column of the year of a log line: 24 after the missing-day label, else 20.
+    const auto year_column = [](const std::string& line) -> std::size_t {
+        return line.rfind(" ***", 0) == 0 ? 24 : 20;
+    };
+    std::string log =
+        log_lines.front() +
+        "\n Settings: latitude=35.43N longitude=119.05W utc-offset=-8 mixing-heights=300,300 "
+        "check-year=2000 yearly-names=met%Y.dat\n\n";
+    const int common[] = {1999, 2001, 2002, 2003};
+    int next = 0;
+    for (int year = 1993; year <= 2023; ++year) {
+        const int source = is_leap_year(year) ? 2000 : common[next++ % 4];
+        const std::string yy = testing::two(year % 100);
+        std::string text =
+            obs2met::testing::slurp(run / ("REZ" + testing::two(source % 100) + ".dat"));
+        for (std::size_t at = 0; at + 2 <= text.size(); at = text.find('\n', at) + 1) {
+            text.replace(at, 2, yy);
+            if (text.find('\n', at) == std::string::npos) break;
+        }
+        dir.write("met" + std::to_string(year) + ".dat", text);
+        for (std::size_t i = 3; i < log_lines.size(); ++i) {
+            std::string line = log_lines[i];
+            const std::size_t column = year_column(line);
+            if (line.compare(column, 4, std::to_string(source)) != 0) continue;
+            line.replace(column, 4, std::to_string(year));
+            log += line + "\n";
+        }
+    }
+    dir.write("Dovudivadav_subs.out", log);
+}
+
+// The smallest text of the drawings as the browser lays the page out at `width` pixels:
+// a copy of the page with a script that measures every text of every SVG (its font size
+// times the scale the SVG is drawn at) and writes the least into the document.
+double least_chart_text(const std::string& chromium, const std::filesystem::path& work,
+                        const std::filesystem::path& page, int width, std::string& which) {
+    std::string html = obs2met::testing::slurp(page);
+    const std::string script =
+        "<script>{let least=1e9,what='';"
+        "for(const t of document.querySelectorAll('svg text')){"
+        "const m=t.getScreenCTM();if(!m)continue;"
+        "const size=parseFloat(getComputedStyle(t).fontSize)*Math.hypot(m.a,m.b);"
+        "if(size<least){least=size;what=t.textContent;}}"
+        "const p=document.createElement('pre');p.id='least-text';"
+        "p.textContent=least.toFixed(2)+' '+what;document.body.appendChild(p);}</script>\n";
+    html.insert(html.rfind("</body>"), script);
+    const std::filesystem::path copy = work / ("measure-" + page.filename().string());
+    std::ofstream(copy, std::ios::binary) << html;
+    EXPECT_EQ(testing::run_chromium(chromium, work, "measure", copy,
+                                    "--window-size=" + std::to_string(width) + ",900 --dump-dom"),
+              0);
+    const std::string dom = obs2met::testing::slurp(work / "measure.out");
+    const std::string mark = "<pre id=\"least-text\">";
+    const std::size_t at = dom.find(mark);
+    if (at == std::string::npos) return 0;
+    const std::string found =
+        dom.substr(at + mark.size(), dom.find("</pre>", at) - at - mark.size());
+    which = found.substr(found.find(' ') + 1);
+    return std::stod(found);
+}
+
+TEST(Browser, ThirtyOneYearsAnOverviewAndAPagePerYear) {
+    TempDir run, dir;
+    std::filesystem::copy_file(
+        std::filesystem::path(OBS2MET_SOURCE_DIR) / "data" / "Dovudivadav_QUIL_9903.out",
+        run / "Dovudivadav_QUIL_9903.out");
+    ASSERT_EQ(obs2met::testing::run_program(run.path()).exit_status, 0);
+    write_thirty_one_years(run.path(), dir);
+    testing::PageInBrowser page;
+    check_page_in_browser(dir.path(), "", "thirty-one", page);
+    if (page.dom.empty()) return;  // skipped or failed
+    ASSERT_EQ(page.ids.size(), 31u) << "a page per year, each loaded";
+    EXPECT_EQ(page.ids.front(), "met1993");
+    EXPECT_EQ(page.ids.back(), "met2023");
+    EXPECT_LT(page.page_bytes, 2u << 20) << "the overview of 31 years in under 2 MiB";
+    RecordProperty("thirty_one_years_overview_bytes", static_cast<int>(page.page_bytes));
+    // The overview: every year in the grid of quarters, among the roses and the daily means.
+    EXPECT_EQ(count(element(page.dom, "<table class=\"grid\">", "</table>"), "<tr>"), 2u + 31u);
+    EXPECT_EQ(count(element(page.dom, "<section id=\"year-roses\">", "</section>"),
+                    "<svg class=\"small-rose\""),
+              31u);
+    EXPECT_EQ(
+        count(element(page.dom, "<section id=\"daily\">", "</section>"), "<svg class=\"daily\""),
+        31u);
+    // Each page of a year links to the years before and after it.
+    for (int year = 1993; year <= 2023; ++year) {
+        const std::string text =
+            obs2met::testing::slurp(dir / ("obs2met-report-" + std::to_string(year) + ".html"));
+        const auto links_to = [&](int other) {
+            return text.find("href=\"obs2met-report-" + std::to_string(other) + ".html#met" +
+                             std::to_string(other) + "\"") != std::string::npos;
+        };
+        EXPECT_EQ(links_to(year - 1), year > 1993) << year;
+        EXPECT_EQ(links_to(year + 1), year < 2023) << year;
+    }
+
+    // No text of a drawing under 10 px on a screen that holds the page at its width.
+    const std::string chromium = testing::find_chromium();
+    for (const char* name : {"obs2met-report.html", "obs2met-report-2001.html"}) {
+        std::string which;
+        const double least = least_chart_text(chromium, dir.path(), dir / name, 1100, which);
+        EXPECT_GE(least, 9.99) << name << ": '" << which << "'";
+    }
+
+    // Printed, the list of incomplete days stays on the page of its table.
+    if (!have_program("pdftotext")) return;
+    const std::filesystem::path pdf =
+        std::filesystem::path(OBS2MET_REPORT_ARTEFACTS) / "thirty-one-2001.pdf";
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(testing::run_chromium(chromium, dir.path(), "print", dir / "obs2met-report-2001.html",
+                                    "--no-pdf-header-footer --print-to-pdf='" + pdf.string() + "'"),
+              0);
+    const std::size_t pages = pdf_pages(obs2met::testing::slurp(pdf));
+    bool found = false;
+    for (std::size_t at = 1; at <= pages; ++at) {
+        const std::filesystem::path text = dir / "page.txt";
+        const std::string command = "pdftotext -f " + std::to_string(at) + " -l " +
+                                    std::to_string(at) + " '" + pdf.string() + "' '" +
+                                    text.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string content = obs2met::testing::slurp(text);
+        if (content.find("Incomplete days reported in the log") == std::string::npos) continue;
+        found = true;
+        EXPECT_NE(content.find("Substitutions and incomplete days"), std::string::npos)
+            << "page " << at << ": the list without its table";
+    }
+    EXPECT_TRUE(found) << "the list of incomplete days is on no page";
+}
+
 TEST(Browser, ADirectoryOfObs2metOutputs) {
     // The hook for runs made elsewhere, such as one on an imported archive:
     //   OBS2MET_REPORT_RUN_DIR=DIR [OBS2MET_REPORT_ARGUMENTS='--yearly-names met%Y.dat']

@@ -24,6 +24,7 @@ using testing::july_fourth_2003;
 using testing::kLogHeading;
 using testing::rec;
 using testing::run_report_program;
+using testing::two;
 using testing::whole_year;
 
 // How a lock taken here in place of another program words its failure.
@@ -31,12 +32,19 @@ const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
     "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv"};
+    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv",    "obs2met-years.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 std::string usage_error(const std::string& problem) {
@@ -188,7 +196,8 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
-              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv\n"
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
+              "obs2met-years.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -497,6 +506,96 @@ TEST(ReportCli, YearlyNamesByPattern) {
     EXPECT_EQ(wrong.err,
               "obs2met-report: met2001.dat line 1: the year 02 is not the year of its name "
               "(2001)\n");
+}
+
+TEST(ReportCli, EveryFileReadWithItsSizeAndChecksum) {
+    // The digests as coreutils' sha256sum gives them for these bytes.
+    TempDir dir;
+    dir.write("REZ99.dat", rec("99070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string page = dir.read("obs2met-report.html");
+    const std::string rows[] = {
+        "<tr><td class=\"l\">Dovudivadav_subs.out</td><td>46</td><td class=\"l\"><code>"
+        "606f01400caa3395c1ac4eff5a98d8731b04557e4dcc03ee33085a331a989876</code></td></tr>\n"
+        "<tr><td class=\"l\">REZ99.dat</td><td>49</td><td class=\"l\"><code>"
+        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code></td></tr>\n"
+        "<tr><td class=\"l\">Dovudivadav_QUIL_9903.out</td><td>8</td><td class=\"l\"><code>"
+        "ba252c3de087f11a0dc82b74ff54e838b8b0f49fbd219c6e16da8248c8025f89</code></td></tr>\n"};
+    for (const std::string& row : rows) EXPECT_NE(page.find(row), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"l\">REZ99.dat, 49 bytes, SHA-256 <code class=\"digest\">"
+                        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code>"),
+              std::string::npos)
+        << "the year's section names its file";
+
+    // Without the observation file the page says so; a large file's bytes are grouped.
+    std::filesystem::remove(dir / "Dovudivadav_QUIL_9903.out");
+    dir.write("REZ00.dat", whole_year(2003, "03", {}));
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string again = dir.read("obs2met-report.html");
+    EXPECT_NE(again.find("The observation file Dovudivadav_QUIL_9903.out is not in the directory"),
+              std::string::npos);
+    EXPECT_NE(again.find("<tr><td class=\"l\">REZ00.dat</td><td>429,240</td>"), std::string::npos);
+}
+
+TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
+    // Six years of one record each: an overview and six pages of years, linked both ways.
+    TempDir dir;
+    for (int year = 1999; year <= 2004; ++year) {
+        const std::string yy = two(year % 100);
+        dir.write("met" + std::to_string(year) + ".dat",
+                  rec(yy + "070112", "90.0000", "4.0000", "288.0", "4"));
+    }
+    dir.write("obs2met-report-1998.html", "a page of a year of an earlier report\n");
+    const auto six = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    ASSERT_EQ(six.exit_status, 0) << six.err;
+    EXPECT_EQ(six.out.substr(0, six.out.find('\n')),
+              "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
+              "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
+              "obs2met-years.csv, and the pages of 6 years, obs2met-report-1999.html .. "
+              "obs2met-report-2004.html");
+    EXPECT_FALSE(std::filesystem::exists(dir / "obs2met-report-1998.html"))
+        << "the page of a year no longer reported is removed";
+    const std::string overview = dir.read("obs2met-report.html");
+    EXPECT_EQ(overview.find("<section class=\"year\""), std::string::npos);
+    for (int year = 1999; year <= 2004; ++year) {
+        SCOPED_TRACE(year);
+        const std::string name = "obs2met-report-" + std::to_string(year) + ".html";
+        const std::string id = "met" + std::to_string(year);
+        EXPECT_NE(overview.find("<a href=\"" + name + "#" + id + "\">"), std::string::npos);
+        EXPECT_NE(overview.find("<a href=\"" + name + "#" + id + "-capture\">"), std::string::npos);
+        const std::string page = dir.read(name);
+        EXPECT_NE(page.find("<section class=\"year\" id=\"" + id + "\">"), std::string::npos);
+        EXPECT_EQ(count_of(page, "<section class=\"year\""), 1u);
+        EXPECT_NE(page.find("<a href=\"obs2met-report.html\">Overview of the run</a>"),
+                  std::string::npos);
+        const std::string before = "obs2met-report-" + std::to_string(year - 1) + ".html#met" +
+                                   std::to_string(year - 1) + "\"";
+        const std::string after = "obs2met-report-" + std::to_string(year + 1) + ".html#met" +
+                                  std::to_string(year + 1) + "\"";
+        EXPECT_EQ(page.find(before) != std::string::npos, year > 1999);
+        EXPECT_EQ(page.find(after) != std::string::npos, year < 2004);
+        // Self-contained: its own style, nothing fetched.
+        EXPECT_NE(page.find("<style>"), std::string::npos);
+        EXPECT_EQ(page.find("<link"), std::string::npos);
+        EXPECT_EQ(page.find(" src="), std::string::npos);
+    }
+
+    // Five years again: one page, and the pages of years go with the commit.
+    std::filesystem::remove(dir / "met2004.dat");
+    const auto five = run_report_program(dir.path(), "--yearly-names met%Y.dat");
+    ASSERT_EQ(five.exit_status, 0) << five.err;
+    for (int year = 1999; year <= 2004; ++year)
+        EXPECT_FALSE(
+            std::filesystem::exists(dir / ("obs2met-report-" + std::to_string(year) + ".html")));
+    EXPECT_EQ(count_of(dir.read("obs2met-report.html"), "<section class=\"year\""), 5u);
+
+    // They are report files: obs2met removes them with the set they describe.
+    static_assert(is_report_file("obs2met-report-1999.html"));
+    static_assert(!is_report_file("obs2met-report-99.html"));
+    static_assert(!is_report_file("obs2met-report-199x.html"));
+    static_assert(!is_report_file("obs2met-report-1999.htm"));
 }
 
 TEST(ReportCli, YearlyNamesInYearOrderAcrossTheCenturyAndAtItsEnds) {

@@ -246,5 +246,30 @@ TEST(Capture, TheTableOfQuarters) {
               (Row{"1999", "REZ99.dat", "Q1", "TEMP", "2160", "2112", "0", "97.8", "97.8", "no"}));
 }
 
+TEST(YearsTable, TheYearsSideBySide) {
+    // 1999 without 3 days, every hour 4.0 m/s and 15.0 C, class D; the hand-made day of
+    // 2003 (fixtures.hpp) and its hour of missing flow vector at 3.0 m/s: 25 hours, whose
+    // speeds sum to 93.1999 m/s (3.73 mean) and temperatures to 185.5 C (7.4 mean, the
+    // hour at 280.0 K added to the day's 178.5), calms at hours 7 to 9 (3 of 25).
+    // Classes of 2003: A 4 hours, B 1, C 2, D 4 (hours 5-7 and the added one), E 2, F 2,
+    // G 4 of 25.
+    std::ostringstream csv;
+    write_years(csv, two_years(true));
+    EXPECT_EQ(csv.str(),
+              "file,year,hours,hours_written,percent_written,calm_percent,speed_mean,speed_max,"
+              "temperature_mean,temperature_min,temperature_max,class_a,class_b,class_c,"
+              "class_d,class_e,class_f,class_g\n"
+              "REZ99.dat,1999,8760,8688,99.2,0.0,4.00,4.00,15.0,15.0,15.0,0.0,0.0,0.0,100.0,"
+              "0.0,0.0,0.0\n"
+              "REZ00.dat,2003,8760,25,0.3,12.0,3.73,11.10,7.4,-9.6,31.1,16.0,4.0,8.0,16.0,8.0,"
+              "8.0,16.0\n");
+
+    // A file whose year is not known: no hours of a year, no percent of them.
+    std::ostringstream unknown;
+    write_years(unknown, assemble({{"REZ01.dat", stats_of("")}}, nullptr, {}, "/x"));
+    EXPECT_EQ(rows_of(unknown.str())[1], (Row{"REZ01.dat", "unknown", "", "0", "", "", "", "", "",
+                                              "", "", "", "", "", "", "", "", ""}));
+}
+
 }  // namespace
 }  // namespace obs2met::report

@@ -153,5 +153,41 @@ TEST(Gaps, TheQuarterUnderThreeQuartersInTheCaptureTable) {
     EXPECT_NE(text.find("2001,REZ01.dat,Q1,WS,2160,2127,0,98.5,98.5,no\n"), std::string::npos);
 }
 
+TEST(Gaps, TheOverviewMarksTheQuartersAtNinetyAndSeventyFivePercent) {
+    // The log of the year, and WS filled in January 1-10 besides (240 hours): Q1 has WS in
+    // 2127 - 240 = 1887 of 2160 hours (87.4 %, under 90 %), Q2 every quantity in 720 of 2184
+    // (33.0 %, under 75 %), Q3 COVER in 2175 of 2208 (98.5 %).
+    std::string log_text = the_log();
+    for (int day = 1; day <= 10; ++day) {
+        for (int hour = 1; hour <= 24; ++hour) {
+            char line[64];
+            std::snprintf(line, sizeof line, " WS     replaced at 2001   1%3d%3d    7.00 HOUR \n",
+                          day, hour);
+            log_text += line;
+        }
+    }
+    std::istringstream in(log_text);
+    const auto log = testing::log_read(in);
+    ASSERT_EQ(log.error, "");
+    std::ostringstream out;
+    write_page(out, assemble({{"REZ01.dat", stats_of(the_year())}}, &log, {}, "/x"));
+    const std::string page = out.str();
+    const std::string q2 = "<td class=\"q low\">33.0</td>" +
+                           std::string("<td class=\"low\">33.0</td>") +
+                           "<td class=\"low\">33.0</td><td class=\"low\">33.0</td>"
+                           "<td class=\"low\">33.0</td>";
+    // WS, WD, TEMP, COVER, HEIGHT in each quarter.
+    EXPECT_NE(page.find("<tr><td class=\"l\"><a href=\"#rez01-capture\">2001</a></td>"
+                        "<td class=\"q under\">87.4</td><td>98.5</td><td>98.5</td><td>98.5</td>"
+                        "<td>98.5</td>" +
+                        q2 +
+                        "<td class=\"q\">100.0</td><td>100.0</td><td>100.0</td><td>98.5</td>"
+                        "<td>100.0</td><td class=\"q\">100.0</td><td>100.0</td><td>100.0</td>"
+                        "<td>100.0</td><td>100.0</td></tr>"),
+              std::string::npos);
+    // The run table marks the year: 7263 of 8760 hours written, 82.9 %.
+    EXPECT_NE(page.find("<td>7263</td><td class=\"under\">82.9&#160;%</td>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace obs2met::report

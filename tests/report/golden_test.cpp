@@ -61,6 +61,7 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-monthly.csv", write_monthly},
         {"obs2met-diurnal.csv", write_diurnal},
         {"obs2met-gaps.csv", write_gaps},
+        {"obs2met-years.csv", write_years},
     };
     for (const auto& [name, write] : outputs) {
         std::ostringstream got;

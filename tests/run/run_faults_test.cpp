@@ -219,14 +219,33 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
     struct Case {
         const char* what;
         bool directory;
-        const char* content;
-        const char* error;
+        std::string content;
+        std::string error;
     };
+    // Lines ended with CR alone: read by LF, the whole file is one long heading.
+    const auto cr_ends = [](int days) {
+        std::string file = std::string(testing::kHeading) + "\r";
+        for (int d = 1; d <= days; ++d) {
+            for (int h = 1; h <= 24; ++h)
+                file += observation(1999, 1, d, h, "OVC005", "12.5", "3.5", "270", "\r");
+        }
+        return file;
+    };
+    const std::string cr_alone =
+        "obs2met: Dovudivadav_QUIL_9903.out:1: the heading line holds a carriage return that "
+        "ends no line: the file's lines end with CR alone; convert them to LF or CR LF line "
+        "ends; nothing is written\n";
     const Case cases[] = {
         {"a directory in its place", true, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: Is a directory\n"},
         {"empty, not even a heading", false, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: the file is empty: no heading line\n"},
+        {"a day of CR line ends", false, cr_ends(1), cr_alone},
+        {"a month of CR line ends, longer than a block", false, cr_ends(31), cr_alone},
+        {"a heading ended with CR CR LF", false,
+         std::string(testing::kHeading) + "\r\r\n" +
+             observation(1999, 1, 1, 1, "OVC005", "12.5", "3.5", "270"),
+         cr_alone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
