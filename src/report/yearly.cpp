@@ -164,7 +164,8 @@ void FileReader::count(const HourRecord& record) {
                            record.speed,
                            celsius,
                            record.rural_height,
-                           record.urban_height};
+                           record.urban_height,
+                           celsius == kStandInTenths};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
