@@ -198,6 +198,26 @@ StationSearch& search_of(Arguments& arguments) {
     return *arguments.search;
 }
 
+// An option of the station search into `search`; false with `reason` set.
+bool take_search_option(const GivenOption& given, StationSearch& search, std::string& reason) {
+    if (given.form == near) {
+        const auto point = parse_point(given.value, reason);
+        if (point) search.near = *point;
+        return point.has_value();
+    }
+    if (given.form == count) {
+        const auto value = parse_count(given.value, reason);
+        if (value) search.count = *value;
+        return value.has_value();
+    }
+    if (given.value.empty()) {
+        reason = "names no text";
+        return false;
+    }
+    search.text = given.value;
+    return true;
+}
+
 // One option's value into the arguments; false with `reason` set.
 bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
     // The station option is the importer's own: a name in either case, not the heading's id.
@@ -233,24 +253,9 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             arguments.list_stations = true;
             return true;
         case near:
-            if (const auto point = parse_point(given.value, reason)) {
-                search_of(arguments).near = *point;
-                return true;
-            }
-            return false;
         case count:
-            if (const auto value = parse_count(given.value, reason)) {
-                search_of(arguments).count = *value;
-                return true;
-            }
-            return false;
         case find:
-            if (given.value.empty()) {
-                reason = "names no text";
-                return false;
-            }
-            search_of(arguments).text = given.value;
-            return true;
+            return take_search_option(given, search_of(arguments), reason);
         case output:
             if (given.value.empty()) {
                 reason = "names no file";
