@@ -208,6 +208,34 @@ StationSearch& search_of(Arguments& arguments) {
     return *arguments.search;
 }
 
+// An option of the station search into `search`; false with `reason` set.
+bool take_search_option(const GivenOption& given, StationSearch& search, std::string& reason) {
+    if (given.form == near || given.form == near_soundings) {
+        // --near searches the surface stations, --near-soundings the upper-air ones.
+        const bool soundings = given.form == near_soundings;
+        if (search.near && search.soundings != soundings) {
+            reason = soundings ? "cannot go with --near: give one"
+                               : "cannot go with --near-soundings: give one";
+            return false;
+        }
+        const auto point = parse_point(given.value, reason);
+        if (point) search.near = *point;
+        search.soundings = soundings;
+        return point.has_value();
+    }
+    if (given.form == count) {
+        const auto value = parse_count(given.value, reason);
+        if (value) search.count = *value;
+        return value.has_value();
+    }
+    if (given.value.empty()) {
+        reason = "names no text";
+        return false;
+    }
+    search.text = given.value;
+    return true;
+}
+
 // One option's value into the arguments; false with `reason` set.
 bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
     // The station option is the importer's own: a name in either case, not the heading's id.
@@ -243,39 +271,10 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             arguments.list_stations = true;
             return true;
         case near:
-            if (arguments.search && arguments.search->soundings) {
-                reason = "cannot go with --near-soundings: give one";
-                return false;
-            }
-            if (const auto point = parse_point(given.value, reason)) {
-                search_of(arguments).near = *point;
-                return true;
-            }
-            return false;
         case near_soundings:
-            if (arguments.search && arguments.search->near) {
-                reason = "cannot go with --near: give one";
-                return false;
-            }
-            if (const auto point = parse_point(given.value, reason)) {
-                search_of(arguments).near = *point;
-                search_of(arguments).soundings = true;
-                return true;
-            }
-            return false;
         case count:
-            if (const auto value = parse_count(given.value, reason)) {
-                search_of(arguments).count = *value;
-                return true;
-            }
-            return false;
         case find:
-            if (given.value.empty()) {
-                reason = "names no text";
-                return false;
-            }
-            search_of(arguments).text = given.value;
-            return true;
+            return take_search_option(given, search_of(arguments), reason);
         case output:
             if (given.value.empty()) {
                 reason = "names no file";

@@ -13,6 +13,7 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/hours.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
@@ -198,6 +199,7 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kYearsFile, write_years},
     {kObservedFile, write_observed},
     {kScreeningFile, write_screening_of},
+    {kHoursFile, write_hours},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes

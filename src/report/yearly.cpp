@@ -165,7 +165,8 @@ void FileReader::count(const HourRecord& record) {
                            celsius,
                            record.rural_height,
                            record.urban_height,
-                           celsius == kStandInTenths};
+                           celsius == kStandInTenths,
+                           record.vector};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];

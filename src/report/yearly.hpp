@@ -112,6 +112,7 @@ struct WrittenHour {
     // such hour when the file is read, then only those whose observed temperature was
     // missing once the observation file is read.
     bool stand_in = false;
+    long long vector = 0;  // 1e-4 degrees, as written (the missing code included)
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.

@@ -236,9 +236,8 @@ std::string vienna_week() {
     std::string file =
         "year month day hour sky temp ws wd Settings: station=LOWW latitude=48.2486N "
         "longitude=16.3564E utc-offset=+1\n";
-    const std::pair<double, double> temperatures[] = {{-4.0, 2.0}, {-2.5, 4.5}, {-6.2, 1.3},
-                                                      {0.4, 8.8},  {-1.0, 6.0}, {2.0, 9.5},
-                                                      {-3.0, 3.0}};
+    const std::pair<double, double> temperatures[] = {
+        {-4.0, 2.0}, {-2.5, 4.5}, {-6.2, 1.3}, {0.4, 8.8}, {-1.0, 6.0}, {2.0, 9.5}, {-3.0, 3.0}};
     int day = 22;
     for (const auto& [tmin, tmax] : temperatures) {
         for (int hour = 1; hour <= 24; ++hour) {

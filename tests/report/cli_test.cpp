@@ -32,9 +32,9 @@ using testing::whole_year;
 const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
-    "obs2met-report.html",  "obs2met-jfd.csv",      "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv",  "obs2met-diurnal.csv",  "obs2met-gaps.csv",    "obs2met-years.csv",
-    "obs2met-observed.csv", "obs2met-screening.csv"};
+    "obs2met-report.html",  "obs2met-jfd.csv",       "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv",  "obs2met-diurnal.csv",   "obs2met-gaps.csv",    "obs2met-years.csv",
+    "obs2met-observed.csv", "obs2met-screening.csv", "obs2met-hours.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -270,7 +270,7 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv\n"
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, obs2met-hours.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -626,8 +626,8 @@ TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
     EXPECT_EQ(six.out.substr(0, six.out.find('\n')),
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, and the pages of 6 "
-              "years, obs2met-report-1999.html .. "
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, obs2met-hours.csv, "
+              "and the pages of 6 years, obs2met-report-1999.html .. "
               "obs2met-report-2004.html");
     EXPECT_FALSE(std::filesystem::exists(dir / "obs2met-report-1998.html"))
         << "the page of a year no longer reported is removed";

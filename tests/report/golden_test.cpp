@@ -28,6 +28,7 @@
 
 #include "golden_count.hpp"
 #include "report/csv.hpp"
+#include "report/hours.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
@@ -78,6 +79,7 @@ TEST(Golden, ThePageAndTablesOfATinyRun) {
         {"obs2met-gaps.csv", write_gaps},
         {"obs2met-years.csv", write_years},
         {"obs2met-observed.csv", write_observed},
+        {"obs2met-hours.csv", write_hours},
         {"obs2met-screening.csv",
          [](std::ostream& csv, const Report& r) { write_screening(csv, r.screening); }},
     };
