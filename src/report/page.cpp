@@ -8,7 +8,9 @@
 #include "common/names.hpp"
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
+#include "report/observed.hpp"
 #include "report/page_parts.hpp"
+#include "report/screening_page.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 
@@ -147,9 +149,12 @@ void write_header(std::ostream& html, const Report& report) {
     html << " beside it.</p>\n</header>\n";
 }
 
+bool nothing_to_draw(const Report& report, const YearSection& section);
+
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
             "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#screening\">Screening of the observations</a></li>\n"
             "<li><a href=\"#quarters\">Data capture by quarter</a>, <a href=\"#years\">the years "
             "compared</a>, <a href=\"#year-roses\">wind roses of the years</a>, <a "
             "href=\"#daily\">daily means</a></li>\n"
@@ -160,8 +165,14 @@ void write_contents(std::ostream& html, const Report& report) {
         };
         if (has_own_page(report, section)) continue;
         html << "<li><a href=\"" << link("") << "\">" << title_of(section) << "</a>: <a href=\""
-             << link("completeness") << "\">completeness</a>, <a href=\"" << link("monthly")
-             << "\">monthly summary</a>, ";
+             << link("completeness") << "\">completeness</a>, ";
+        if (observed_of(report, section) != nullptr)
+            html << "<a href=\"" << link("observed") << "\">what the station sent</a>, ";
+        if (nothing_to_draw(report, section)) {
+            html << "<a href=\"" << link("log") << "\">substitutions</a></li>\n";
+            continue;
+        }
+        html << "<a href=\"" << link("monthly") << "\">monthly summary</a>, ";
         if (section.stats.year) html << "<a href=\"" << link("daily") << "\">day by day</a>, ";
         if (section.capture)
             html << "<a href=\"" << link("capture") << "\">data capture</a>, <a href=\""
@@ -386,7 +397,8 @@ std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums
 
 // The temperature rows of the completeness table, written by `row`: the figures of the
 // hours not at the stand-in, with the hours they rest on.
-void write_temperature_rows(const YearStats& stats, const auto& row) {
+void write_temperature_rows(const Report& report, const YearSection& section, const auto& row) {
+    const YearStats& stats = section.stats;
     if (stats.hours_written == 0) {
         row("Temperature, &#176;C", "no hour written");
         return;
@@ -417,7 +429,14 @@ void write_temperature_rows(const YearStats& stats, const auto& row) {
                                     : "; <strong>no speed in " + no_speed +
                                           ": not a mean of the whole year</strong>") +
                   ")");
-    if (sums.stand_in_hours > 0) {
+    if (report.observations_match) {
+        row("Hours at 25.0&#160;&#176;C standing in for a missing temperature (the "
+            "observation file gives none for them)",
+            std::to_string(sums.stand_in_hours));
+        row("Hours measured at 25.0&#160;&#176;C (the observation file gives their "
+            "temperature; in the figures)",
+            std::to_string(section.measured_at_stand_in));
+    } else if (sums.stand_in_hours > 0) {
         row("Hours at exactly 25.0&#160;&#176;C (standing in for a missing temperature, or "
             "measured: the file cannot tell)",
             std::to_string(sums.stand_in_hours));
@@ -537,7 +556,7 @@ void write_completeness(std::ostream& html, const Report& report, const YearSect
         row("Hours written holding the missing code 999.0 (left out of the figures of that "
             "quantity)",
             missing_codes_text(stats));
-    write_temperature_rows(stats, row);
+    write_temperature_rows(report, section, row);
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
@@ -800,7 +819,7 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
 }
 
-void write_counting(std::ostream& html) {
+void write_counting(std::ostream& html, const Report& report) {
     html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul class=\"keep\">\n"
             "<li>The year of a yearly file: from its name when the names hold a four-digit "
             "year, else the year of the log that ends in the records' two digits, else 50 to 99 "
@@ -829,9 +848,14 @@ void write_counting(std::ostream& html) {
             "and the December of the same year.</li>\n"
             "<li>Temperatures in &#176;C are the kelvin of the file less 273.0, as obs2met "
             "added them. An hour whose temperature was missing is written as 25.0&#160;&#176;C; "
-            "such hours are counted apart and left out of the temperature figures, and so is "
-            "a measured 25.0&#160;&#176;C, which the file cannot tell from them. Speed figures "
-            "leave out the hours whose speed holds the missing code.</li>\n"
+            "such hours are counted apart and left out of the temperature figures, "
+         << (report.observations_match
+                 ? "told from a measured 25.0&#160;&#176;C by the observation file: an hour at "
+                   "25.0&#160;&#176;C is a stand-in only when the file gives no temperature for "
+                   "it. "
+                 : "and so is a measured 25.0&#160;&#176;C, which the yearly file cannot tell "
+                   "from them (the observation file of the run is not read). ")
+         << "Speed figures leave out the hours whose speed holds the missing code.</li>\n"
             "<li>Substitutions, fills and incomplete days come from the lines of the "
             "substitution log that name the file's year.</li>\n"
             "</ul>\n</section>\n";
@@ -849,11 +873,24 @@ void write_daily_section(std::ostream& html, const YearSection& section, const D
             "neighbours to a spike.</figcaption>\n</figure>\n</div>\n";
 }
 
+// A year without any hour written whose observations say why: no chart of it has an hour
+// to draw.
+bool nothing_to_draw(const Report& report, const YearSection& section) {
+    return !why_nothing_written(report, section).empty();
+}
+
 void write_year(std::ostream& html, const Report& report, const YearSection& section,
                 const DailyScale& scale) {
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
     write_completeness(html, report, section);
+    write_year_screening(html, report, section);
+    write_observed_section(html, report, section);
+    if (nothing_to_draw(report, section)) {
+        write_log_part(html, report, section);
+        html << "</section>\n";
+        return;
+    }
     write_monthly_summary(html, section);
     write_daily_section(html, section, scale);
     write_capture_section(html, report, section);
@@ -965,6 +1002,7 @@ void write_page(std::ostream& html, const Report& report) {
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_screening_section(html, report);
     write_quarter_grid(html, report);
     write_year_table(html, report);
     const DailyScale scale = daily_scale(report);
@@ -973,7 +1011,7 @@ void write_page(std::ostream& html, const Report& report) {
     for (const YearSection& section : report.years) {
         if (!has_own_page(report, section)) write_year(html, report, section, scale);
     }
-    write_counting(html);
+    write_counting(html, report);
     html << "</body>\n</html>\n";
 }
 
@@ -982,7 +1020,7 @@ void write_year_page(std::ostream& html, const Report& report, const YearSection
     write_page_links(html, report, section);
     write_header(html, report);
     write_year(html, report, section, daily_scale(report));
-    write_counting(html);
+    write_counting(html, report);
     write_page_links(html, report, section);
     html << "</body>\n</html>\n";
 }
@@ -1043,6 +1081,12 @@ void write_summary(std::ostream& out, const Report& report) {
     }
     for (const int year : report.log_years_without_file) {
         out << "the log names " << year << ", for which there is no yearly file\n";
+    }
+    const Screening& screening = report.screening;
+    if (screening.screened) {
+        out << "screening of " << report.observations.name << ": "
+            << screening.total_flagged_hours() << " hours flagged of " << screening.hours << " ("
+            << kScreeningFile << ")\n";
     }
 }
 

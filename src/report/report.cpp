@@ -13,6 +13,8 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/hours.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 #include "report/sha256.hpp"
@@ -181,6 +183,10 @@ namespace {
 
 using Writer = void (*)(std::ostream&, const Report&);
 
+void write_screening_of(std::ostream& csv, const Report& report) {
+    write_screening(csv, report.screening);
+}
+
 // The writer of each file of the report.
 constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
     {kPageFile, write_page},
@@ -191,6 +197,9 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
     {kYearsFile, write_years},
+    {kObservedFile, write_observed},
+    {kScreeningFile, write_screening_of},
+    {kHoursFile, write_hours},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -364,8 +373,8 @@ bool digest_file(const fs::path& directory, std::string_view name, std::vector<F
     return true;
 }
 
-// Every file read, and the observation file when it is in the directory as a regular file
-// (obs2met may also read it from a pipe, which is not read again).
+// Every file read, the observation file too when it was read: a failure to read it again
+// is no failure of the report, as the screening never is one.
 bool digest_files(const fs::path& directory, Report& report, std::string& error) {
     std::error_code ignored;
     const auto present = [&](std::string_view name) {
@@ -376,10 +385,55 @@ bool digest_files(const fs::path& directory, Report& report, std::string& error)
     for (const YearSection& section : report.years) {
         if (!digest_file(directory, section.file, report.files_read, error)) return false;
     }
-    for (const std::string_view name : {kCheckFile, kObservationFile}) {
-        if (present(name) && !digest_file(directory, name, report.files_read, error)) return false;
+    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, error))
+        return false;
+    const ObservationFile& observations = report.observations;
+    if (observations.read_through) {
+        std::string not_read_again;
+        digest_file(directory, observations.name, report.files_read, not_read_again);
     }
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The observation file: given, else the one the log records, else the default name.
+void read_observations_of(const ReportOptions& options, Report& report) {
+    ObservationFile& file = report.observations;
+    fs::path name = options.observations;
+    file.source = ObservationSource::given;
+    if (name.empty() && !report.settings.input.empty()) {
+        name = report.settings.input;
+        file.source = ObservationSource::log;
+    }
+    if (name.empty()) {
+        name = std::string(kObservationFile);
+        file.source = ObservationSource::fallback;
+    }
+    file.name = name.string();
+    read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    report.screening = screen(file, options.screening);
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
 }
 
 }  // namespace
@@ -415,6 +469,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
+    read_observations_of(options, report);
     return digest_files(directory, report, error);
 }
 
@@ -492,6 +547,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     Report report;
     if (!read_report(options, report, error)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
+    if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
