@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/great_circle.hpp"
 #include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
@@ -340,22 +341,6 @@ bool names_fit(RunState& state) {
                            "; nothing is written");
 }
 
-// Great-circle distance between two points given in degrees north and east, km.
-double distance_km(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kEarthRadius = 6371.0;  // km
-    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-    // Half the differences of latitude and longitude, radians.
-    const double half_dlat = (lat2 - lat1) * kRadiansPerDegree / 2.0;
-    const double half_dlon = (lon2 - lon1) * kRadiansPerDegree / 2.0;
-    // The haversine of the central angle.
-    const double h = std::sin(half_dlat) * std::sin(half_dlat) +
-                     std::cos(lat1 * kRadiansPerDegree) * std::cos(lat2 * kRadiansPerDegree) *
-                         std::sin(half_dlon) * std::sin(half_dlon);
-    // The central angle, radians.
-    const double angle = 2.0 * std::asin(std::min(1.0, std::sqrt(h)));
-    return kEarthRadius * angle;
-}
-
 // The line that names the sounding station, where it is and which soundings are used:
 // "NAME: sounding station AUM00011035 at 48.2486N 16.3564E, 12.3 km from the site;
 // morning soundings of 00 UTC (01:00 local standard time)".
@@ -363,7 +348,7 @@ std::string station_note(const Settings& settings, const SoundingArchive& archiv
     const double lat = archive.latitude / 10000.0;
     const double lon = archive.longitude / 10000.0;
     const double km =
-        distance_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
+        great_circle_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
     const int hour = archive.morning_hour;
     const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
     char text[160];
