@@ -350,7 +350,10 @@ std::string station_note(const Settings& settings, const SoundingArchive& archiv
     const double km =
         great_circle_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
     const int hour = archive.morning_hour;
-    const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
+    const int local =
+        ((hour * kMinutesPerHour + settings.site.utc_offset_minutes) % kMinutesPerDay +
+         kMinutesPerDay) %
+        kMinutesPerDay;
     char text[160];
     std::snprintf(text, sizeof text,
                   ": sounding station %s at %.4f%c %.4f%c, %.1f km from the site; morning "
