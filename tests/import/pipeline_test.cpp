@@ -250,6 +250,15 @@ TEST(ImportSite, AnOffsetFarFromTheLongitudesSolarTimeIsNoted) {
         const std::size_t summary = run.err.rfind("obs2met-import: station ");
         EXPECT_EQ(run.err.substr(0, summary), c.err) << c.csv.substr(28, 4) << " " << c.options;
     }
+    // The position of ISD records likewise: Miami's published record at the default UTC-8.
+    dir.write("kmia", lines_of(testing::read_test_file("isd-examples.txt"))[0] + "\n");
+    const auto isd = run_command(dir.path(), kImport, "kmia");
+    EXPECT_TRUE(isd.err.starts_with(
+        "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+        "UTC-8 (the longitude 80.317W suggests UTC-5)\n"
+        "obs2met-import: station 722020-12839: UTC-8 lies more than 2 hours from the solar "
+        "time of longitude 80.317W (UTC-5.4)\n"))
+        << isd.err;
 }
 
 TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
@@ -330,6 +339,23 @@ TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
         "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
         "empty: give --years 2013 for whole local years\n"))
         << both.err;
+}
+
+TEST(ImportSite, AnIsdArchiveGivenToObs2metIsAFailureThatCommitsNothing) {
+    // The six published records of isd-examples.txt as the observation file: its first
+    // line taken as the heading, not one of the five after it a record.
+    const TempDir dir;
+    dir.write("726430-14920-2015", testing::read_test_file("isd-examples.txt"));
+    dir.write("REZ99.dat", "an earlier run's\n");
+    const auto run = run_command(dir.path(), kConvert, "--input 726430-14920-2015");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find(" Unreadable record at line  6\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" icalm = "), std::string::npos) << "the console as ever";
+    EXPECT_EQ(run.err,
+              "obs2met: 726430-14920-2015: none of its 5 lines after the heading reads as an "
+              "observation record\n");
+    EXPECT_EQ(dir.read("REZ99.dat"), "an earlier run's\n");
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"726430-14920-2015", "REZ99.dat"}));
 }
 
 // ---- Time zones ----
