@@ -204,8 +204,8 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     const double difference = static_cast<double>(high) - static_cast<double>(low);
     const double limit_value = static_cast<double>(limit_tenths) / 10.0;
     const double margin =
-        4.0 * std::ldexp(std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low)),
-                         -24);
+        4.0 *
+        std::ldexp(std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low)), -24);
     if (difference < limit_value - margin) return true;
     if (difference > limit_value + margin) return false;
     const Decimal a = decimal_of(high);
