@@ -91,7 +91,7 @@ std::string on_path() {
 
 TEST(Readme, FromADownloadedArchiveToThePage) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 4u) << "the four walkthroughs of the README and docs/";
+    ASSERT_EQ(blocks.size(), 5u) << "the five walkthroughs of the README and docs/";
     ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
     const TempDir dir;
     // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
@@ -142,7 +142,7 @@ std::string isd_year(const std::string& station, int year) {
 
 TEST(Readme, FromThePlantsPositionWithIsd) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 4u);
+    ASSERT_EQ(blocks.size(), 5u);
     ASSERT_TRUE(blocks[1].starts_with("obs2met-import --near ")) << blocks[1];
     const TempDir dir;
     // The station list of the tests and the yearly file the list names, as downloaded.
@@ -173,7 +173,7 @@ TEST(Readme, FromThePlantsPositionWithIsd) {
 
 TEST(Readme, TheHeathrowWalkthrough) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 4u);
+    ASSERT_EQ(blocks.size(), 5u);
     ASSERT_TRUE(blocks[2].starts_with("mkdir -p ~/heathrow/run")) << blocks[2];
     const TempDir home;
     std::filesystem::create_directory(home / "heathrow");
@@ -198,7 +198,7 @@ TEST(Readme, TheHeathrowWalkthrough) {
 // One directory per station, run four at a time; a name with a blank and a quote too.
 TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 4u);
+    ASSERT_EQ(blocks.size(), 5u);
     ASSERT_TRUE(blocks[3].starts_with("find stations ")) << blocks[3];
     const TempDir dir;
     const std::vector<std::pair<std::string, std::string>> stations{
@@ -228,6 +228,58 @@ TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
             << name;
         EXPECT_EQ(lines_of(dir.read("stations/" + name + "/REZ99.dat")).size(), 48u) << name;
     }
+}
+
+// A week at Vienna in January 2015 around the real soundings of the examples file: each
+// day's lowest temperature of hours 2-6 at 04:00, its highest of hours 12-16 at 15:00.
+std::string vienna_week() {
+    std::string file =
+        "year month day hour sky temp ws wd Settings: station=LOWW latitude=48.2486N "
+        "longitude=16.3564E utc-offset=+1\n";
+    const std::pair<double, double> temperatures[] = {
+        {-4.0, 2.0}, {-2.5, 4.5}, {-6.2, 1.3}, {0.4, 8.8}, {-1.0, 6.0}, {2.0, 9.5}, {-3.0, 3.0}};
+    int day = 22;
+    for (const auto& [tmin, tmax] : temperatures) {
+        for (int hour = 1; hour <= 24; ++hour) {
+            double t = (tmin + tmax) / 2.0;
+            if (hour >= 2 && hour <= 6) t = hour == 4 ? tmin : tmin + 1.0;
+            if (hour >= 12 && hour <= 16) t = hour == 15 ? tmax : tmax - 1.0;
+            char line[64];
+            std::snprintf(line, sizeof line, "2015 1 %d %d CLR %.1f 3.0 270\n", day, hour, t);
+            file += line;
+        }
+        ++day;
+    }
+    return file;
+}
+
+TEST(Readme, FromASoundingFileToThePage) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_TRUE(blocks[4].starts_with("obs2met --input vienna.obs --soundings ")) << blocks[4];
+    const TempDir dir;
+    dir.write("vienna.obs", vienna_week());
+    std::filesystem::copy_file(
+        std::filesystem::path(OBS2MET_SOURCE_DIR) / "tests/soundings/igra-examples.txt",
+        dir / "AUM00011035-data.txt");
+    dir.write("walkthrough.sh", "set -e\n" + on_path() + "\n" + blocks[4]);
+    const auto result = run_command(dir.path(), "sh", "walkthrough.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[4] << result.err;
+    const std::string log = dir.read("Dovudivadav_subs.out");
+    EXPECT_NE(log.find(" soundings=AUM00011035-data.txt sounding-station=AUM00011035 "
+                       "sounding-hour=00 "),
+              std::string::npos);
+    EXPECT_NE(log.find(" Mixing heights for : 2015  1 25   own 2015012500    0.4    8.8   103  "
+                       "1451  1789\n"),
+              std::string::npos);
+    const std::string page = dir.read("obs2met-report.html");
+    EXPECT_NE(page.find("<h3 id=\"vienna2015-mixing\">Mixing heights</h3>"), std::string::npos);
+    EXPECT_NE(page.find("Mixing heights from the morning soundings of AUM00011035"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("obs2met: AUM00011035-data.txt: sounding station AUM00011035 at "
+                              "48.2333N 16.3500E, 1.8 km from the site"),
+              std::string::npos)
+        << result.err;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "import/great_circle.hpp"
+#include "common/great_circle.hpp"
 #include "import/station_table.hpp"
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
