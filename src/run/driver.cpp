@@ -462,7 +462,7 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
 }  // namespace
 
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
-                          std::string& failure) {
+                          std::string& reason) {
     // On the heap with its input buffer, so that memory that runs out is an allocation that
     // fails, never a stack that cannot grow.
     const auto run_state = std::make_unique<RunState>(settings, console, notes);
@@ -476,7 +476,7 @@ std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNo
         if (end && !close_and_commit(state)) end.reset();
     }
     if (!end) {
-        failure = state.failure;
+        reason = state.failure;
         return std::nullopt;
     }
     if (!state.check_year_reached) {
