@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -100,6 +101,11 @@ struct Series {
 
 Series series_of(const ObservationFile& file) {
     Series series;
+    std::size_t hours = 0;
+    for (const ObservedYear& year : file.years)
+        hours += static_cast<std::size_t>(hours_in_year(year.year)) + 1;
+    series.dates.reserve(hours);
+    series.values.reserve(hours);
     int previous = 0;
     for (const ObservedYear& year : file.years) {
         if (previous != 0 && year.year != previous + 1) {
@@ -192,6 +198,16 @@ Arc arc_of(const Series& series, std::size_t first, std::size_t count) {
 }  // namespace
 
 bool within_tenths(float low, float high, long long limit_tenths) {
+    // A single-precision value and its shortest decimal differ by less than half its unit
+    // in the last place, 2^-24 of it: a difference of doubles farther than four times that
+    // from the limit is on the same side of it as the decimals' difference.
+    const double difference = static_cast<double>(high) - static_cast<double>(low);
+    const double limit_value = static_cast<double>(limit_tenths) / 10.0;
+    const double margin =
+        4.0 *
+        std::ldexp(std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low)), -24);
+    if (difference < limit_value - margin) return true;
+    if (difference > limit_value + margin) return false;
     const Decimal a = decimal_of(high);
     const Decimal b = decimal_of(low);
     const Decimal limit{limit_tenths, -1};
