@@ -243,9 +243,9 @@ void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
 
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
-    for (const auto& [name, write] : kWriters) {
-        const auto whole = [&](std::ostream& stream) { write(stream, report); };
-        if (!write_output(directory, name, outputs, whole, error)) return false;
+    for (const auto& writer : kWriters) {
+        const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
+        if (!write_output(directory, writer.first, outputs, whole, error)) return false;
     }
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
