@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cost of obs2met-import on 30 yearly ISD files of one station (about 400,000 records,
 # 100 MB), made by isd_bench: in the full format, in time order and the years given in
-# reverse order, and as global-hourly CSV. Each case is run REPEATS times (default 10)
+# reverse order, the same files gzip-compressed, and as global-hourly CSV. Each case is run REPEATS times (default 10)
 # with -o into a scratch directory; prints the best and the median wall time, records per
 # second (best run) and the peak resident memory (one run under GNU time). Build in Release
 # first (cmake -S . -B build).
@@ -39,12 +39,15 @@ run_case() {
                "peak %5.1f MiB\n", l, r, mb / 1e6, s / 1e6, sm / 1e6, r / (s / 1e6), k / 1024 }'
 }
 
-mkdir "$scratch/full" "$scratch/csv"
+mkdir "$scratch/full" "$scratch/csv" "$scratch/gzip"
 "$generator" --write-archives "$scratch/full"
+for file in "$scratch/full"/*; do gzip -c "$file" >"$scratch/gzip/$(basename "$file").gz"; done
 "$generator" --write-archives "$scratch/csv" --csv
 mapfile -t years < <(ls "$scratch/full"/722020-12839-* | sort)
 mapfile -t reversed < <(ls "$scratch/full"/722020-12839-* | sort -r)
 mapfile -t csv < <(ls "$scratch/csv"/722020-12839-* | sort)
+mapfile -t compressed < <(ls "$scratch/gzip"/722020-12839-* | sort)
 run_case full "${years[@]}"
 run_case full-years-reversed "${reversed[@]}"
+run_case full-gzip "${compressed[@]}"
 run_case csv "${csv[@]}"

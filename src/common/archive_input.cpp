@@ -1,5 +1,7 @@
 #include "common/archive_input.hpp"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,17 @@ namespace {
 constexpr unsigned char kGzipFirst = 0x1F;
 constexpr unsigned char kGzipSecond = 0x8B;
 constexpr int kGzipWindowBits = 15 + 16;  // the largest window, gzip header and trailer
+// The run-time name of zlib's shared library (its soname).
+constexpr const char* kZlibLibrary = "libz.so.1";
+
+// The function `name` of the library as a pointer of the type of `function`.
+template <typename Function>
+bool find_function(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+// The most the decoder is given room for at once (its counts are 32 bits wide).
+constexpr std::size_t kLargestInflate = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -34,8 +47,12 @@ void ArchiveInput::use_standard_input() {
 
 bool ArchiveInput::close() {
     if (stream_started_) {
-        ::inflateEnd(&stream_);
+        zlib_.inflate_end(&stream_);
         stream_started_ = false;
+    }
+    if (zlib_library_ != nullptr) {
+        ::dlclose(zlib_library_);
+        zlib_library_ = nullptr;
     }
     if (open_ && !file_.close() && error_.empty()) error_ = file_.error();
     open_ = false;
@@ -70,7 +87,9 @@ bool ArchiveInput::decide() {
                       static_cast<unsigned char>(raw_[1]) == kGzipSecond;
     mode_ = gzip ? Mode::gzip : Mode::plain;
     if (gzip) {
-        if (::inflateInit2(&stream_, kGzipWindowBits) != Z_OK) {
+        if (!load_zlib()) return false;
+        if (zlib_.inflate_init(&stream_, kGzipWindowBits, ZLIB_VERSION,
+                               static_cast<int>(sizeof(z_stream))) != Z_OK) {
             error_ = "cannot start the gzip decoder";
             return false;
         }
@@ -79,29 +98,48 @@ bool ArchiveInput::decide() {
     return true;
 }
 
-bool ArchiveInput::inflate_more() {
+bool ArchiveInput::load_zlib() {
+    zlib_library_ = ::dlopen(kZlibLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (zlib_library_ == nullptr) {
+        const char* why = ::dlerror();
+        error_ = std::string("cannot load zlib (") + kZlibLibrary + ") to read gzip data";
+        if (why != nullptr) error_ += std::string(": ") + why;
+        return false;
+    }
+    if (!find_function(zlib_library_, "inflateInit2_", zlib_.inflate_init) ||
+        !find_function(zlib_library_, "inflate", zlib_.inflate) ||
+        !find_function(zlib_library_, "inflateEnd", zlib_.inflate_end) ||
+        !find_function(zlib_library_, "inflateReset", zlib_.inflate_reset)) {
+        error_ = std::string(kZlibLibrary) + " lacks the inflate functions";
+        return false;
+    }
+    return true;
+}
+
+std::size_t ArchiveInput::inflate_into(char* out, std::size_t size) {
     for (;;) {
         if (raw_begin_ == raw_end_at_) {
             if (!read_raw()) {
                 if (error_.empty() && !member_ended_) error_ = "the gzip data is cut short";
-                return false;
+                return 0;
             }
         }
         if (member_ended_) {
             // Another member follows the last one's trailer.
-            if (::inflateReset(&stream_) != Z_OK) {
+            if (zlib_.inflate_reset(&stream_) != Z_OK) {
                 error_ = "cannot restart the gzip decoder";
-                return false;
+                return 0;
             }
             member_ended_ = false;
         }
         stream_.next_in = reinterpret_cast<Bytef*>(raw_.data() + raw_begin_);
         stream_.avail_in = static_cast<uInt>(raw_end_at_ - raw_begin_);
-        stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
-        stream_.avail_out = static_cast<uInt>(out_.size());
-        const int result = ::inflate(&stream_, Z_NO_FLUSH);
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, kLargestInflate));
+        const uInt room = stream_.avail_out;
+        const int result = zlib_.inflate(&stream_, Z_NO_FLUSH);
         raw_begin_ = raw_end_at_ - stream_.avail_in;
-        const std::size_t produced = out_.size() - stream_.avail_out;
+        const std::size_t produced = room - stream_.avail_out;
         if (result == Z_STREAM_END) {
             member_ended_ = true;
         } else if (result != Z_OK && result != Z_BUF_ERROR) {
@@ -111,27 +149,60 @@ bool ArchiveInput::inflate_more() {
                 error_ += stream_.msg;
                 error_ += ')';
             }
-            return false;
+            return 0;
         }
-        if (produced > 0) {
-            setg(out_.data(), out_.data(), out_.data() + produced);
-            return true;
-        }
+        if (produced > 0) return produced;
     }
+}
+
+std::size_t ArchiveInput::read_plain(char* out, std::size_t size) {
+    // The bytes read to tell the archive's kind first.
+    if (raw_begin_ < raw_end_at_) {
+        const std::size_t n = std::min(size, raw_end_at_ - raw_begin_);
+        std::memcpy(out, raw_.data() + raw_begin_, n);
+        raw_begin_ += n;
+        return n;
+    }
+    if (raw_end_ || !open_ || !error_.empty()) return 0;
+    // A large request is read by the file straight into `out`.
+    const std::streamsize read = file_.sgetn(out, static_cast<std::streamsize>(size));
+    if (read <= 0) {
+        raw_end_ = true;
+        if (!file_.error().empty()) error_ = file_.error();
+        return 0;
+    }
+    return static_cast<std::size_t>(read);
+}
+
+std::size_t ArchiveInput::read_into(char* out, std::size_t size) {
+    if (mode_ == Mode::undecided && !decide()) return 0;
+    return mode_ == Mode::gzip ? inflate_into(out, size) : read_plain(out, size);
 }
 
 ArchiveInput::int_type ArchiveInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (mode_ == Mode::undecided && !decide()) return traits_type::eof();
-    if (mode_ == Mode::gzip) {
-        if (!inflate_more()) return traits_type::eof();
-    } else {
-        if (raw_begin_ == raw_end_at_ && !read_raw()) return traits_type::eof();
-        std::memcpy(out_.data(), raw_.data() + raw_begin_, raw_end_at_ - raw_begin_);
-        setg(out_.data(), out_.data(), out_.data() + (raw_end_at_ - raw_begin_));
-        raw_begin_ = raw_end_at_;
-    }
+    const std::size_t produced = read_into(out_.data(), out_.size());
+    if (produced == 0) return traits_type::eof();
+    setg(out_.data(), out_.data(), out_.data() + produced);
     return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize ArchiveInput::xsgetn(char* s, std::streamsize n) {
+    std::streamsize given = 0;
+    while (given < n) {
+        const std::streamsize wanted = n - given;
+        if (gptr() < egptr()) {
+            const std::streamsize held = std::min<std::streamsize>(egptr() - gptr(), wanted);
+            std::memcpy(s + given, gptr(), static_cast<std::size_t>(held));
+            gbump(static_cast<int>(held));
+            given += held;
+            continue;
+        }
+        const std::size_t produced = read_into(s + given, static_cast<std::size_t>(wanted));
+        if (produced == 0) break;
+        given += static_cast<std::streamsize>(produced);
+    }
+    return given;
 }
 
 }  // namespace obs2met

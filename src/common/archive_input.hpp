@@ -1,7 +1,9 @@
 // The bytes of one archive: a file or standard input, plain or gzip-compressed (told by
 // its first two bytes, whatever its name; the members of a multi-member file are read in
 // turn). The file is the shared layer's input file: a named archive must be a regular
-// file or a stream (a FIFO is waited on), anything else is refused at once.
+// file or a stream (a FIFO is waited on), anything else is refused at once. zlib is loaded
+// when the first gzip stream is met, so that a program that reads only plain files (the
+// converter without soundings) never maps it.
 #pragma once
 
 #include <zlib.h>
@@ -34,6 +36,9 @@ class ArchiveInput final : public std::streambuf {
 
   protected:
     int_type underflow() override;
+    // A request is filled straight from the decoder or the file after what the get area
+    // holds: the bytes of a plain archive are copied once on their way to the caller.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
 
   private:
     enum class Mode { undecided, plain, gzip };
@@ -41,7 +46,20 @@ class ArchiveInput final : public std::streambuf {
     // Raw bytes into raw_; false at the end of the file or on an error.
     bool read_raw();
     bool decide();
-    bool inflate_more();
+    bool load_zlib();
+    // The archive's next bytes into [out, out + size), decoded or as read; 0 at its end or
+    // on an error.
+    std::size_t read_into(char* out, std::size_t size);
+    std::size_t read_plain(char* out, std::size_t size);
+    std::size_t inflate_into(char* out, std::size_t size);
+
+    // The zlib functions used, from the library loaded by load_zlib.
+    struct Zlib {
+        int (*inflate_init)(z_streamp, int, const char*, int) = nullptr;
+        int (*inflate)(z_streamp, int) = nullptr;
+        int (*inflate_end)(z_streamp) = nullptr;
+        int (*inflate_reset)(z_streamp) = nullptr;
+    };
 
     InputFile file_;
     bool open_ = false;
@@ -49,6 +67,8 @@ class ArchiveInput final : public std::streambuf {
     bool raw_end_ = false;
     bool stream_started_ = false;
     bool member_ended_ = false;
+    void* zlib_library_ = nullptr;  // the handle of the loaded library
+    Zlib zlib_;
     z_stream stream_{};
     std::string error_;
     std::array<char, 1 << 16> raw_{};

@@ -47,8 +47,8 @@ void note_repeated(std::string_view key, std::vector<std::string_view>& seen,
     }
     if (among(noted)) return;
     noted.push_back(key);
-    notes.push_back(printable(key) +
-                    " is given more than once in the heading; the last one is used");
+    notes.push_back("heading setting " + printable(key) +
+                    " is given more than once; the last one is used");
 }
 
 }  // namespace

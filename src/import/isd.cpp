@@ -1,6 +1,7 @@
 #include "import/isd.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -83,7 +84,7 @@ struct Group {
 };
 
 // clang-format off
-constexpr std::array<Group, 103> kGroups{{
+constexpr auto kGroups = std::to_array<Group>({
     // identifiers   length   format document item
     {"AA1", "AA4",  8},  // LIQUID-PRECIPITATION occurrence
     {"AB1", "AB1",  7},  // LIQUID-PRECIPITATION MONTHLY TOTAL
@@ -177,8 +178,35 @@ constexpr std::array<Group, 103> kGroups{{
     {"WD1", "WD1", 20},  // WATER-SURFACE-ICE-OBSERVATION
     {"WG1", "WG1", 11},  // WATER-SURFACE-ICE-HISTORICAL-OBSERVATION
     {"WJ1", "WJ1", 19},  // WATER-LEVEL-OBSERVATION
-}};
+});
 // clang-format on
+
+// The group lengths looked up at once: by the identifier's two letters (A to Z) and its
+// digit, from kGroups; 0 where it lists no group.
+constexpr std::size_t kLetters = 26;
+constexpr std::size_t kDigits = 10;
+using GroupLengths = std::array<std::uint8_t, kLetters * kLetters * kDigits>;
+
+constexpr std::size_t group_index(char first, char second, char digit) {
+    return (static_cast<std::size_t>(first - 'A') * kLetters +
+            static_cast<std::size_t>(second - 'A')) *
+               kDigits +
+           static_cast<std::size_t>(digit - '0');
+}
+
+constexpr GroupLengths kGroupLengths = [] {
+    GroupLengths lengths{};
+    for (const Group& group : kGroups) {
+        for (char digit = group.first[2]; digit <= group.last[2]; ++digit)
+            lengths[group_index(group.first[0], group.first[1], digit)] =
+                static_cast<std::uint8_t>(group.length);
+    }
+    return lengths;
+}();
+
+constexpr bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 // ---- Report types ----
 
@@ -572,13 +600,10 @@ bool read_additional_data(std::string_view data, IsdElements& elements, std::str
 }  // namespace
 
 std::size_t isd_group_length(std::string_view identifier) {
-    if (identifier.size() != kIdentifierLength) return 0;
-    for (const Group& group : kGroups) {
-        if (identifier.substr(0, 2) == group.first.substr(0, 2) &&
-            identifier[2] >= group.first[2] && identifier[2] <= group.last[2])
-            return group.length;
-    }
-    return 0;
+    if (identifier.size() != kIdentifierLength || !is_upper(identifier[0]) ||
+        !is_upper(identifier[1]) || !is_digit(identifier[2]))
+        return 0;
+    return kGroupLengths[group_index(identifier[0], identifier[1], identifier[2])];
 }
 
 IsdClass isd_class(std::string_view report_type) {

@@ -13,8 +13,11 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/hours.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
+#include "report/sha256.hpp"
 
 namespace obs2met::report {
 
@@ -180,6 +183,10 @@ namespace {
 
 using Writer = void (*)(std::ostream&, const Report&);
 
+void write_screening_of(std::ostream& csv, const Report& report) {
+    write_screening(csv, report.screening);
+}
+
 // The writer of each file of the report.
 constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
     {kPageFile, write_page},
@@ -190,6 +197,9 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
     {kYearsFile, write_years},
+    {kObservedFile, write_observed},
+    {kScreeningFile, write_screening_of},
+    {kHoursFile, write_hours},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -337,6 +347,95 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
     return {};
 }
 
+// The size and SHA-256 of the file `name`, read once more in blocks under the lock that
+// keeps it as it was read; false with `error` naming the file when it cannot be.
+bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
+                 std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = file_problem("cannot open", shown(directory, name), file.error());
+        return false;
+    }
+    std::istream in(&file);
+    Sha256 sha;
+    std::uintmax_t bytes = 0;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        sha.add(std::string_view(block.data(), got));
+        bytes += got;
+    }
+    if (!file.error().empty()) {
+        error = file_problem("cannot read", shown(directory, name), file.error());
+        return false;
+    }
+    files.push_back({std::string(name), bytes, sha.hex_digest()});
+    return true;
+}
+
+// Every file read, the observation file too when it was read: a failure to read it again
+// is no failure of the report, as the screening never is one.
+bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+    std::error_code ignored;
+    const auto present = [&](std::string_view name) {
+        return fs::is_regular_file(directory / name, ignored);
+    };
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+        return false;
+    for (const YearSection& section : report.years) {
+        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+    }
+    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, error))
+        return false;
+    const ObservationFile& observations = report.observations;
+    if (observations.read_through) {
+        std::string not_read_again;
+        digest_file(directory, observations.name, report.files_read, not_read_again);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The observation file: given, else the one the log records, else the default name.
+void read_observations_of(const ReportOptions& options, Report& report) {
+    ObservationFile& file = report.observations;
+    fs::path name = options.observations;
+    file.source = ObservationSource::given;
+    if (name.empty() && !report.settings.input.empty()) {
+        name = report.settings.input;
+        file.source = ObservationSource::log;
+    }
+    if (name.empty()) {
+        name = std::string(kObservationFile);
+        file.source = ObservationSource::fallback;
+    }
+    file.name = name.string();
+    read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    report.screening = screen(file, options.screening);
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
+}
+
 }  // namespace
 
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
@@ -370,7 +469,8 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return true;
+    read_observations_of(options, report);
+    return digest_files(directory, report, error);
 }
 
 fs::path output_directory(const ReportOptions& options) {
@@ -447,6 +547,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     Report report;
     if (!read_report(options, report, error)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
+    if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

@@ -185,6 +185,27 @@ TEST(Daylight, TheCaptionCountsTheUnstableHoursAtNight) {
     }
 }
 
+TEST(Daylight, TheRosesOfDayAndNight) {
+    // At 78.2N, 15.6E, UTC+1: 21 June (midnight sun) from the west, 21 December (polar
+    // night) from the north, at 4.0 m/s; and one calm hour of 21 June.
+    std::string text;
+    for (int hour = 1; hour <= 24; ++hour)
+        text +=
+            rec("010621" + two(hour), "90.0000", hour == 12 ? "0.0000" : "4.0000", "270.0", "4");
+    for (int hour = 1; hour <= 24; ++hour)
+        text += rec("011221" + two(hour), "180.0000", "4.0000", "270.0", "4");
+    const Site svalbard{78.2f, -15.6f, 60};
+    const Daylight daylight = daylight_of(testing::stats_of(text), nullptr, svalbard);
+    EXPECT_EQ(daylight.day.total, 24);
+    EXPECT_EQ(daylight.day.calm, 1);
+    EXPECT_EQ(daylight.day.sector_total(12), 23);  // W
+    EXPECT_EQ(daylight.night.total, 24);
+    EXPECT_EQ(daylight.night.sector_total(0), 24);  // N
+    // Without the sun, neither.
+    const Daylight unknown = daylight_of(testing::stats_of(text), nullptr, std::nullopt);
+    EXPECT_EQ(unknown.day.total + unknown.night.total, 0);
+}
+
 TEST(Daylight, NotKnownWithoutSiteOrCheckFile) {
     const Daylight daylight =
         daylight_of(testing::stats_of(testing::july_fourth_2003()), nullptr, std::nullopt);

@@ -199,10 +199,10 @@ TEST(Settings, AHeadingKeyGivenTwiceIsNotedAndTheLastCounts) {
                  "");
     EXPECT_EQ(repeated.result.exit_status, 0);
     EXPECT_EQ(repeated.result.err,
-              "obs2met: Dovudivadav_QUIL_9903.out:1: latitude is given more than once in the "
-              "heading; the last one is used\n"
-              "obs2met: Dovudivadav_QUIL_9903.out:1: longitude is given more than once in the "
-              "heading; the last one is used\n");
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting latitude is given more than "
+              "once; the last one is used\n"
+              "obs2met: Dovudivadav_QUIL_9903.out:1: heading setting longitude is given more "
+              "than once; the last one is used\n");
     EXPECT_EQ(repeated.files, once.files);
 }
 
