@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
+#include <system_error>
 
 #include "common/characters.hpp"
 #include "common/heading_settings.hpp"
@@ -19,6 +21,8 @@ constexpr std::string_view kText =
     "usage: obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]\n"
     "                      [--latitude DEG[N|S] --longitude DEG[E|W]] [--years FROM-TO]\n"
     "                      [--list-stations] [--drop-suspect] [-o FILE] ARCHIVE...\n"
+    "       obs2met-import --near LAT,LON [--count N] [--years FROM-TO] HISTORY.csv\n"
+    "       obs2met-import --find TEXT [--years FROM-TO] HISTORY.csv\n"
     "\n"
     "Turns archives of METAR reports or NOAA Integrated Surface Data (ISD) records of one\n"
     "station into the observation file that obs2met reads: a heading line that carries the\n"
@@ -57,6 +61,14 @@ constexpr std::string_view kText =
     "  -o, --output FILE    write to FILE, replaced only once complete (default: standard\n"
     "                       output); %s in FILE: one file per station, %s its id; a FIFO\n"
     "                       or a device is written in place\n"
+    "  --near LAT,LON       list the stations of NOAA's station history file HISTORY.csv\n"
+    "                       (isd-history.csv, plain or gzip) nearest to the point (e.g.\n"
+    "                       41.98N,87.9W), nearest first, and the yearly files of the\n"
+    "                       first to download; with --years only stations whose period\n"
+    "                       holds those whole years\n"
+    "  --count N            --near lists N stations (default 10)\n"
+    "  --find TEXT          list the stations whose name, ICAO or id holds TEXT (in\n"
+    "                       either case), in file order\n"
     "  -h, --help           print this help and exit\n"
     "  --version            print the version and exit\n"
     "Options take their value as the next word or after '=' (-oFILE for -o).\n"
@@ -83,9 +95,12 @@ enum Option : std::size_t {
     years,
     list_stations,
     drop_suspect,
-    output
+    output,
+    near,
+    count,
+    find
 };
-constexpr std::array<OptionForm, 9> kOptions{{
+constexpr std::array<OptionForm, 12> kOptions{{
     {"station"},
     {kUtcOffsetKey},
     {"time-zone"},
@@ -95,7 +110,38 @@ constexpr std::array<OptionForm, 9> kOptions{{
     {"list-stations", '\0', false},
     {"drop-suspect", '\0', false},
     {"output", 'o'},
+    {"near"},
+    {"count"},
+    {"find"},
 }};
+
+// Stations --count may ask for.
+constexpr std::size_t kMostStationsListed = 100000;
+
+// "41.98N,87.9W": a latitude and a longitude in the forms of --latitude and --longitude.
+std::optional<GeoPoint> parse_point(std::string_view text, std::string& reason) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        reason = about(text, "is not LAT,LON (for example 41.98N,87.9W)");
+        return std::nullopt;
+    }
+    const std::optional<float> north = parse_latitude(text.substr(0, comma), reason);
+    if (!north) return std::nullopt;
+    const std::optional<float> west = parse_longitude(text.substr(comma + 1), reason);
+    if (!west) return std::nullopt;
+    return GeoPoint{static_cast<double>(*north), -static_cast<double>(*west)};
+}
+
+std::optional<std::size_t> parse_count(std::string_view text, std::string& reason) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value == 0 ||
+        value > kMostStationsListed) {
+        reason = about(text, "is not a number of stations from 1 to 100000");
+        return std::nullopt;
+    }
+    return value;
+}
 
 constexpr std::string_view kYearsForm = "is not FROM-TO or one year (for example 2015-2021)";
 
@@ -147,6 +193,11 @@ bool take_setting(const SettingEntry& setting, std::string_view value, ImportOpt
     return true;
 }
 
+StationSearch& search_of(Arguments& arguments) {
+    if (!arguments.search) arguments.search.emplace();
+    return *arguments.search;
+}
+
 // One option's value into the arguments; false with `reason` set.
 bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
     // The station option is the importer's own: a name in either case, not the heading's id.
@@ -181,6 +232,25 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
         case list_stations:
             arguments.list_stations = true;
             return true;
+        case near:
+            if (const auto point = parse_point(given.value, reason)) {
+                search_of(arguments).near = *point;
+                return true;
+            }
+            return false;
+        case count:
+            if (const auto value = parse_count(given.value, reason)) {
+                search_of(arguments).count = *value;
+                return true;
+            }
+            return false;
+        case find:
+            if (given.value.empty()) {
+                reason = "names no text";
+                return false;
+            }
+            search_of(arguments).text = given.value;
+            return true;
         case output:
             if (given.value.empty()) {
                 reason = "names no file";
@@ -198,6 +268,29 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             return true;
     }
     return false;
+}
+
+// A search of the station history: --near or --find, one file, and nothing to write.
+bool search_holds(Arguments& arguments, std::string& problem) {
+    StationSearch& search = *arguments.search;
+    if (search.near && !search.text.empty()) {
+        problem = "--near and --find are both given: give one";
+        return false;
+    }
+    if (!search.near && search.text.empty()) {
+        problem = "--count goes with --near";
+        return false;
+    }
+    if (arguments.archives.size() != 1 || arguments.archives.front() == "-") {
+        problem = "--near and --find read one station history file (isd-history.csv)";
+        return false;
+    }
+    if (!arguments.output.empty() || arguments.list_stations) {
+        problem = "--near and --find list the stations on standard output only";
+        return false;
+    }
+    search.years = arguments.options.years;
+    return true;
 }
 
 }  // namespace
@@ -239,6 +332,7 @@ bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::
         problem = "--utc-offset and --time-zone are both given: give one";
         return false;
     }
+    if (arguments.search && !search_holds(arguments, problem)) return false;
     if (arguments.options.every_station && !arguments.options.station.empty())
         arguments.options.every_station = false;  // one station: %s names it
     return true;

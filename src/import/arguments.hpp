@@ -3,6 +3,8 @@
 //   obs2met-import [--station ID] [--utc-offset H[:MM] | --time-zone ZONE]
 //                  [--latitude DEG[N|S] --longitude DEG[E|W]] [--years FROM-TO]
 //                  [--list-stations] [-o FILE] ARCHIVE...
+//   obs2met-import --near LAT,LON [--count N] [--years FROM-TO] HISTORY.csv
+//   obs2met-import --find TEXT [--years FROM-TO] HISTORY.csv
 // (-o has the long form --output, as every option of the shared reader has one).
 #pragma once
 
@@ -13,6 +15,7 @@
 
 #include "common/options.hpp"
 #include "import/importer.hpp"
+#include "import/station_history.hpp"
 
 namespace obs2met::import {
 
@@ -22,6 +25,9 @@ struct Arguments {
     bool list_stations = false;         // --list-stations
     std::string output;                 // empty: standard output; "%s": one per station
     std::vector<std::string> archives;  // "-" is standard input
+    // --near or --find: a search of the station history file (the one archive), its
+    // years those of --years
+    std::optional<StationSearch> search;
 };
 
 // The options' forms, for read_command_line.

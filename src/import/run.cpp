@@ -179,10 +179,46 @@ void note_site(const Importer& importer, const std::string& station, std::ostrea
         messages << kProgram << ": station " << station << ": " << *note << '\n';
 }
 
+// The search of the station history file: the table and the files to download on `out`.
+bool search_history(const Arguments& arguments, std::ostream& out, std::ostream& messages,
+                    ImportFailure& failure) {
+    const std::string& name = arguments.archives.front();
+    ArchiveInput input;
+    if (!input.open(name)) return file_failure(failure, "cannot open", name, input.error());
+    std::vector<HistoryStation> stations;
+    std::string reason;
+    if (!read_station_history(input, name, stations, messages, reason)) {
+        if (!input.error().empty())
+            return file_failure(failure, "cannot read", name, input.error());
+        failure = {false, std::move(reason)};
+        return false;
+    }
+    if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
+    const StationSearch& search = *arguments.search;
+    const std::vector<HistoryStation> found = search_stations(stations, search);
+    if (found.empty()) {
+        messages << kProgram << ": " << name << ": no station "
+                 << (search.near ? "with a known position"
+                                 : "whose name, ICAO or id holds '" + printable(search.text) + "'");
+        if (search.years) {
+            messages << " covers the whole of " << search.years->first << '-' << search.years->last;
+        }
+        messages << '\n';
+        return true;
+    }
+    std::vector<StationRow> rows;
+    for (const HistoryStation& station : found) rows.push_back(station.row);
+    out << station_table(rows) << download_line(found.front(), search.years);
+    if (!out.flush())
+        return file_failure(failure, "cannot write to", "standard output", std::strerror(errno));
+    return true;
+}
+
 }  // namespace
 
 bool run_import(Arguments& arguments, std::ostream& out, std::ostream& messages,
                 ImportFailure& failure) {
+    if (arguments.search) return search_history(arguments, out, messages, failure);
     std::optional<TimeZone> zone;
     if (!arguments.time_zone.empty()) {
         std::string reason;
