@@ -4,11 +4,11 @@
 // moved sensor or a changed site as a step from one year to the next.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report::page {
 
@@ -27,15 +27,11 @@ constexpr double kTemperatureTop = 64, kTemperatureBottom = 100;
 constexpr double kHeight = 118;
 
 std::string coordinate(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    return fixed_text(value, 1);
 }
 
 std::string tick(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
-    return text;
+    return general_text(std::abs(value) < 1e-9 ? 0.0 : value);
 }
 
 double day_x(int day_index) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "common/missing.hpp"
 #include "common/names.hpp"
@@ -930,10 +929,11 @@ void write_summary(std::ostream& out, const Report& report) {
     const auto write_row = [&](std::string_view file, const std::array<std::string, 8>& cells) {
         out << file << std::string(file_width - shown_width(file), ' ');
         constexpr std::array<int, 8> kWidths{4, 7, 7, 8, 8, 6, 5, 10};
-        char cell[64];
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            std::snprintf(cell, sizeof cell, "  %*s", kWidths[c], cells[c].c_str());
-            out << cell;
+            // Right-aligned in its width, after two blanks.
+            const auto width = static_cast<std::size_t>(kWidths[c]);
+            out << "  " << std::string(width > cells[c].size() ? width - cells[c].size() : 0, ' ')
+                << cells[c];
         }
         out << '\n';
     };

@@ -9,6 +9,7 @@
 
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report::page {
 
@@ -43,9 +44,7 @@ struct Frame {
 };
 
 std::string axis_number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
-    return text;
+    return general_text(std::abs(value) < 1e-9 ? 0.0 : value);
 }
 
 void write_axes(std::ostream& html, const Frame& f, const Axis& speed, const Axis& temperature) {

@@ -15,6 +15,7 @@
 #include "report/csv.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report {
 
@@ -216,6 +217,7 @@ bool write_output(const fs::path& directory, std::string_view name, OutputSet& o
         return false;
     }
     std::ostream stream(file);
+    stream.imbue(output_locale());
     write(stream);
     stream.flush();
     if (!file->close()) {

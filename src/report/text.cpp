@@ -1,8 +1,53 @@
 #include "report/text.hpp"
 
-#include <cstdio>
+#include <charconv>
+#include <ios>
 
 namespace obs2met::report {
+
+namespace {
+
+// The stream's reals through to_chars: the default notation (neither fixed nor scientific,
+// no plus sign, no point forced, lower case) at no width is "%.Pg"; any other form goes to
+// the standard writer.
+class ToCharsReals final : public std::num_put<char> {
+  protected:
+    iter_type do_put(iter_type out, std::ios_base& stream, char_type fill,
+                     double value) const override {
+        constexpr std::ios_base::fmtflags kOtherForms =
+            std::ios_base::floatfield | std::ios_base::showpos | std::ios_base::showpoint |
+            std::ios_base::uppercase;
+        if ((stream.flags() & kOtherForms) != 0 || stream.width() != 0)
+            return std::num_put<char>::do_put(out, stream, fill, value);
+        char text[64];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general,
+                          static_cast<int>(stream.precision()));
+        for (const char* c = text; c != written.ptr; ++c) *out++ = *c;
+        return out;
+    }
+};
+
+}  // namespace
+
+std::string fixed_text(double value, int decimals) {
+    char text[400];  // the longest fixed text of a double with a few decimals
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, written.ptr);
+}
+
+std::string general_text(double value) {
+    constexpr int kSignificantDigits = 6;  // printf's default
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general,
+                                       kSignificantDigits);
+    return std::string(text, written.ptr);
+}
+
+std::locale output_locale() {
+    return std::locale(std::locale::classic(), new ToCharsReals);
+}
 
 long long rounded_mean(long long sum, long long count) {
     if (count == 0) return 0;
@@ -19,9 +64,17 @@ std::string decimal_text(long long scaled, int decimals) {
     for (int i = 0; i < decimals; ++i) unit *= 10;
     const long long magnitude = scaled < 0 ? -scaled : scaled;
     char text[48];
-    std::snprintf(text, sizeof text, "%s%lld.%0*lld", scaled < 0 ? "-" : "", magnitude / unit,
-                  decimals, magnitude % unit);
-    return text;
+    char* p = text;
+    if (scaled < 0) *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, magnitude / unit).ptr;
+    *p++ = '.';
+    // The decimals with their leading zeros.
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, magnitude % unit).ptr;
+    const auto length = static_cast<int>(end - digits);
+    for (int i = length; i < decimals; ++i) *p++ = '0';
+    for (const char* d = digits; d != end; ++d) *p++ = *d;
+    return std::string(text, p);
 }
 
 std::string tenths_text(long long tenths) {

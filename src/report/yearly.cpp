@@ -293,9 +293,10 @@ std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& cont
                                      std::string& error) {
     YearStats stats;
     FileReader reader{context, stats};
-    std::string line;
+    LineReader lines(in);
+    std::string_view line;
     for (std::size_t number = 1;; ++number) {
-        const LineRead read = read_line(in, line, yearly_format::kRecordLength + 1);
+        const LineRead read = lines.next(line, yearly_format::kRecordLength + 1);
         if (read == LineRead::end) break;
         std::string reason;
         std::optional<HourRecord> record;
