@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
+#include "report/lines.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 #include "year_stats.hpp"
@@ -285,11 +286,12 @@ TEST(YearlyFile, ALineLongerThanARecordStopsTheReadingAtOnce) {
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text).error, c.error) << c.text;
 
-    // A line of a megabyte: the reader stops right after the record's length.
+    // A line of a megabyte: the reader stops within the block that holds the record's
+    // length, without reading the rest of the line.
     std::istringstream in(good + std::string(1 << 20, '9') + "\n" + good);
     EXPECT_EQ(testing::yearly_read(in, {}).error,
               "line 2: longer than the 48 columns of a yearly record");
-    EXPECT_LE(static_cast<std::size_t>(in.tellg()), good.size() + 50);
+    EXPECT_LE(static_cast<std::size_t>(in.tellg()), LineReader::kBlockSize);
 }
 
 TEST(YearlyFile, MixingHeightsAreTheSettingsOrTheSameOnEveryRecord) {
