@@ -145,7 +145,7 @@ void write_stability_chart(std::ostream& html, const YearSection& section) {
 }
 
 void write_hour_chart(std::ostream& html, const YearSection& section) {
-    const HoursOfDay by_hour = classes_by_hour(section.stats);
+    const HoursOfDay& by_hour = section.figures.by_hour;
     constexpr double left = 64, right = 624, top = 44, bottom = 254;
     constexpr double scale = (bottom - top) / 100.0;  // pixels per percent
     const double slot_width = (right - left) / 24;

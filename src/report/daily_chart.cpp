@@ -117,7 +117,7 @@ DailyScale daily_scale(const Report& report) {
     double speed = 0, low = 0, high = 0;
     bool any = false;
     for (const YearSection& section : report.years) {
-        for (const HourSums& day : daily_sums(section.stats)) {
+        for (const HourSums& day : section.figures.daily) {
             if (day.speed_hours > 0) speed = std::max(speed, speed_mean(day));
             if (day.temperature_hours == 0) continue;
             const double t = temperature_mean(day);
@@ -138,7 +138,7 @@ DailyScale daily_scale(const Report& report) {
 void write_daily_strip(std::ostream& html, const YearSection& section, const DailyScale& scale) {
     if (!section.stats.year) return;
     const int year = *section.stats.year;
-    const std::vector<HourSums> days = daily_sums(section.stats);
+    const std::vector<HourSums>& days = section.figures.daily;
     html << "<svg class=\"daily\" id=\"daily-" << anchor(section) << "\" " << kSvgOpening
          << " width=\"" << kWidth << "\" height=\"" << kHeight << "\" viewBox=\"0 0 " << kWidth
          << " " << kHeight << "\">\n<title>Daily means of " << title_of(section)

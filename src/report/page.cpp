@@ -264,7 +264,7 @@ void write_all_years(std::ostream& html, const Report& report) {
     long long hours_in_years = 0;
     bool years_known = true;
     for (const YearSection& section : report.years) {
-        for (const WrittenHour& hour : section.stats.written) rose.add(hour.wind);
+        rose.add(section.stats.rose);  // every hour written of the year
         if (section.stats.year) {
             hours_in_years += hours_in_year(*section.stats.year);
         } else {
@@ -341,13 +341,14 @@ std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums
 
 // The temperature rows of the completeness table, written by `row`: the figures of the
 // hours not at the stand-in, with the hours they rest on.
-void write_temperature_rows(const YearStats& stats, const auto& row) {
+void write_temperature_rows(const YearSection& section, const auto& row) {
+    const YearStats& stats = section.stats;
     if (stats.hours_written == 0) {
         row("Temperature, &#176;C", "no hour written");
         return;
     }
-    const HourSums sums = year_sums(stats);
-    const std::string missing_months = months_without_hours(monthly_sums(stats));
+    const HourSums& sums = section.figures.year;
+    const std::string missing_months = months_without_hours(section.figures.monthly);
     std::string rests_on = "of " + hours_text(sums.temperature_hours);
     if (stats.year) {
         rests_on += ", " + percent(sums.temperature_hours, hours_in_year(*stats.year)) +
@@ -376,7 +377,7 @@ void write_temperature_rows(const YearStats& stats, const auto& row) {
 
 // The monthly summary: a row per month, and the monthly means beside it.
 void write_monthly_summary(std::ostream& html, const YearSection& section) {
-    const auto months = monthly_sums(section.stats);
+    const auto& months = section.figures.monthly;
     const std::optional<int> year = section.stats.year;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
          << "-monthly\">Monthly summary</h3>\n"
@@ -485,7 +486,7 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Hours written holding the missing code 999.0 (left out of the figures of that "
             "quantity)",
             missing_codes_text(stats));
-    write_temperature_rows(stats, row);
+    write_temperature_rows(section, row);
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");

@@ -154,15 +154,36 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
     return "no yearly file named by " + names.pattern() + " in " + where(directory);
 }
 
+// What the page and the tables show of a file whose records give its year, worked out
+// once; its hours are then let go.
+void work_out(YearlyFile& file, const LogReading* log, const CheckFileReading* check,
+              const std::optional<Site>& site) {
+    const int year = *file.stats.year;
+    const LogYear* log_year = nullptr;
+    if (log != nullptr) {
+        const auto found = std::find_if(log->years.begin(), log->years.end(),
+                                        [&](const LogYear& entry) { return entry.year == year; });
+        if (found != log->years.end()) log_year = &*found;
+    }
+    file.capture = capture_calendar(year, file.stats, log_year);
+    file.daylight = daylight_of(file.stats, check, site);
+    file.figures = figures_of(file.stats);
+    file.worked_out = true;
+    release_hours(file.stats);
+}
+
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
-                       std::vector<YearlyFile>& files, std::string& error) {
-    for (const FoundFile& file : found) {
-        YearStats stats;
+                       const LogReading* log, const CheckFileReading* check,
+                       const std::optional<Site>& site, std::vector<YearlyFile>& files,
+                       std::string& error) {
+    for (const FoundFile& found_file : found) {
+        YearlyFile& file = files.emplace_back();
+        file.name = found_file.name;
         const auto read = [&](std::istream& in, std::string& reason) {
-            return read_yearly(in, file.context, reason);
+            return read_yearly(in, found_file.context, reason);
         };
-        if (!read_file(directory, file.name, read, stats, error)) return false;
-        files.push_back({file.name, std::move(stats)});
+        if (!read_file(directory, found_file.name, read, file.stats, error)) return false;
+        if (file.stats.year) work_out(file, log, check, site);
     }
     return true;
 }
@@ -265,8 +286,14 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
     report.settings = std::move(settings);
-    for (YearlyFile& file : files)
-        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}, {}});
+    for (YearlyFile& file : files) {
+        YearSection& section = report.years.emplace_back();
+        section.file = std::move(file.name);
+        section.stats = std::move(file.stats);
+        section.figures = std::move(file.figures);
+        section.capture = std::move(file.capture);
+        section.daylight = file.daylight;
+    }
     if (log != nullptr) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
@@ -291,11 +318,15 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
                 report.log_years_without_file.push_back(year.year);
         }
     }
-    for (YearSection& section : report.years) {
+    // The files whose year was not known from their records (they hold none).
+    for (std::size_t i = 0; i < report.years.size(); ++i) {
+        if (files[i].worked_out) continue;
+        YearSection& section = report.years[i];
         if (section.stats.year)
             section.capture = capture_calendar(*section.stats.year, section.stats,
                                                section.log ? &*section.log : nullptr);
         section.daylight = daylight_of(section.stats, check, report.settings.site);
+        section.figures = figures_of(section.stats);
     }
     return report;
 }
@@ -362,11 +393,19 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
     }
-    std::vector<YearlyFile> files;
-    if (!read_yearly_files(directory, found, files, error)) return false;
-
+    // The check file is read first, for the sun of each year as its file is read; a
+    // yearly file's error still comes before its own.
     std::optional<CheckFileReading> check;
-    if (!read_check(directory, check, error)) return false;
+    std::string check_error;
+    const bool check_read = read_check(directory, check, check_error);
+    std::vector<YearlyFile> files;
+    if (!read_yearly_files(directory, found, log ? &*log : nullptr,
+                           check_read && check ? &*check : nullptr, settings.site, files, error))
+        return false;
+    if (!check_read) {
+        error = std::move(check_error);
+        return false;
+    }
 
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);

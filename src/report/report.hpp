@@ -9,11 +9,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/files.hpp"
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
+#include "report/figures.hpp"
 #include "report/log.hpp"
 #include "report/run_settings.hpp"
 #include "report/yearly.hpp"
@@ -22,7 +24,8 @@ namespace obs2met::report {
 
 struct YearSection {
     std::string file;  // REZ99.dat ..
-    YearStats stats;
+    YearStats stats;   // its hours let go once its figures are worked out
+    YearFigures figures;
     std::optional<LogYear> log;              // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
     Daylight daylight;                       // the hours written with the sun up
@@ -42,8 +45,18 @@ struct Report {
 };
 
 struct YearlyFile {
+    YearlyFile() = default;
+    YearlyFile(std::string file_name, YearStats file_stats)
+        : name(std::move(file_name)), stats(std::move(file_stats)) {}
+
     std::string name;
     YearStats stats;
+    YearFigures figures;
+    // Worked out as the file is read when its records give its year (its hours then let
+    // go); else by assemble, once the log may have given the year.
+    bool worked_out = false;
+    std::optional<CaptureCalendar> capture;
+    Daylight daylight;
 };
 
 // Puts the files (in year order) and the log together. A file without records takes its
