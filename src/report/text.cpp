@@ -1,6 +1,8 @@
 #include "report/text.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <ios>
 
 namespace obs2met::report {
@@ -30,8 +32,47 @@ class ToCharsReals final : public std::num_put<char> {
 
 }  // namespace
 
+namespace {
+
+// A real with one or two decimals written from its exact binary value, as printf rounds
+// it (to the nearest, a tie to the even last digit); false for a value too large for it
+// or not finite. The value is m x 2^e exactly; m x 10^decimals stays below 2^60.
+bool exact_fixed(double value, int decimals, char* text, char*& end) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF || decimals < 1 || decimals > 2) return false;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    if (exponent > 0) return false;  // 2^53 and more: left to to_chars
+    const std::uint64_t unit = decimals == 1 ? 10 : 100;
+    const std::uint64_t scaled =
+        mantissa * unit;  // the value in units of the last decimal, x 2^-shift
+    const int shift = -exponent;
+    std::uint64_t units = 0;
+    if (shift < 64) {
+        units = scaled >> shift;
+        const std::uint64_t rest = shift == 0 ? 0 : scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = shift == 0 ? 1 : std::uint64_t{1} << (shift - 1);
+        if (shift > 0 && (rest > half || (rest == half && (units & 1) != 0))) ++units;
+    }  // else below 2^60 x 2^-64 of a unit: rounds to 0
+    char* p = text;
+    if (bits >> 63 != 0) *p++ = '-';
+    p = std::to_chars(p, p + 24, units / unit).ptr;
+    *p++ = '.';
+    const std::uint64_t last = units % unit;
+    if (decimals == 2) *p++ = static_cast<char>('0' + last / 10);
+    *p++ = static_cast<char>('0' + last % 10);
+    end = p;
+    return true;
+}
+
+}  // namespace
+
 std::string fixed_text(double value, int decimals) {
     char text[400];  // the longest fixed text of a double with a few decimals
+    char* end = nullptr;
+    if (exact_fixed(value, decimals, text, end)) return std::string(text, end);
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return std::string(text, written.ptr);
