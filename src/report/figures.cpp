@@ -20,8 +20,10 @@ YearFigures figures_of(const YearStats& stats) {
     return figures;
 }
 
-void release_hours(YearStats& stats) {
-    std::vector<WrittenHour>().swap(stats.written);
+std::vector<WrittenHour> release_hours(YearStats& stats) {
+    std::vector<WrittenHour> hours = std::move(stats.written);
+    stats.written = {};
+    return hours;
 }
 
 }  // namespace obs2met::report

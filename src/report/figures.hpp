@@ -29,7 +29,8 @@ struct YearFigures {
 
 YearFigures figures_of(const YearStats& stats);
 
-// Lets go of the hours of a year whose figures are worked out.
-void release_hours(YearStats& stats);
+// Takes the hours of a year whose figures are worked out (for their memory to serve the
+// next year's); `stats` keeps none.
+std::vector<WrittenHour> release_hours(YearStats& stats);
 
 }  // namespace obs2met::report

@@ -156,8 +156,8 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
 
 // What the page and the tables show of a file whose records give its year, worked out
 // once; its hours are then let go.
-void work_out(YearlyFile& file, const LogReading* log, const CheckFileReading* check,
-              const std::optional<Site>& site) {
+std::vector<WrittenHour> work_out(YearlyFile& file, const LogReading* log,
+                                  const CheckFileReading* check, const std::optional<Site>& site) {
     const int year = *file.stats.year;
     const LogYear* log_year = nullptr;
     if (log != nullptr) {
@@ -169,21 +169,22 @@ void work_out(YearlyFile& file, const LogReading* log, const CheckFileReading* c
     file.daylight = daylight_of(file.stats, check, site);
     file.figures = figures_of(file.stats);
     file.worked_out = true;
-    release_hours(file.stats);
+    return release_hours(file.stats);
 }
 
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
                        const LogReading* log, const CheckFileReading* check,
                        const std::optional<Site>& site, std::vector<YearlyFile>& files,
                        std::string& error) {
+    std::vector<WrittenHour> hours;  // one year's at a time, its memory kept for the next
     for (const FoundFile& found_file : found) {
         YearlyFile& file = files.emplace_back();
         file.name = found_file.name;
         const auto read = [&](std::istream& in, std::string& reason) {
-            return read_yearly(in, found_file.context, reason);
+            return read_yearly(in, found_file.context, reason, std::move(hours));
         };
         if (!read_file(directory, found_file.name, read, file.stats, error)) return false;
-        if (file.stats.year) work_out(file, log, check, site);
+        if (file.stats.year) hours = work_out(file, log, check, site);
     }
     return true;
 }

@@ -340,8 +340,10 @@ std::vector<Date> all_days(int year) {
 }
 
 std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
-                                     std::string& error) {
+                                     std::string& error, std::vector<WrittenHour> hours) {
     YearStats stats;
+    stats.written = std::move(hours);
+    stats.written.clear();
     FileReader reader{context, stats};
     LineReader lines(in);
     std::string_view line;
