@@ -141,27 +141,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto end = obs2met::run(obs2met::in_directory(dir), console, notes, failure);
     if (size == 0) return 0;  // no heading line: a fatal error, as it should be
     // The notes and the failure hold only the lines a run may give: the heading that reads
-    // as a record, the heading's settings (a bad one is the only fatal error here), a year
-    // that wrote no hour, a check year no record reaches.
+    // as a record, the heading's settings (a bad one is fatal, and so is one that names a
+    // station without its site), a key given twice, an offset far from the longitude's
+    // solar time, a year that wrote no hour, a check year no record reaches; fatal too: a
+    // file of which no line reads as a record, and one whose lines end with CR alone.
     const std::string heading = "Dovudivadav_QUIL_9903.out:1: ";
-    bool bad_heading = false;
+    bool fatal = false;
     std::vector<std::string> lines = notes;
     if (!end) lines.push_back(failure);
     for (const std::string& line : lines) {
+        const bool twice = line.starts_with(heading + "heading setting ") &&
+                           line.ends_with(" is given more than once; the last one is used");
         const bool known =
             line == heading +
                         "warning: the heading line reads as an observation record; it is "
                         "skipped as the heading (line 1 is always the heading)" ||
             line.starts_with(heading + "--") ||
-            line.starts_with(heading + "unknown heading setting ") ||
+            line.starts_with(heading + "unknown heading setting ") || twice ||
+            line.find(" lies more than 2 hours from the solar time of ") != line.npos ||
             (line.starts_with("REZ") && line.find(": no hour of ") != line.npos) ||
             line.starts_with("no record of the check year ");
-        const bool bad = line.starts_with(heading + "heading setting ") ||
-                         line.starts_with(heading + "the heading's settings ");
-        bad_heading = bad_heading || bad;
+        const bool bad = (!twice && line.starts_with(heading + "heading setting ")) ||
+                         line.starts_with(heading + "the heading's settings ") ||
+                         line.starts_with(heading + "the heading line holds a carriage return ") ||
+                         line.starts_with("Dovudivadav_QUIL_9903.out: none of its ");
+        fatal = fatal || bad;
         check(known || bad);
     }
-    if (bad_heading) {
+    if (fatal) {
         check(!end.has_value());
         return 0;
     }

@@ -137,8 +137,11 @@ void check_report(const Report& report) {
     // The year's rose and the rose of all years.
     check(count(html, "<svg class=\"rose\"") == 2 && count(html, "<svg class=\"stability\"") == 1);
     check(count(html, "<svg class=\"profile\"") == 2);
+    // Seven small roses of the year, its two of day and night when its sun is known, and the
+    // year's among the roses of the years.
+    const std::size_t day_night = section.daylight.source == DaylightSource::none ? 0 : 2;
     check(count(html, "<svg class=\"hours\"") == 1 &&
-          count(html, "<svg class=\"small-rose\"") == 7);
+          count(html, "<svg class=\"small-rose\"") == 7 + day_night + 1);
     check(count(html, "<svg class=\"calendar\"") == (section.capture ? 1u : 0u));
     // The drawings hold no echoed input, so any "nan" or "inf" in them is a number.
     for (std::size_t at = html.find("<svg"); at != std::string::npos;

@@ -1,5 +1,7 @@
 #include "common/archive_input.hpp"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,15 @@ namespace {
 constexpr unsigned char kGzipFirst = 0x1F;
 constexpr unsigned char kGzipSecond = 0x8B;
 constexpr int kGzipWindowBits = 15 + 16;  // the largest window, gzip header and trailer
+// The run-time name of zlib's shared library (its soname).
+constexpr const char* kZlibLibrary = "libz.so.1";
+
+// The function `name` of the library as a pointer of the type of `function`.
+template <typename Function>
+bool find_function(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
 // The most the decoder is given room for at once (its counts are 32 bits wide).
 constexpr std::size_t kLargestInflate = std::size_t{1} << 30;
 
@@ -36,8 +47,12 @@ void ArchiveInput::use_standard_input() {
 
 bool ArchiveInput::close() {
     if (stream_started_) {
-        ::inflateEnd(&stream_);
+        zlib_.inflate_end(&stream_);
         stream_started_ = false;
+    }
+    if (zlib_library_ != nullptr) {
+        ::dlclose(zlib_library_);
+        zlib_library_ = nullptr;
     }
     if (open_ && !file_.close() && error_.empty()) error_ = file_.error();
     open_ = false;
@@ -72,11 +87,31 @@ bool ArchiveInput::decide() {
                       static_cast<unsigned char>(raw_[1]) == kGzipSecond;
     mode_ = gzip ? Mode::gzip : Mode::plain;
     if (gzip) {
-        if (::inflateInit2(&stream_, kGzipWindowBits) != Z_OK) {
+        if (!load_zlib()) return false;
+        if (zlib_.inflate_init(&stream_, kGzipWindowBits, ZLIB_VERSION,
+                               static_cast<int>(sizeof(z_stream))) != Z_OK) {
             error_ = "cannot start the gzip decoder";
             return false;
         }
         stream_started_ = true;
+    }
+    return true;
+}
+
+bool ArchiveInput::load_zlib() {
+    zlib_library_ = ::dlopen(kZlibLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (zlib_library_ == nullptr) {
+        const char* why = ::dlerror();
+        error_ = std::string("cannot load zlib (") + kZlibLibrary + ") to read gzip data";
+        if (why != nullptr) error_ += std::string(": ") + why;
+        return false;
+    }
+    if (!find_function(zlib_library_, "inflateInit2_", zlib_.inflate_init) ||
+        !find_function(zlib_library_, "inflate", zlib_.inflate) ||
+        !find_function(zlib_library_, "inflateEnd", zlib_.inflate_end) ||
+        !find_function(zlib_library_, "inflateReset", zlib_.inflate_reset)) {
+        error_ = std::string(kZlibLibrary) + " lacks the inflate functions";
+        return false;
     }
     return true;
 }
@@ -91,7 +126,7 @@ std::size_t ArchiveInput::inflate_into(char* out, std::size_t size) {
         }
         if (member_ended_) {
             // Another member follows the last one's trailer.
-            if (::inflateReset(&stream_) != Z_OK) {
+            if (zlib_.inflate_reset(&stream_) != Z_OK) {
                 error_ = "cannot restart the gzip decoder";
                 return 0;
             }
@@ -102,7 +137,7 @@ std::size_t ArchiveInput::inflate_into(char* out, std::size_t size) {
         stream_.next_out = reinterpret_cast<Bytef*>(out);
         stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, kLargestInflate));
         const uInt room = stream_.avail_out;
-        const int result = ::inflate(&stream_, Z_NO_FLUSH);
+        const int result = zlib_.inflate(&stream_, Z_NO_FLUSH);
         raw_begin_ = raw_end_at_ - stream_.avail_in;
         const std::size_t produced = room - stream_.avail_out;
         if (result == Z_STREAM_END) {

@@ -1,7 +1,9 @@
 // The bytes of one archive: a file or standard input, plain or gzip-compressed (told by
 // its first two bytes, whatever its name; the members of a multi-member file are read in
 // turn). The file is the shared layer's input file: a named archive must be a regular
-// file or a stream (a FIFO is waited on), anything else is refused at once.
+// file or a stream (a FIFO is waited on), anything else is refused at once. zlib is loaded
+// when the first gzip stream is met, so that a program that reads only plain files (the
+// converter without soundings) never maps it.
 #pragma once
 
 #include <zlib.h>
@@ -44,11 +46,20 @@ class ArchiveInput final : public std::streambuf {
     // Raw bytes into raw_; false at the end of the file or on an error.
     bool read_raw();
     bool decide();
+    bool load_zlib();
     // The archive's next bytes into [out, out + size), decoded or as read; 0 at its end or
     // on an error.
     std::size_t read_into(char* out, std::size_t size);
     std::size_t read_plain(char* out, std::size_t size);
     std::size_t inflate_into(char* out, std::size_t size);
+
+    // The zlib functions used, from the library loaded by load_zlib.
+    struct Zlib {
+        int (*inflate_init)(z_streamp, int, const char*, int) = nullptr;
+        int (*inflate)(z_streamp, int) = nullptr;
+        int (*inflate_end)(z_streamp) = nullptr;
+        int (*inflate_reset)(z_streamp) = nullptr;
+    };
 
     InputFile file_;
     bool open_ = false;
@@ -56,6 +67,8 @@ class ArchiveInput final : public std::streambuf {
     bool raw_end_ = false;
     bool stream_started_ = false;
     bool member_ended_ = false;
+    void* zlib_library_ = nullptr;  // the handle of the loaded library
+    Zlib zlib_;
     z_stream stream_{};
     std::string error_;
     std::array<char, 1 << 16> raw_{};

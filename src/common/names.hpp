@@ -24,12 +24,16 @@ inline constexpr std::string_view kMonthlyFile = "obs2met-monthly.csv";
 inline constexpr std::string_view kDiurnalFile = "obs2met-diurnal.csv";
 inline constexpr std::string_view kGapsFile = "obs2met-gaps.csv";
 inline constexpr std::string_view kYearsFile = "obs2met-years.csv";
+inline constexpr std::string_view kObservedFile = "obs2met-observed.csv";
+inline constexpr std::string_view kScreeningFile = "obs2met-screening.csv";
+inline constexpr std::string_view kHoursFile = "obs2met-hours.csv";
 // Every file obs2met-report writes under a fixed name, the page first: obs2met removes them
 // when it replaces the yearly set they describe, and they are committed together.
-inline constexpr std::array<std::string_view, 8> kReportFiles{
-    kPageFile,    kJointFrequencyFile, kWideJointFrequencyFile,
-    kCaptureFile, kMonthlyFile,        kDiurnalFile,
-    kGapsFile,    kYearsFile};
+inline constexpr std::array<std::string_view, 11> kReportFiles{
+    kPageFile,      kJointFrequencyFile, kWideJointFrequencyFile,
+    kCaptureFile,   kMonthlyFile,        kDiurnalFile,
+    kGapsFile,      kYearsFile,          kObservedFile,
+    kScreeningFile, kHoursFile};
 // With more than five years, each year's part of the page is a page of its own, named by
 // its year: "obs2met-report-1999.html".
 inline constexpr std::string_view kYearPagePrefix = "obs2met-report-";

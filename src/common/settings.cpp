@@ -81,18 +81,17 @@ std::optional<float> degrees(std::string_view text, char positive_letter, char n
     return sign < 0 ? -*value + 0.0f : *value;
 }
 
-// The shortest decimal text that reads back to `value`.
-std::string shortest(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 bool same_bits(float a, float b) {
     return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
 }
 
 }  // namespace
+
+std::string shortest(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 float zone_hours(const Site& site) {
     // Minutes to hours: exact for every offset that is a multiple of 15 minutes.

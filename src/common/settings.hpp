@@ -81,6 +81,9 @@ std::optional<int> parse_year(std::string_view text, std::string& reason);
 // A whole UTC hour 0..23, as digits.
 std::optional<int> parse_sounding_hour(std::string_view text, std::string& reason);
 
+// The shortest decimal text that reads back to `value`: "25", "10.1", "-3.5".
+std::string shortest(float value);
+
 // The shortest texts that read back to the same values: "35.43N", "119.05W",
 // "300,300".
 std::string latitude_text(float xlat);

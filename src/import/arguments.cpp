@@ -23,6 +23,8 @@ constexpr std::string_view kText =
     "                      [--list-stations] [--drop-suspect] [-o FILE] ARCHIVE...\n"
     "       obs2met-import --near LAT,LON [--count N] [--years FROM-TO] HISTORY.csv\n"
     "       obs2met-import --find TEXT [--years FROM-TO] HISTORY.csv\n"
+    "       obs2met-import --near-soundings LAT,LON [--count N] [--years FROM-TO]\n"
+    "                      igra2-station-list.txt\n"
     "\n"
     "Turns archives of METAR reports or NOAA Integrated Surface Data (ISD) records of one\n"
     "station into the observation file that obs2met reads: a heading line that carries the\n"
@@ -66,7 +68,13 @@ constexpr std::string_view kText =
     "                       41.98N,87.9W), nearest first, and the yearly files of the\n"
     "                       first to download; with --years only stations whose period\n"
     "                       holds those whole years\n"
-    "  --count N            --near lists N stations (default 10)\n"
+    "  --near-soundings LAT,LON\n"
+    "                       list the upper-air stations of NOAA's IGRA station list\n"
+    "                       (igra2-station-list.txt, plain or gzip) nearest to the point,\n"
+    "                       nearest first, and the soundings' file of the first to download\n"
+    "                       for obs2met --soundings; with --years only stations whose years\n"
+    "                       hold those\n"
+    "  --count N            --near and --near-soundings list N stations (default 10)\n"
     "  --find TEXT          list the stations whose name, ICAO or id holds TEXT (in\n"
     "                       either case), in file order\n"
     "  -h, --help           print this help and exit\n"
@@ -98,9 +106,10 @@ enum Option : std::size_t {
     output,
     near,
     count,
-    find
+    find,
+    near_soundings
 };
-constexpr std::array<OptionForm, 12> kOptions{{
+constexpr std::array<OptionForm, 13> kOptions{{
     {"station"},
     {kUtcOffsetKey},
     {"time-zone"},
@@ -113,6 +122,7 @@ constexpr std::array<OptionForm, 12> kOptions{{
     {"near"},
     {"count"},
     {"find"},
+    {"near-soundings"},
 }};
 
 // Stations --count may ask for.
@@ -198,6 +208,34 @@ StationSearch& search_of(Arguments& arguments) {
     return *arguments.search;
 }
 
+// An option of the station search into `search`; false with `reason` set.
+bool take_search_option(const GivenOption& given, StationSearch& search, std::string& reason) {
+    if (given.form == near || given.form == near_soundings) {
+        // --near searches the surface stations, --near-soundings the upper-air ones.
+        const bool soundings = given.form == near_soundings;
+        if (search.near && search.soundings != soundings) {
+            reason = soundings ? "cannot go with --near: give one"
+                               : "cannot go with --near-soundings: give one";
+            return false;
+        }
+        const auto point = parse_point(given.value, reason);
+        if (point) search.near = *point;
+        search.soundings = soundings;
+        return point.has_value();
+    }
+    if (given.form == count) {
+        const auto value = parse_count(given.value, reason);
+        if (value) search.count = *value;
+        return value.has_value();
+    }
+    if (given.value.empty()) {
+        reason = "names no text";
+        return false;
+    }
+    search.text = given.value;
+    return true;
+}
+
 // One option's value into the arguments; false with `reason` set.
 bool take_option(const GivenOption& given, Arguments& arguments, std::string& reason) {
     // The station option is the importer's own: a name in either case, not the heading's id.
@@ -233,24 +271,10 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
             arguments.list_stations = true;
             return true;
         case near:
-            if (const auto point = parse_point(given.value, reason)) {
-                search_of(arguments).near = *point;
-                return true;
-            }
-            return false;
+        case near_soundings:
         case count:
-            if (const auto value = parse_count(given.value, reason)) {
-                search_of(arguments).count = *value;
-                return true;
-            }
-            return false;
         case find:
-            if (given.value.empty()) {
-                reason = "names no text";
-                return false;
-            }
-            search_of(arguments).text = given.value;
-            return true;
+            return take_search_option(given, search_of(arguments), reason);
         case output:
             if (given.value.empty()) {
                 reason = "names no file";
@@ -273,8 +297,9 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
 // A search of the station history: --near or --find, one file, and nothing to write.
 bool search_holds(Arguments& arguments, std::string& problem) {
     StationSearch& search = *arguments.search;
+    const std::string near = search.soundings ? "--near-soundings" : "--near";
     if (search.near && !search.text.empty()) {
-        problem = "--near and --find are both given: give one";
+        problem = near + " and --find are both given: give one";
         return false;
     }
     if (!search.near && search.text.empty()) {
@@ -282,11 +307,14 @@ bool search_holds(Arguments& arguments, std::string& problem) {
         return false;
     }
     if (arguments.archives.size() != 1 || arguments.archives.front() == "-") {
-        problem = "--near and --find read one station history file (isd-history.csv)";
+        problem = search.soundings
+                      ? "--near-soundings reads one station list (igra2-station-list.txt)"
+                      : "--near and --find read one station history file (isd-history.csv)";
         return false;
     }
     if (!arguments.output.empty() || arguments.list_stations) {
-        problem = "--near and --find list the stations on standard output only";
+        problem = search.soundings ? "--near-soundings lists the stations on standard output only"
+                                   : "--near and --find list the stations on standard output only";
         return false;
     }
     search.years = arguments.options.years;

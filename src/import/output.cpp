@@ -120,13 +120,15 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
     // What is there decides, whatever the directory: a FIFO or a device (/dev/null) is
     // written in place; a regular file, a symbolic link (replaced, its target left alone)
     // or no file at all is written under a temporary name and renamed.
+    // The name itself is looked at, not what a link there points to: a link to a
+    // directory is replaced like any other.
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    const bool found = ::lstat(path.c_str(), &status) == 0;
+    if (found && S_ISDIR(status.st_mode)) {
         error = system_reason(EISDIR);
         return false;
     }
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
+    if (found && !S_ISLNK(status.st_mode) && !S_ISREG(status.st_mode))
         return open_in_place(path, error);
     return create_temporary(removed, error, listing);
 }

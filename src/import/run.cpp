@@ -15,6 +15,7 @@
 #include "common/settings.hpp"
 #include "import/importer.hpp"
 #include "import/output.hpp"
+#include "import/sounding_stations.hpp"
 #include "import/time_zone.hpp"
 
 namespace obs2met::import {
@@ -187,14 +188,17 @@ bool search_history(const Arguments& arguments, std::ostream& out, std::ostream&
     if (!input.open(name)) return file_failure(failure, "cannot open", name, input.error());
     std::vector<HistoryStation> stations;
     std::string reason;
-    if (!read_station_history(input, name, stations, messages, reason)) {
+    const StationSearch& search = *arguments.search;
+    const bool read = search.soundings
+                          ? read_sounding_stations(input, name, stations, messages, reason)
+                          : read_station_history(input, name, stations, messages, reason);
+    if (!read) {
         if (!input.error().empty())
             return file_failure(failure, "cannot read", name, input.error());
         failure = {false, std::move(reason)};
         return false;
     }
     if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
-    const StationSearch& search = *arguments.search;
     const std::vector<HistoryStation> found = search_stations(stations, search);
     if (found.empty()) {
         messages << kProgram << ": " << name << ": no station "
@@ -208,7 +212,11 @@ bool search_history(const Arguments& arguments, std::ostream& out, std::ostream&
     }
     std::vector<StationRow> rows;
     for (const HistoryStation& station : found) rows.push_back(station.row);
-    out << station_table(rows) << download_line(found.front(), search.years);
+    if (search.soundings) {
+        out << station_table(rows, kSoundingTitles) << soundings_download_line(found.front());
+    } else {
+        out << station_table(rows) << download_line(found.front(), search.years);
+    }
     if (!out.flush())
         return file_failure(failure, "cannot write to", "standard output", std::strerror(errno));
     return true;

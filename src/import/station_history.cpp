@@ -6,8 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "common/great_circle.hpp"
 #include "import/archive.hpp"
-#include "import/great_circle.hpp"
 #include "import/text.hpp"
 
 namespace obs2met::import {

@@ -46,6 +46,7 @@ struct StationSearch {
     std::string text;                  // ... or those whose name, ICAO or id holds this
     std::optional<std::size_t> count;  // at most this many (10 for --near, else all)
     std::optional<YearRange> years;    // only stations whose period holds these whole years
+    bool soundings = false;            // --near-soundings: a search of the upper-air stations
 };
 
 inline constexpr std::size_t kNearestListed = 10;

@@ -192,7 +192,8 @@ void convert(ObservationReader& reader, const RecordFields& fields, Observation&
     // Wind direction: VRB draws a direction, a first character "-" marks it missing,
     // anything else is three digits.
     const std::string_view awd(fields.direction.data(), fields.direction.size());
-    if (awd == observation_format::kVariableDirection) {
+    next.variable = awd == observation_format::kVariableDirection;
+    if (next.variable) {
         next.wd_tmp = variable_wind_direction(static_cast<std::uint32_t>(reader.generator()));
     } else if (awd[0] == observation_format::kMissingDirection[0]) {
         next.wd_tmp = kMissingInt;

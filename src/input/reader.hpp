@@ -36,6 +36,7 @@ struct Observation {
     float temp_tmp = 0.0f;              // deg C, 999.0 missing
     float ws_tmp = 0.0f;                // m/s, 999.0 missing
     int wd_tmp = 0;                     // whole degrees, 0 calm, 999 missing
+    bool variable = false;              // VRB: wd_tmp is the drawn direction
 };
 
 enum class ReadStatus { record, end_of_file };

@@ -1,7 +1,11 @@
 #include "report/command_line.hpp"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "common/options.hpp"
 
@@ -11,10 +15,16 @@ namespace {
 
 constexpr std::string_view kDirectoryOption = "directory";
 constexpr std::string_view kOutputDirectoryOption = "output-directory";
+constexpr std::string_view kObservationsOption = "observations";
+constexpr std::string_view kScreeningOption = "screening";
+constexpr std::string_view kTemperatureLimitsOption = "temperature-limits";
 
-constexpr std::array<OptionForm, 8> kForms{{
+constexpr std::array<OptionForm, 11> kForms{{
     {kDirectoryOption, 'C'},
     {kOutputDirectoryOption, 'o'},
+    {kObservationsOption},
+    {kScreeningOption},
+    {kTemperatureLimitsOption},
     {kYearlyNamesKey},
     {kLatitudeKey},
     {kLongitudeKey},
@@ -23,14 +33,65 @@ constexpr std::array<OptionForm, 8> kForms{{
     {kCheckYearKey},
 }};
 
+// A temperature limit: a plain decimal number of degrees Celsius.
+std::optional<float> limit_of(std::string_view text) {
+    float value = 0.0f;
+    const char* const end = text.data() + text.size();
+    const auto [ptr, failure] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || failure != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// "LOW,HIGH", LOW below HIGH.
+bool read_limits(std::string_view text, ScreeningOptions& screening, std::string& reason) {
+    const std::size_t comma = text.find(',');
+    const auto low = limit_of(text.substr(0, comma));
+    const auto high =
+        comma == std::string_view::npos ? std::nullopt : limit_of(text.substr(comma + 1));
+    if (!low || !high || !(*low < *high)) {
+        reason.assign(1, '\'');
+        reason.append(text);
+        reason += "' is not LOW,HIGH in degrees Celsius, LOW below HIGH";
+        return false;
+    }
+    screening.low_limit = *low;
+    screening.high_limit = *high;
+    return true;
+}
+
+// The options of the screening; false with `reason` when the value does not read.
+bool read_screening_option(std::string_view name, const std::string& value, ReportOptions& options,
+                           std::string& reason) {
+    if (name == kObservationsOption) {
+        if (value.empty()) {
+            reason = "needs a file";
+            return false;
+        }
+        options.observations = value;
+        return true;
+    }
+    if (name == kScreeningOption) {
+        if (value != "strict" && value != "default") {
+            reason.assign(1, '\'');
+            reason += value;
+            reason += "' is neither strict nor default";
+            return false;
+        }
+        options.screening.strict = value == "strict";
+        return true;
+    }
+    return read_limits(value, options.screening, reason);
+}
+
 }  // namespace
 
 const std::string_view kUsage =
     "usage: obs2met-report [OPTION]...\n"
     "\n"
     "Reads what obs2met wrote in a directory: the yearly files and the substitution log\n"
-    "Dovudivadav_subs.out (if present). Writes these eight files together, into the same\n"
-    "directory or the one of -o:\n"
+    "Dovudivadav_subs.out (if present), and the observation file behind them (if present).\n"
+    "Writes these eleven files together, into the same directory or the one of -o:\n"
     "  obs2met-report.html      one self-contained page: an overview of the years, then\n"
     "                           per year the hours written and days left out, a calendar\n"
     "                           of the data capture, its quarters and gaps, the stability\n"
@@ -43,6 +104,12 @@ const std::string_view kUsage =
     "  obs2met-diurnal.csv      the same per hour of the day\n"
     "  obs2met-gaps.csv         the runs of hours not written, or filled for one quantity\n"
     "  obs2met-years.csv        the years side by side\n"
+    "  obs2met-observed.csv     what the station sent: per year, month and hour of the day\n"
+    "                           the hours of the observation file with each quantity\n"
+    "  obs2met-screening.csv    the hours of the observation file flagged for review by\n"
+    "                           the range, step and persistence checks\n"
+    "  obs2met-hours.csv        every hour written, one row each, with the source of its\n"
+    "                           speed, direction and temperature\n"
     "and with more than five years the part of each year on a page of its own,\n"
     "obs2met-report-YYYY.html, the first page then an overview.\n"
     "A short summary goes to standard output, fatal errors to standard error.\n"
@@ -53,6 +120,14 @@ const std::string_view kUsage =
     "                           write the page and the tables into DIR, an existing\n"
     "                           directory, relative to the run's unless absolute (default:\n"
     "                           the run's directory)\n"
+    "  --observations FILE      the observation file behind the yearly files, relative to\n"
+    "                           the run's directory unless absolute (default: the file the\n"
+    "                           log records, else Dovudivadav_QUIL_9903.out)\n"
+    "  --screening strict       screen with the two 3-hour persistence checks too (meant\n"
+    "                           for instruments that report tenths; default: without)\n"
+    "  --temperature-limits LOW,HIGH\n"
+    "                           flag temperatures below LOW or above HIGH, C (default:\n"
+    "                           -60,50)\n"
     "  --yearly-names PATTERN   read every file of the directory that PATTERN names (%y the\n"
     "                           two-digit year, %Y four digits, %% a percent sign), in year\n"
     "                           order (default: the pattern the log records, else the fixed\n"
@@ -101,6 +176,12 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
             continue;
         }
         std::string reason;
+        if (name == kObservationsOption || name == kScreeningOption ||
+            name == kTemperatureLimitsOption) {
+            if (read_screening_option(name, given.value, command.options, reason)) continue;
+            problem = given.spelled + " " + reason;
+            return std::nullopt;
+        }
         if (!set_setting(command.options.given, name, given.value, false, reason)) {
             problem = given.spelled + ": " + reason;
             return std::nullopt;

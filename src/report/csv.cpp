@@ -24,17 +24,6 @@ std::string thousandths_percent(long long part, long long whole) {
     return decimal_text(rounded_mean(part * 100000, whole), 3);
 }
 
-// A file name as a CSV field: quoted when it holds a comma, a quote or a line end.
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // The rows of one file (or of all): class by class, every sector and speed class, then
 // the calms and the hours without wind.
 void write_frequency_rows(std::ostream& csv, const std::string& key,
@@ -125,6 +114,16 @@ void write_mixing_means(std::ostream& csv, const MixingSums& sums) {
 }
 
 }  // namespace
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 void write_joint_frequency(std::ostream& csv, const Report& report) {
     csv << "year,file,stability,sector,speed,hours,percent\n";

@@ -58,10 +58,15 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "report/report.hpp"
 
 namespace obs2met::report {
+
+// A file name as a CSV field: quoted when it holds a comma, a quote or a line end.
+std::string csv_field(std::string_view text);
 
 void write_joint_frequency(std::ostream& csv, const Report& report);
 void write_wide_joint_frequency(std::ostream& csv, const Report& report);

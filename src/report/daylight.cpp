@@ -134,6 +134,7 @@ Daylight daylight_of(const YearStats& stats, const CheckFileReading* check,
         ++daylight.known[at];
         const bool up = is_daylight(hour.hour, sun->sunrise, sun->sunset);
         if (up) ++daylight.up[at];
+        (up ? daylight.day : daylight.night).add(hour.wind);
         if (!up && stability_group_of(hour.class_slot) == 0) ++daylight.unstable_sun_down;
     }
     return daylight;

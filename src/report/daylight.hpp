@@ -44,6 +44,9 @@ struct Daylight {
     std::array<int, 24> up{};
     int unstable_sun_down = 0;
     DaylightSource source = DaylightSource::none;
+    // The wind of the hours with the sun up and with the sun down (those whose sun is known).
+    Rose day;
+    Rose night;
 };
 
 // `check` may be null (no check file); `site` empty when the site is not known.

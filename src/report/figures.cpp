@@ -20,10 +20,4 @@ YearFigures figures_of(const YearStats& stats) {
     return figures;
 }
 
-std::vector<WrittenHour> release_hours(YearStats& stats) {
-    std::vector<WrittenHour> hours = std::move(stats.written);
-    stats.written = {};
-    return hours;
-}
-
 }  // namespace obs2met::report

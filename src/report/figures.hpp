@@ -1,6 +1,5 @@
 // The figures of a year that the page and the tables show, worked out once from its hours
-// as the file is read; the hours are then let go, so that the report holds one year's
-// hours at a time whatever the number of years.
+// (the page, its charts and the tables then take them from here).
 #pragma once
 
 #include <array>
@@ -28,9 +27,5 @@ struct YearFigures {
 };
 
 YearFigures figures_of(const YearStats& stats);
-
-// Takes the hours of a year whose figures are worked out (for their memory to serve the
-// next year's); `stats` keeps none.
-std::vector<WrittenHour> release_hours(YearStats& stats);
 
 }  // namespace obs2met::report

@@ -7,7 +7,9 @@
 #include "common/names.hpp"
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
+#include "report/observed.hpp"
 #include "report/page_parts.hpp"
+#include "report/screening_page.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 
@@ -51,6 +53,7 @@ void write_style(std::ostream& html) {
             "table.grid th,table.grid td,table.years th,table.years td{padding:.1em .3em}\n"
             ".q{border-left:2px solid #333}\n"
             "svg.daily{display:block}\n"
+            "code.digest,table.files code{word-break:break-all;font-size:.85em}\n"
             ".caption{font-size:1.05em}\n"
             ".figures{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}\n"
             "figure{margin:0}\n"
@@ -63,6 +66,7 @@ void write_style(std::ostream& html) {
             "h2,h3{break-after:avoid;page-break-after:avoid}\n"
             ".keep{break-inside:avoid;page-break-inside:avoid}\n"
             ".small-roses{gap:.5em}\n"
+            "@page{size:210mm 279mm;margin:12mm}\n"
             "@media print{body{max-width:none;margin:0}section.year{break-before:page}"
             "figure,table,svg,.keep{break-inside:avoid;page-break-inside:avoid}"
             ".figures{gap:.5em}a{color:inherit;text-decoration:none}}\n"
@@ -144,9 +148,12 @@ void write_header(std::ostream& html, const Report& report) {
     html << " beside it.</p>\n</header>\n";
 }
 
+bool nothing_to_draw(const Report& report, const YearSection& section);
+
 void write_contents(std::ostream& html, const Report& report) {
     html << "<nav id=\"contents\">\n<h2>Contents</h2>\n<ol>\n"
             "<li><a href=\"#run\">The run</a></li>\n"
+            "<li><a href=\"#screening\">Screening of the observations</a></li>\n"
             "<li><a href=\"#quarters\">Data capture by quarter</a>, <a href=\"#years\">the years "
             "compared</a>, <a href=\"#year-roses\">wind roses of the years</a>, <a "
             "href=\"#daily\">daily means</a></li>\n"
@@ -157,8 +164,15 @@ void write_contents(std::ostream& html, const Report& report) {
         };
         if (has_own_page(report, section)) continue;
         html << "<li><a href=\"" << link("") << "\">" << title_of(section) << "</a>: <a href=\""
-             << link("completeness") << "\">completeness</a>, <a href=\"" << link("monthly")
-             << "\">monthly summary</a>, ";
+             << link("completeness") << "\">completeness</a>, ";
+        if (observed_of(report, section) != nullptr)
+            html << "<a href=\"" << link("observed") << "\">what the station sent</a>, ";
+        if (nothing_to_draw(report, section)) {
+            html << "<a href=\"" << link("log") << "\">substitutions</a></li>\n";
+            continue;
+        }
+        html << "<a href=\"" << link("monthly") << "\">monthly summary</a>, ";
+        if (section.stats.year) html << "<a href=\"" << link("daily") << "\">day by day</a>, ";
         if (section.capture)
             html << "<a href=\"" << link("capture") << "\">data capture</a>, <a href=\""
                  << link("gaps") << "\">gaps</a>, ";
@@ -233,10 +247,46 @@ void write_settings_table(std::ostream& html, const Report& report) {
     html << "</table>\n</div>\n";
 }
 
+// "395,328": a count of bytes with its thousands apart.
+std::string bytes_text(std::uintmax_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+const FileRead* file_read(const Report& report, std::string_view name) {
+    for (const FileRead& file : report.files_read) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
+// Provenance: every file read with its size and checksum.
+void write_files_read(std::ostream& html, const Report& report) {
+    html << "<div class=\"keep\">\n<h3 id=\"files-read\">Files read</h3>\n<table "
+            "class=\"files\">\n<tr><th class=\"l\">File</th><th>Bytes</th><th "
+            "class=\"l\">SHA-256</th></tr>\n";
+    for (const FileRead& file : report.files_read) {
+        html << "<tr><td class=\"l\">" << html_escape(file.name) << "</td><td>"
+             << bytes_text(file.bytes) << "</td><td class=\"l\"><code>" << file.sha256
+             << "</code></td></tr>\n";
+    }
+    html << "</table>\n</div>\n<p class=\"note\">As read by this report: a copy whose size and "
+            "SHA-256 (<code>sha256sum FILE</code>) agree is the file these pages describe.";
+    if (file_read(report, kObservationFile) == nullptr)
+        html << " The observation file " << kObservationFile
+             << " is not in the directory as a file, so it is not listed.";
+    html << "</p>\n";
+}
+
 void write_run(std::ostream& html, const Report& report) {
     html << "<section id=\"run\">\n<div class=\"keep\">\n<h2>The run</h2>\n<table>\n"
             "<tr><th class=\"l\">File</th><th>Year</th><th>Hours in year</th>"
-            "<th>Hours written</th><th>Complete</th><th>Days left out</th><th>Calm</th>"
+            "<th>Hours written</th><th>Complete</th><th>Days left out</th><th>At speed 0</th>"
             "<th>Substitutions</th><th>Incomplete days in the log</th></tr>\n";
     for (const YearSection& section : report.years) write_run_row(html, report, section);
     html << "</table>\n</div>\n<p class=\"note\">Complete: the hours written of the year's "
@@ -255,6 +305,7 @@ void write_run(std::ostream& html, const Report& report) {
         html << ".</p>\n";
     }
     write_settings_table(html, report);
+    write_files_read(html, report);
     html << "</section>\n";
 }
 
@@ -320,14 +371,18 @@ std::string dates_html(const std::vector<Date>& dates) {
     return html;
 }
 
-// "April to July, October": runs of the months of `sums` without any hour written.
-std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums) {
+// "April to July, October": runs of the months of `sums` without any hour written, or
+// without any hour that `counted` takes.
+std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums,
+                                 int HourSums::*counted = &HourSums::hours) {
     std::string text;
+    const auto none = [&](int month) {
+        return sums[static_cast<std::size_t>(month)].*counted == 0;
+    };
     for (int month = 0; month < kMonthsInYear; ++month) {
-        if (sums[static_cast<std::size_t>(month)].hours > 0) continue;
+        if (!none(month)) continue;
         int last = month;
-        while (last + 1 < kMonthsInYear && sums[static_cast<std::size_t>(last + 1)].hours == 0)
-            ++last;
+        while (last + 1 < kMonthsInYear && none(last + 1)) ++last;
         if (!text.empty()) text += ", ";
         text.append(kMonthNames[static_cast<std::size_t>(month)]);
         if (last > month) {
@@ -341,7 +396,7 @@ std::string months_without_hours(const std::array<HourSums, kMonthsInYear>& sums
 
 // The temperature rows of the completeness table, written by `row`: the figures of the
 // hours not at the stand-in, with the hours they rest on.
-void write_temperature_rows(const YearSection& section, const auto& row) {
+void write_temperature_rows(const Report& report, const YearSection& section, const auto& row) {
     const YearStats& stats = section.stats;
     if (stats.hours_written == 0) {
         row("Temperature, &#176;C", "no hour written");
@@ -363,11 +418,25 @@ void write_temperature_rows(const YearSection& section, const auto& row) {
             ? "no hour but at 25.0&#160;&#176;C"
             : temperature_min_text(sums) + " / " + temperature_mean_text(sums) + " / " +
                   temperature_max_text(sums) + " (" + rests_on + ")");
+    const std::string no_speed =
+        months_without_hours(section.figures.monthly, &HourSums::speed_hours);
     row("Wind speed, m/s: mean / maximum",
-        sums.speed_hours == 0 ? "no speed written"
-                              : speed_mean_text(sums) + " / " + speed_max_text(sums) + " (of " +
-                                    hours_text(sums.speed_hours) + ")");
-    if (sums.stand_in_hours > 0) {
+        sums.speed_hours == 0
+            ? "no speed written"
+            : speed_mean_text(sums) + " / " + speed_max_text(sums) + " (of " +
+                  hours_text(sums.speed_hours) +
+                  (no_speed.empty() ? std::string()
+                                    : "; <strong>no speed in " + no_speed +
+                                          ": not a mean of the whole year</strong>") +
+                  ")");
+    if (report.observations_match) {
+        row("Hours at 25.0&#160;&#176;C standing in for a missing temperature (the "
+            "observation file gives none for them)",
+            std::to_string(sums.stand_in_hours));
+        row("Hours measured at 25.0&#160;&#176;C (the observation file gives their "
+            "temperature; in the figures)",
+            std::to_string(section.measured_at_stand_in));
+    } else if (sums.stand_in_hours > 0) {
         row("Hours at exactly 25.0&#160;&#176;C (standing in for a missing temperature, or "
             "measured: the file cannot tell)",
             std::to_string(sums.stand_in_hours));
@@ -451,7 +520,7 @@ std::string missing_codes_text(const YearStats& stats) {
     return text;
 }
 
-void write_completeness(std::ostream& html, const YearSection& section) {
+void write_completeness(std::ostream& html, const Report& report, const YearSection& section) {
     const YearStats& stats = section.stats;
     const int hours = stats.hours_written;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
@@ -471,13 +540,14 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Days with only some hours",
             std::to_string(stats.partial_days.size()) + ": " + dates_html(stats.partial_days));
     }
-    row("Calm hours (speed 0)",
+    row("Hours at speed 0",
         std::to_string(stats.rose.calm) + " (" + percent(stats.rose.calm, hours) + ")");
     if (stats.rose.light > 0) {
-        row("Hours below " + speed_edge_text(0) +
-                " m/s, not 0 (counted with the calms in the rose)",
+        row("Hours above 0 and below " + speed_edge_text(0) + " m/s",
             std::to_string(stats.rose.light) + " (" + percent(stats.rose.light, hours) + ")");
     }
+    row("Calm hours (below " + speed_edge_text(0) + " m/s, speed 0 included)",
+        std::to_string(stats.rose.calms()) + " (" + percent(stats.rose.calms(), hours) + ")");
     if (stats.rose.missing > 0) {
         row("Hours whose wind speed or flow vector is missing (not in the rose)",
             std::to_string(stats.rose.missing));
@@ -486,10 +556,14 @@ void write_completeness(std::ostream& html, const YearSection& section) {
         row("Hours written holding the missing code 999.0 (left out of the figures of that "
             "quantity)",
             missing_codes_text(stats));
-    write_temperature_rows(section, row);
+    write_temperature_rows(report, section, row);
     if (stats.heights) {
         row("Mixing heights on every record, m", tenths_text(stats.heights->first) + " rural, " +
                                                      tenths_text(stats.heights->second) + " urban");
+    }
+    if (const FileRead* file = file_read(report, section.file)) {
+        row("File read", html_escape(file->name) + ", " + bytes_text(file->bytes) +
+                             " bytes, SHA-256 <code class=\"digest\">" + file->sha256 + "</code>");
     }
     html << "</table>\n</div>\n";
 }
@@ -691,6 +765,9 @@ void write_wind(std::ostream& html, const YearSection& section) {
     html << "<div class=\"keep\">\n<h3 id=\"" << id
          << "-roses\">Wind roses by season and by stability</h3>\n";
     write_small_roses(html, section);
+    html << "</div>\n<div class=\"keep\">\n<h3 id=\"" << id
+         << "-day-night\">Wind roses by day and by night</h3>\n";
+    write_day_night_roses(html, section);
     html << "</div>\n";
 }
 
@@ -728,6 +805,10 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     for (const int count : by_method) html << "<th>" << count << "</th>";
     // The list of days stays with the table: printed, it is never cut onto a page of its own.
     html << "<th>" << substitution_total(log) << "</th></tr>\n</table>\n"
+         << "<p class=\"note\">" << method_name(0)
+         << ": filled with the mean of the neighbouring hours; " << method_name(1)
+         << ": where those were missing too, with the mean of the same hour on the "
+            "neighbouring days (directions averaged as unit vectors in both).</p>\n"
          << "<p class=\"incomplete-days\">Incomplete days reported in the log: "
          << log.incomplete_days.size();
     if (!log.incomplete_days.empty()) html << ": " << dates_html(log.incomplete_days);
@@ -738,7 +819,7 @@ void write_log_part(std::ostream& html, const Report& report, const YearSection&
     }
 }
 
-void write_counting(std::ostream& html) {
+void write_counting(std::ostream& html, const Report& report) {
     html << "<section id=\"counting\">\n<h2>How the figures are counted</h2>\n<ul class=\"keep\">\n"
             "<li>The year of a yearly file: from its name when the names hold a four-digit "
             "year, else the year of the log that ends in the records' two digits, else 50 to 99 "
@@ -749,10 +830,12 @@ void write_counting(std::ostream& html) {
             "<li>Percents of classes, calms and the wind rose are of the hours written; the "
             "percent complete is of the hours in the year. Percents are rounded to one "
             "decimal, halves away from zero.</li>\n"
-            "<li>Calm hours are those written with the speed 0. A speed above 0 but below "
+            "<li>Calm hours are those written below "
          << speed_edge_text(0)
-         << " m/s, below the first speed class, is shown with the calms in the centre of "
-            "the rose and counted on its own line.</li>\n"
+         << " m/s, the first speed class, speed 0 included: the centre of the roses, the calm "
+            "rows of the tables and the calm percents of the monthly summary and of the years "
+            "count them. The table of the run and the completeness table also give the hours "
+            "at speed 0 exactly.</li>\n"
             "<li>The direction the wind blows from is the flow vector plus 180&#176;, brought "
             "into 0 to 360&#176;. Sector N holds 348.75&#176; (included) to 11.25&#176; "
             "(excluded), NNE 11.25&#176; to 33.75&#176;, and so on.</li>\n"
@@ -765,19 +848,51 @@ void write_counting(std::ostream& html) {
             "and the December of the same year.</li>\n"
             "<li>Temperatures in &#176;C are the kelvin of the file less 273.0, as obs2met "
             "added them. An hour whose temperature was missing is written as 25.0&#160;&#176;C; "
-            "such hours are counted apart and left out of the temperature figures, and so is "
-            "a measured 25.0&#160;&#176;C, which the file cannot tell from them. Speed figures "
-            "leave out the hours whose speed holds the missing code.</li>\n"
+            "such hours are counted apart and left out of the temperature figures, "
+         << (report.observations_match
+                 ? "told from a measured 25.0&#160;&#176;C by the observation file: an hour at "
+                   "25.0&#160;&#176;C is a stand-in only when the file gives no temperature for "
+                   "it. "
+                 : "and so is a measured 25.0&#160;&#176;C, which the yearly file cannot tell "
+                   "from them (the observation file of the run is not read). ")
+         << "Speed figures leave out the hours whose speed holds the missing code.</li>\n"
             "<li>Substitutions, fills and incomplete days come from the lines of the "
             "substitution log that name the file's year.</li>\n"
             "</ul>\n</section>\n";
 }
 
-void write_year(std::ostream& html, const Report& report, const YearSection& section) {
+// The year day by day, on the scales of every year of the run.
+void write_daily_section(std::ostream& html, const YearSection& section, const DailyScale& scale) {
+    if (!section.stats.year) return;
+    html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
+         << "-daily\">Day by day</h3>\n<figure>\n";
+    write_daily_strip(html, section, scale);
+    html << "<figcaption>The mean wind speed (upper line, m/s) and temperature (lower line, "
+            "&#176;C) of each day, on the scales of every year of the run; shaded: days without "
+            "any hour written. A flat run points to a stuck sensor, a lone day far from its "
+            "neighbours to a spike.</figcaption>\n</figure>\n</div>\n";
+}
+
+// A year without any hour written whose observations say why: no chart of it has an hour
+// to draw.
+bool nothing_to_draw(const Report& report, const YearSection& section) {
+    return !why_nothing_written(report, section).empty();
+}
+
+void write_year(std::ostream& html, const Report& report, const YearSection& section,
+                const DailyScale& scale) {
     html << "<section class=\"year\" id=\"" << anchor(section) << "\">\n<h2>" << title_of(section)
          << "</h2>\n";
-    write_completeness(html, section);
+    write_completeness(html, report, section);
+    write_year_screening(html, report, section);
+    write_observed_section(html, report, section);
+    if (nothing_to_draw(report, section)) {
+        write_log_part(html, report, section);
+        html << "</section>\n";
+        return;
+    }
     write_monthly_summary(html, section);
+    write_daily_section(html, section, scale);
     write_capture_section(html, report, section);
     write_diurnal_section(html, section);
     if (from_soundings(report)) write_mixing_section(html, report, section);
@@ -831,11 +946,10 @@ void write_opening(std::ostream& html, const Report& report, const std::string& 
 }
 
 // The years of the run side by side: their roses on one scale and their daily means.
-void write_year_views(std::ostream& html, const Report& report) {
+void write_year_views(std::ostream& html, const Report& report, const DailyScale& scale) {
     html << "<section id=\"year-roses\">\n<h2>Wind roses of the years</h2>\n";
     write_year_roses(html, report);
     html << "</section>\n<section id=\"daily\">\n<h2>Daily means</h2>\n";
-    const DailyScale scale = daily_scale(report);
     html << "<div class=\"daily-strips\">\n";
     for (const YearSection& section : report.years) write_daily_strip(html, section, scale);
     html << "</div>\n<p class=\"note\">The mean wind speed (upper line, m/s) and temperature "
@@ -888,14 +1002,16 @@ void write_page(std::ostream& html, const Report& report) {
     write_header(html, report);
     write_contents(html, report);
     write_run(html, report);
+    write_screening_section(html, report);
     write_quarter_grid(html, report);
     write_year_table(html, report);
-    write_year_views(html, report);
+    const DailyScale scale = daily_scale(report);
+    write_year_views(html, report, scale);
     write_all_years(html, report);
     for (const YearSection& section : report.years) {
-        if (!has_own_page(report, section)) write_year(html, report, section);
+        if (!has_own_page(report, section)) write_year(html, report, section, scale);
     }
-    write_counting(html);
+    write_counting(html, report);
     html << "</body>\n</html>\n";
 }
 
@@ -903,8 +1019,8 @@ void write_year_page(std::ostream& html, const Report& report, const YearSection
     write_opening(html, report, year_text(section));
     write_page_links(html, report, section);
     write_header(html, report);
-    write_year(html, report, section);
-    write_counting(html);
+    write_year(html, report, section, daily_scale(report));
+    write_counting(html, report);
     write_page_links(html, report, section);
     html << "</body>\n</html>\n";
 }
@@ -966,6 +1082,12 @@ void write_summary(std::ostream& out, const Report& report) {
     }
     for (const int year : report.log_years_without_file) {
         out << "the log names " << year << ", for which there is no yearly file\n";
+    }
+    const Screening& screening = report.screening;
+    if (screening.screened) {
+        out << "screening of " << report.observations.name << ": "
+            << screening.total_flagged_hours() << " hours flagged of " << screening.hours << " ("
+            << kScreeningFile << ")\n";
     }
 }
 

@@ -74,6 +74,9 @@ void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
                 const std::string& title);
 // The seven small roses of the year: four seasons, three stability groups, on one scale.
 void write_small_roses(std::ostream& html, const YearSection& section);
+// The roses of the hours with the sun up and down, on one scale; a note when the sun is
+// not known.
+void write_day_night_roses(std::ostream& html, const YearSection& section);
 // Classes A..G as bars of percent of the hours written.
 void write_stability_chart(std::ostream& html, const YearSection& section);
 // Classes A..G at each hour of the day as stacked bars.

@@ -13,8 +13,11 @@
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
 #include "report/csv.hpp"
+#include "report/hours.hpp"
+#include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
+#include "report/sha256.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report {
@@ -154,37 +157,15 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
     return "no yearly file named by " + names.pattern() + " in " + where(directory);
 }
 
-// What the page and the tables show of a file whose records give its year, worked out
-// once; its hours are then let go.
-std::vector<WrittenHour> work_out(YearlyFile& file, const LogReading* log,
-                                  const CheckFileReading* check, const std::optional<Site>& site) {
-    const int year = *file.stats.year;
-    const LogYear* log_year = nullptr;
-    if (log != nullptr) {
-        const auto found = std::find_if(log->years.begin(), log->years.end(),
-                                        [&](const LogYear& entry) { return entry.year == year; });
-        if (found != log->years.end()) log_year = &*found;
-    }
-    file.capture = capture_calendar(year, file.stats, log_year);
-    file.daylight = daylight_of(file.stats, check, site);
-    file.figures = figures_of(file.stats);
-    file.worked_out = true;
-    return release_hours(file.stats);
-}
-
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
-                       const LogReading* log, const CheckFileReading* check,
-                       const std::optional<Site>& site, std::vector<YearlyFile>& files,
-                       std::string& error) {
-    std::vector<WrittenHour> hours;  // one year's at a time, its memory kept for the next
-    for (const FoundFile& found_file : found) {
-        YearlyFile& file = files.emplace_back();
-        file.name = found_file.name;
+                       std::vector<YearlyFile>& files, std::string& error) {
+    for (const FoundFile& file : found) {
+        YearStats stats;
         const auto read = [&](std::istream& in, std::string& reason) {
-            return read_yearly(in, found_file.context, reason, std::move(hours));
+            return read_yearly(in, file.context, reason);
         };
-        if (!read_file(directory, found_file.name, read, file.stats, error)) return false;
-        if (file.stats.year) hours = work_out(file, log, check, site);
+        if (!read_file(directory, file.name, read, stats, error)) return false;
+        files.push_back({file.name, std::move(stats)});
     }
     return true;
 }
@@ -203,6 +184,10 @@ namespace {
 
 using Writer = void (*)(std::ostream&, const Report&);
 
+void write_screening_of(std::ostream& csv, const Report& report) {
+    write_screening(csv, report.screening);
+}
+
 // The writer of each file of the report.
 constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> kWriters{{
     {kPageFile, write_page},
@@ -213,6 +198,9 @@ constexpr std::array<std::pair<std::string_view, Writer>, kReportFiles.size()> k
     {kDiurnalFile, write_diurnal},
     {kGapsFile, write_gaps},
     {kYearsFile, write_years},
+    {kObservedFile, write_observed},
+    {kScreeningFile, write_screening_of},
+    {kHoursFile, write_hours},
 }};
 
 // obs2met removes the files of kReportFiles when it replaces a set: the report writes
@@ -267,9 +255,9 @@ void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
 
 bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
                    std::string& error) {
-    for (const auto& [name, write] : kWriters) {
-        const auto whole = [&](std::ostream& stream) { write(stream, report); };
-        if (!write_output(directory, name, outputs, whole, error)) return false;
+    for (const auto& writer : kWriters) {
+        const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
+        if (!write_output(directory, writer.first, outputs, whole, error)) return false;
     }
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
@@ -291,9 +279,6 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
         YearSection& section = report.years.emplace_back();
         section.file = std::move(file.name);
         section.stats = std::move(file.stats);
-        section.figures = std::move(file.figures);
-        section.capture = std::move(file.capture);
-        section.daylight = file.daylight;
     }
     if (log != nullptr) {
         for (YearSection& section : report.years) {
@@ -319,10 +304,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
                 report.log_years_without_file.push_back(year.year);
         }
     }
-    // The files whose year was not known from their records (they hold none).
-    for (std::size_t i = 0; i < report.years.size(); ++i) {
-        if (files[i].worked_out) continue;
-        YearSection& section = report.years[i];
+    for (YearSection& section : report.years) {
         if (section.stats.year)
             section.capture = capture_calendar(*section.stats.year, section.stats,
                                                section.log ? &*section.log : nullptr);
@@ -371,6 +353,95 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
     return {};
 }
 
+// The size and SHA-256 of the file `name`, read once more in blocks under the lock that
+// keeps it as it was read; false with `error` naming the file when it cannot be.
+bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
+                 std::string& error) {
+    InputFile file;
+    if (!file.open(directory / name)) {
+        error = file_problem("cannot open", shown(directory, name), file.error());
+        return false;
+    }
+    std::istream in(&file);
+    Sha256 sha;
+    std::uintmax_t bytes = 0;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        sha.add(std::string_view(block.data(), got));
+        bytes += got;
+    }
+    if (!file.error().empty()) {
+        error = file_problem("cannot read", shown(directory, name), file.error());
+        return false;
+    }
+    files.push_back({std::string(name), bytes, sha.hex_digest()});
+    return true;
+}
+
+// Every file read, the observation file too when it was read: a failure to read it again
+// is no failure of the report, as the screening never is one.
+bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+    std::error_code ignored;
+    const auto present = [&](std::string_view name) {
+        return fs::is_regular_file(directory / name, ignored);
+    };
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+        return false;
+    for (const YearSection& section : report.years) {
+        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+    }
+    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, error))
+        return false;
+    const ObservationFile& observations = report.observations;
+    if (observations.read_through) {
+        std::string not_read_again;
+        digest_file(directory, observations.name, report.files_read, not_read_again);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The observation file: given, else the one the log records, else the default name.
+void read_observations_of(const ReportOptions& options, Report& report) {
+    ObservationFile& file = report.observations;
+    fs::path name = options.observations;
+    file.source = ObservationSource::given;
+    if (name.empty() && !report.settings.input.empty()) {
+        name = report.settings.input;
+        file.source = ObservationSource::log;
+    }
+    if (name.empty()) {
+        name = std::string(kObservationFile);
+        file.source = ObservationSource::fallback;
+    }
+    file.name = name.string();
+    read_observation_file(name.is_absolute() ? name : options.directory / name, file);
+    report.screening = screen(file, options.screening);
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
+}
+
 }  // namespace
 
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
@@ -394,25 +465,23 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
     }
-    // The check file is read first, for the sun of each year as its file is read; a
-    // yearly file's error still comes before its own.
-    std::optional<CheckFileReading> check;
-    std::string check_error;
-    const bool check_read = read_check(directory, check, check_error);
     std::vector<YearlyFile> files;
-    if (!read_yearly_files(directory, found, log ? &*log : nullptr,
-                           check_read && check ? &*check : nullptr, settings.site, files, error))
-        return false;
-    if (!check_read) {
-        error = std::move(check_error);
-        return false;
-    }
+    if (!read_yearly_files(directory, found, files, error)) return false;
+
+    std::optional<CheckFileReading> check;
+    if (!read_check(directory, check, error)) return false;
 
     report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return true;
+    read_observations_of(options, report);
+    // The figures of a year whose hours the observation file showed measured at the
+    // stand-in temperature, worked out again.
+    for (YearSection& section : report.years) {
+        if (section.measured_at_stand_in > 0) section.figures = figures_of(section.stats);
+    }
+    return digest_files(directory, report, error);
 }
 
 fs::path output_directory(const ReportOptions& options) {
@@ -489,6 +558,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     Report report;
     if (!read_report(options, report, error)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
+    if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it

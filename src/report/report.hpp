@@ -4,6 +4,7 @@
 // (kReportFiles).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,18 +18,31 @@
 #include "report/daylight.hpp"
 #include "report/figures.hpp"
 #include "report/log.hpp"
+#include "report/observations.hpp"
 #include "report/run_settings.hpp"
+#include "report/screening.hpp"
 #include "report/yearly.hpp"
 
 namespace obs2met::report {
 
 struct YearSection {
     std::string file;  // REZ99.dat ..
-    YearStats stats;   // its hours let go once its figures are worked out
-    YearFigures figures;
-    std::optional<LogYear> log;              // the log's lines for this year; empty without any
+    YearStats stats;
+    YearFigures figures;         // worked out once from the hours, when they are all read
+    std::optional<LogYear> log;  // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
     Daylight daylight;                       // the hours written with the sun up
+    // Hours written at 25.0 C whose observed temperature was 25.0 C: measured, not a
+    // stand-in (counted only when the observation file is the run's).
+    int measured_at_stand_in = 0;
+};
+
+// A file the report read, with its size and SHA-256, so that a reviewer can tell the files
+// in hand are those the page describes.
+struct FileRead {
+    std::string name;
+    std::uintmax_t bytes = 0;
+    std::string sha256;  // 64 hexadecimal digits
 };
 
 struct Report {
@@ -42,21 +56,19 @@ struct Report {
     SettingsInEffect settings;
     std::vector<YearSection> years;  // one per yearly file present, in year order
     std::vector<int> log_years_without_file;
+    // The log, the yearly files in year order, the check file and the observation file, as
+    // far as they are in the directory.
+    std::vector<FileRead> files_read;
+    ObservationFile observations;  // the file behind the yearly files, as far as it is read
+    // The observation file gives exactly the years of the yearly files: the run's file.
+    // Its temperatures then tell a measured 25.0 C from the stand-in.
+    bool observations_match = false;
+    Screening screening;  // of the observation file's hours
 };
 
 struct YearlyFile {
-    YearlyFile() = default;
-    YearlyFile(std::string file_name, YearStats file_stats)
-        : name(std::move(file_name)), stats(std::move(file_stats)) {}
-
     std::string name;
     YearStats stats;
-    YearFigures figures;
-    // Worked out as the file is read when its records give its year (its hours then let
-    // go); else by assemble, once the log may have given the year.
-    bool worked_out = false;
-    std::optional<CaptureCalendar> capture;
-    Daylight daylight;
 };
 
 // Puts the files (in year order) and the log together. A file without records takes its
@@ -76,6 +88,10 @@ struct ReportOptions {
     // `directory` unless absolute, which must exist.
     std::filesystem::path output_directory;
     RecordedSettings given;
+    // The observation file, relative to `directory` unless absolute; empty: the one the
+    // log records, else obs2met's default name.
+    std::filesystem::path observations;
+    ScreeningOptions screening;
 };
 
 // The directory the page and the tables go to.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "report/daylight.hpp"
 #include "report/page_parts.hpp"
+#include "report/statistics.hpp"
 #include "report/views.hpp"
 
 namespace obs2met::report::page {
@@ -190,7 +192,8 @@ void write_legend(std::ostream& html, const RoseFrame& f, const Rose& rose) {
 // could have had (`whole`; 0 when the year is not known), marked under 75 %, and the rose
 // on the shared scale.
 void write_small_rose(std::ostream& html, const std::string& id, std::string_view title,
-                      const Rose& rose, long long whole, double largest) {
+                      const Rose& rose, long long whole, double largest,
+                      const std::string& months = {}) {
     const RoseFrame f = frame_for(110, 142, kSmallInner, kSmallOuter, largest);
     const bool partial = under_three_quarters(rose.total, whole);
     html << "<svg class=\"small-rose\" id=\"" << id << "\" " << kSvgOpening
@@ -207,7 +210,8 @@ void write_small_rose(std::ostream& html, const std::string& id, std::string_vie
     html << "</text>\n";
     if (partial) {
         html << "<text class=\"partial-mark\" x=\"6\" y=\"43\" font-size=\"10\" "
-                "font-weight=\"bold\" fill=\"#b00\">under 75&#160;% of its hours</text>\n";
+                "font-weight=\"bold\" fill=\"#b00\">under 75&#160;%"
+             << (months.empty() ? " of its hours" : ": " + months) << "</text>\n";
     }
     write_grid(html, f);
     write_compass(html, f, false);
@@ -248,6 +252,28 @@ void write_rose(std::ostream& html, const Rose& rose, const std::string& id,
     html << "</svg>\n";
 }
 
+namespace {
+
+// "Dec only", "Jan, Feb only": the months of a season that have hours written, when some
+// of its months have none; empty when all have some or none has.
+std::string months_held(const std::array<HourSums, kMonthsInYear>& months, int season) {
+    std::string held;
+    int missing = 0;
+    for (int month = 1; month <= kMonthsInYear; ++month) {
+        if (season_of(month) != season) continue;
+        if (months[static_cast<std::size_t>(month - 1)].hours == 0) {
+            ++missing;
+            continue;
+        }
+        if (!held.empty()) held += ", ";
+        held.append(kMonthNames[static_cast<std::size_t>(month - 1)].substr(0, 3));
+    }
+    if (missing == 0 || held.empty()) return {};
+    return held + " only";
+}
+
+}  // namespace
+
 void write_small_roses(std::ostream& html, const YearSection& section) {
     const std::array<Rose, kSeasons>& seasons = section.figures.seasons;
     const std::array<Rose, kStabilityGroups>& groups = section.figures.stability;
@@ -256,13 +282,15 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
     for (const Rose& rose : groups) largest = std::max(largest, largest_sector(rose));
     const std::string id = anchor(section);
     const std::optional<int> year = section.stats.year;
-    html << "<div class=\"figures small-roses\">\n";
+    const auto& months = section.figures.monthly;
+    html << "<div class=\"figures small-roses seasons\">\n";
     for (int s = 0; s < kSeasons; ++s) {
         write_small_rose(
             html, "rose-" + id + "-" + std::string(kSeasonIds[static_cast<std::size_t>(s)]),
             kSeasonNames[static_cast<std::size_t>(s)], seasons[static_cast<std::size_t>(s)],
-            year ? season_hours(*year, s) : 0, largest);
+            year ? season_hours(*year, s) : 0, largest, months_held(months, s));
     }
+    html << "</div>\n<div class=\"figures small-roses stability-groups\">\n";
     for (int g = 0; g < kStabilityGroups; ++g) {
         std::string title = "Stability: ";
         title.append(kStabilityGroupNames[static_cast<std::size_t>(g)]);
@@ -280,6 +308,27 @@ void write_small_roses(std::ostream& html, const YearSection& section) {
                   : std::string("of a year not known"))
          << ". Speed classes and calms as in the year's rose; hours of class 9 or -9 are in "
             "no stability rose.</p>\n";
+}
+
+void write_day_night_roses(std::ostream& html, const YearSection& section) {
+    const Daylight& sun = section.daylight;
+    if (sun.source == DaylightSource::none) {
+        html << "<p class=\"note\">Neither a check file nor the site is known: the hours with "
+                "the sun up are not, so there is no rose of the day and of the night.</p>\n";
+        return;
+    }
+    const double largest = std::max(largest_sector(sun.day), largest_sector(sun.night));
+    const std::string id = anchor(section);
+    html << "<div class=\"figures small-roses day-night\">\n";
+    write_small_rose(html, "rose-" + id + "-day", "Sun up", sun.day, 0, largest);
+    write_small_rose(html, "rose-" + id + "-night", "Sun down", sun.night, 0, largest);
+    html << "</div>\n<p class=\"note\">The hours written with the sun up and with it down, as "
+            "the classes by hour of day count the sun (after sunrise and before sunset), each "
+            "rose in percent of its own hours, both on one scale: rings every "
+         << static_cast<int>(frame_for(0, 0, kSmallInner, kSmallOuter, largest).step)
+         << "&#160;%. A valley or a coast shows as winds that turn between day and night; "
+         << hours_text(section.stats.hours_written - sun.day.total - sun.night.total)
+         << " whose sun is not known are in neither.</p>\n";
 }
 
 void write_year_roses(std::ostream& html, const Report& report) {

@@ -31,7 +31,7 @@ void HourSums::add(const WrittenHour& hour) {
     }
     // A temperature that holds the missing code is no temperature; the page names the hour.
     if (hour.temperature > kMissingAboveCelsius) return;
-    if (hour.temperature == kStandInTenths) {
+    if (hour.stand_in) {
         ++stand_in_hours;
         return;
     }

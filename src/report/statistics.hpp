@@ -1,8 +1,8 @@
 // Wind speed and temperature statistics of groups of hours: a month, an hour of the day,
 // the whole year. A calm is an hour below 0.5 m/s, as the roses count it; an hour whose
-// speed holds the missing code has no speed; an hour at exactly the 25.0 C that obs2met
-// writes for a missing temperature is counted apart and left out of the temperature
-// figures (a measured 25.0 C cannot be told from it).
+// speed holds the missing code has no speed; an hour taken for the 25.0 C that obs2met
+// writes for a missing temperature (WrittenHour::stand_in) is counted apart and left out
+// of the temperature figures.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ struct HourSums {
     int speed_hours = 0;            // with a speed
     long long speed_sum = 0;        // 1e-4 m/s
     long long speed_max = 0;        // 1e-4 m/s
-    int temperature_hours = 0;      // not at the stand-in
+    int temperature_hours = 0;      // not taken for the stand-in
     long long temperature_sum = 0;  // tenths of a degree Celsius
     long long temperature_min = 0;
     long long temperature_max = 0;

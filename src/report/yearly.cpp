@@ -164,7 +164,9 @@ void FileReader::count(const HourRecord& record) {
                            record.speed,
                            celsius,
                            record.rural_height,
-                           record.urban_height};
+                           record.urban_height,
+                           celsius == kStandInTenths,
+                           record.vector};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];

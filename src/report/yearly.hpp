@@ -108,6 +108,11 @@ struct WrittenHour {
     long long temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
     long long rural_height = 0;  // tenths of a metre
     long long urban_height = 0;
+    // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
+    // such hour when the file is read, then only those whose observed temperature was
+    // missing once the observation file is read.
+    bool stand_in = false;
+    long long vector = 0;  // 1e-4 degrees, as written (the missing code included)
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.

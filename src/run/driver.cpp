@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.hpp"
+#include "common/great_circle.hpp"
 #include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
@@ -21,6 +22,7 @@
 #include "output/console.hpp"
 #include "output/yearly.hpp"
 #include "run/grid.hpp"
+#include "run/year_passes.hpp"
 #include "soundings/igra.hpp"
 #include "soundings/mixing_year.hpp"
 #include "substitution/pass.hpp"
@@ -49,12 +51,9 @@ struct RunState {
     // record: the run then commits nothing.
     std::int64_t lines_without_record = 0;
 
-    SubstitutionCounts substitutions{};  // iws_comp, icover_comp, iheight_comp, iwd_comp
-    int icalm = 0;
-    int imiss = 0;
-    int ifile = 0;                    // yearly files opened so far
+    YearTotals totals;                // the year passes' counts, for the summary
+    int files_opened = 0;             // yearly files opened so far
     bool check_year_reached = false;  // a record of the check year was read
-    StabilityMemory stability{};
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
     // With soundings: their morning profiles and the hours' mixing heights of the year.
     std::unique_ptr<SoundingArchive> soundings;
@@ -123,38 +122,28 @@ bool outputs_healthy(RunState& state) {
     return true;
 }
 
-// The year's mixing heights from the soundings, with a note when no day had its own.
-void mix_soundings_year(RunState& state, int lyr) {
+// Finishes the collected year, in this order: open its yearly file, run the year's
+// passes into it, close it, report.
+bool finish_year(RunState& state, int year) {
     const Settings& settings = state.settings;
-    const int own = mix_year(*state.grid, lyr, settings.site, settings.mixing_heights,
-                             *state.soundings, *state.mixing_hours, state.log);
-    if (own > 0) return;
-    state.notes.push_back(printable(settings.soundings) + ": no day of " + std::to_string(lyr) +
-                          " has mixing heights of its own (a usable morning sounding and the "
-                          "day's temperatures): the year carries the constant mixing heights " +
-                          mixing_heights_text(settings.mixing_heights));
-}
-
-// Finishes the collected year lyr, in this order: open its yearly file, set the calendar,
-// substitution, derivation and output passes, reset the grid, close the file, report.
-bool finish_year(RunState& state, int lyr) {
-    const Settings& settings = state.settings;
-    const std::string name = *settings.yearly_names.name(state.ifile, lyr);
-    ++state.ifile;
+    const std::string name = *settings.yearly_names.name(state.files_opened, year);
+    ++state.files_opened;
     OutputFile* yearly_file = start_output(state, name);
     if (yearly_file == nullptr) return false;
     std::ostream yearly{yearly_file};
-    Grid& grid = *state.grid;
 
-    const int days_left_out_before = state.imiss;
-    set_calendar_year(grid, lyr);
-    substitute_year(grid, lyr, state.substitutions, state.log, state.console);
-    if (state.soundings) mix_soundings_year(state, lyr);
-    derive_year(grid, lyr, settings.site, settings.check_year, state.stability, state.icalm,
-                state.check);
-    write_year(grid, lyr, settings.mixing_heights, state.imiss, yearly, state.log, state.console,
-               state.mixing_hours.get());
-    reset(grid);
+    const int days_left_out_before = state.totals.days_left_out;
+    const int own_days = run_year_passes(*state.grid, year, settings, state.totals,
+                                         {yearly, state.log, state.check, state.console},
+                                         state.soundings.get(), state.mixing_hours.get());
+    if (state.soundings && own_days == 0) {
+        state.notes.push_back(printable(settings.soundings) + ": no day of " +
+                              std::to_string(year) +
+                              " has mixing heights of its own (a usable morning sounding and "
+                              "the day's temperatures): the year carries the constant mixing "
+                              "heights " +
+                              mixing_heights_text(settings.mixing_heights));
+    }
 
     if (!yearly_file->close()) {
         fatal(state, "cannot write", name, yearly_file->error());
@@ -162,12 +151,12 @@ bool finish_year(RunState& state, int lyr) {
     }
     if (!outputs_healthy(state)) return false;
     // Every day left out: the file holds no hour, which would pass for a year of data.
-    if (state.imiss - days_left_out_before == days_in_year(lyr)) {
-        state.notes.push_back(name + ": no hour of " + std::to_string(lyr) +
+    if (state.totals.days_left_out - days_left_out_before == days_in_year(year)) {
+        state.notes.push_back(name + ": no hour of " + std::to_string(year) +
                               " was written: no day of the year is complete");
     }
-    if (lyr == settings.check_year) state.check_year_reached = true;
-    write_console_line(state.console, {"Finished with ", lyr});
+    if (year == settings.check_year) state.check_year_reached = true;
+    write_console_line(state.console, {"Finished with ", year});
     // A console that cannot be written ends the run now.
     if (!state.console) {
         fatal(state, "cannot write to", "standard output", console_reason(state.console));
@@ -215,12 +204,13 @@ void note_removals(RunState& state) {
 }
 
 void print_summary(const RunState& state) {
-    write_console_line(state.console, {"icalm = ", state.icalm});
-    write_console_line(state.console, {"imiss = ", state.imiss});
-    write_console_line(state.console, {"wd comp ", state.substitutions.iwd_comp});
-    write_console_line(state.console, {"cover comp ", state.substitutions.icover_comp});
-    write_console_line(state.console, {"height comp ", state.substitutions.iheight_comp});
-    write_console_line(state.console, {"ws comp ", state.substitutions.iws_comp});
+    const YearTotals& totals = state.totals;
+    write_console_line(state.console, {"icalm = ", totals.calm_hours});
+    write_console_line(state.console, {"imiss = ", totals.days_left_out});
+    write_console_line(state.console, {"wd comp ", totals.substitutions.iwd_comp});
+    write_console_line(state.console, {"cover comp ", totals.substitutions.icover_comp});
+    write_console_line(state.console, {"height comp ", totals.substitutions.iheight_comp});
+    write_console_line(state.console, {"ws comp ", totals.substitutions.iws_comp});
 }
 
 // Closes the files (the observation file, then the check file, then the log), ends the
@@ -286,7 +276,7 @@ bool lock_directory(RunState& state) {
 // again (the records are out of order), and its file would be written twice.
 bool year_comes_again(RunState& state, int year, std::int64_t line) {
     if (state.settings.yearly_names.by_position()) return false;
-    const std::string name = *state.settings.yearly_names.name(state.ifile, year);
+    const std::string name = *state.settings.yearly_names.name(state.files_opened, year);
     if (!state.outputs.started(name)) return false;
     fail(state, state.observation_name + ':' + std::to_string(line) + ": the year " +
                     std::to_string(year) + " comes again after other years, and its yearly file " +
@@ -351,22 +341,6 @@ bool names_fit(RunState& state) {
                            "; nothing is written");
 }
 
-// Great-circle distance between two points given in degrees north and east, km.
-double distance_km(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kEarthRadius = 6371.0;  // km
-    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-    // Half the differences of latitude and longitude, radians.
-    const double half_dlat = (lat2 - lat1) * kRadiansPerDegree / 2.0;
-    const double half_dlon = (lon2 - lon1) * kRadiansPerDegree / 2.0;
-    // The haversine of the central angle.
-    const double h = std::sin(half_dlat) * std::sin(half_dlat) +
-                     std::cos(lat1 * kRadiansPerDegree) * std::cos(lat2 * kRadiansPerDegree) *
-                         std::sin(half_dlon) * std::sin(half_dlon);
-    // The central angle, radians.
-    const double angle = 2.0 * std::asin(std::min(1.0, std::sqrt(h)));
-    return kEarthRadius * angle;
-}
-
 // The line that names the sounding station, where it is and which soundings are used:
 // "NAME: sounding station AUM00011035 at 48.2486N 16.3564E, 12.3 km from the site;
 // morning soundings of 00 UTC (01:00 local standard time)".
@@ -374,7 +348,7 @@ std::string station_note(const Settings& settings, const SoundingArchive& archiv
     const double lat = archive.latitude / 10000.0;
     const double lon = archive.longitude / 10000.0;
     const double km =
-        distance_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
+        great_circle_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
     const int hour = archive.morning_hour;
     const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
     char text[160];
@@ -452,7 +426,7 @@ bool start_up(RunState& state, ObservationReader& reader, std::istream& observat
 std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
                                    std::istream& observations) {
     bool collecting = false;
-    int lyr = 0;
+    int collected_year = 0;
     Observation record;
     for (;;) {
         const ReadStatus status = read_observation(reader, observations, record, state.console);
@@ -461,10 +435,10 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
             return std::nullopt;
         }
         const bool at_end = status == ReadStatus::end_of_file;
-        if (collecting && (at_end || record.iyr != lyr)) {
-            if (!finish_year(state, lyr)) return std::nullopt;
+        if (collecting && (at_end || record.iyr != collected_year)) {
+            if (!finish_year(state, collected_year)) return std::nullopt;
             if (at_end) break;
-            if (!state.settings.yearly_names.name(state.ifile, record.iyr)) {
+            if (!state.settings.yearly_names.name(state.files_opened, record.iyr)) {
                 write_console_line(state.console, {"No yearly file for year ", record.iyr});
                 return RunEnd::sixth_year;
             }
@@ -476,7 +450,7 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
         }
         store_observation(*state.grid, record);
         decode_sky(*state.grid, record, state.console);
-        lyr = record.iyr;
+        collected_year = record.iyr;
         collecting = true;
     }
     return RunEnd::finished;

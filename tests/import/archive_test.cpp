@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -89,6 +91,57 @@ TEST(ArchiveReader, CsvForms) {
         ASSERT_EQ(lines.size(), 1u) << c.what;
         EXPECT_EQ(lines[0], "2 ok " + time + " " + c.report) << c.what;
     }
+}
+
+// A CSV line cut anywhere, inside a quoted field or just after it: every cut reads as the
+// fields before it or as one reason, never past the line's end.
+TEST(ArchiveReader, CsvLinesCutInsideAQuote) {
+    struct Case {
+        std::string line;
+        std::string fields;  // joined by '|', or the reason
+    };
+    const Case cases[] = {
+        {"\"", "field 1: quotation mark not closed"},
+        {"a,\"", "field 2: quotation mark not closed"},
+        {"a,\"b", "field 2: quotation mark not closed"},
+        {"a,\"b \"", "a|\"b \""},
+        {"a,\"b \"\"", "field 2: quotation mark not closed"},
+        {"a,\"b \"\"c", "field 2: quotation mark not closed"},
+        {"a,\"b \"\"c\"", "a|\"b \"\"c\""},
+        {"a,\"b \"\"c\"\"", "field 2: quotation mark not closed"},
+        {"a,\"b \"\"c\"\" d\"", "a|\"b \"\"c\"\" d\""},
+        {"a,\"b \"\"c\"\" d\" ", "a|\"b \"\"c\"\" d\" "},
+        {"a,\"b \"\"c\"\" d\",", "a|\"b \"\"c\"\" d\"|"},
+        {"a,\"b \"\"c\"\" d\",e", "a|\"b \"\"c\"\" d\"|e"},
+        {"a,\"\"", "a|\"\""},
+        {"a,\"\"\"", "field 2: quotation mark not closed"},
+        {"a,\"b\"x", "field 2: text after its closing quotation mark"},
+    };
+    for (const Case& c : cases) {
+        // The line alone in a buffer of its own length, so that a read past it is caught
+        // by the sanitizers.
+        const std::unique_ptr<char[]> bytes(new char[c.line.size()]);
+        std::copy(c.line.begin(), c.line.end(), bytes.get());
+        std::vector<std::string_view> fields;
+        std::string reason;
+        std::string got;
+        if (split_csv({bytes.get(), c.line.size()}, fields, reason)) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i > 0) got += '|';
+                got.append(fields[i]);
+            }
+        } else {
+            got = reason;
+        }
+        EXPECT_EQ(got, c.fields) << c.line;
+    }
+    // The same cut as the last line of an archive, without its line end: one diagnostic,
+    // the lines before it used.
+    const auto result = import_archives({{"a.csv", "valid,metar\n2024-07-19 11:52,\"" + kReport +
+                                                       "\"\n2024-07-19 12:52,\"KATL 19"}});
+    EXPECT_TRUE(result.ready);
+    EXPECT_EQ(result.diagnostics, "a.csv:3: field 2: quotation mark not closed\n");
+    EXPECT_EQ(result.counts.used, 1);
 }
 
 TEST(ArchiveReader, SkippedLinesNameFileAndLine) {

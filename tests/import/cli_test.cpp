@@ -44,8 +44,8 @@ TEST(ImportCli, HelpListsEveryOptionWithItsDefault) {
     for (const char* option :
          {"  ARCHIVE ", "  --station ID ", "  --utc-offset H[:MM] ", "  --time-zone ZONE ",
           "  --latitude DEG[N|S] ", "  --longitude DEG[E|W] ", "  --years FROM-TO ",
-          "  --list-stations ", "  --drop-suspect ", "  -o, --output FILE ", "  -h, --help ",
-          "  --version "}) {
+          "  --list-stations ", "  --drop-suspect ", "  -o, --output FILE ", "  --near LAT,LON ",
+          "  --count N ", "  --find TEXT ", "  -h, --help ", "  --version "}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     for (const char* fallback : {"(default: the one station", "(default -8, said on",

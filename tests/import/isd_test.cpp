@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "common/calendar.hpp"
 #include "import/isd_csv.hpp"
 #include "import/records.hpp"
+#include "import/text.hpp"
 #include "import_support.hpp"
 
 namespace obs2met::import {
@@ -341,6 +343,109 @@ TEST(IsdRecordDecoding, GroupLengthsFromTheFormatDocument) {
         EXPECT_EQ(isd_group_length(identifier), length) << identifier;
 }
 
+// ---- Every group length against the format document ----
+
+// A group of the format document's additional data: its identifiers, first to last (the
+// last character a digit), and the sum of its items' "FLD LEN:" lines.
+struct DocumentGroup {
+    std::string first;
+    std::string last;
+    std::size_t length = 0;
+    std::size_t line = 0;  // of the excerpt, from 1
+};
+
+bool is_identifier(std::string_view text) {
+    return text.size() >= 3 && text[0] >= 'A' && text[0] <= 'Z' &&
+           ((text[1] >= 'A' && text[1] <= 'Z') || (text[1] >= '0' && text[1] <= '9')) &&
+           text[2] >= '0' && text[2] <= '9';
+}
+
+// The identifiers a line of the document names at its start: "AA1 - AA4 An indicator",
+// "CF1,CF2,CF3 An indicator", "AU1 – AU9 An indicator", "MV1 = first weather reported".
+std::vector<std::string> identifiers_named(std::string_view line) {
+    constexpr std::string_view kEnDash = "\u2013";
+    std::vector<std::string> named;
+    while (true) {
+        if (line.starts_with(kEnDash)) {
+            line.remove_prefix(kEnDash.size());
+            continue;
+        }
+        if (!line.empty() && (line[0] == ' ' || line[0] == ',' || line[0] == '-')) {
+            line.remove_prefix(1);
+            continue;
+        }
+        const bool ends = line.size() == 3 ||
+                          (line.size() > 3 &&
+                           (line[3] == ' ' || line[3] == ',' || line[3] == '-' || line[3] == ':'));
+        if (!is_identifier(line) || !ends) return named;
+        named.emplace_back(line.substr(0, 3));
+        line.remove_prefix(3);
+        if (line.starts_with(':')) return named;
+    }
+}
+
+// The groups of the excerpt: an identifier's "FLD LEN: 3" (an item of three characters
+// named "... identifier") starts a group, as does a line naming identifiers after a group's items
+// (AU1 - AU9, which the document gives no identifier item); the lines naming identifiers give its
+// first and last, the other "FLD LEN:" lines its length. HAIL, which the document lists without an
+// identifier, is HL1, as records write it.
+std::vector<DocumentGroup> document_groups(const std::vector<std::string>& lines) {
+    std::vector<DocumentGroup> groups;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = trim_blanks(lines[i]);
+        if (line.starts_with('#') || line.empty()) continue;
+        if (line.starts_with("FLD LEN:")) {
+            const std::size_t length = std::stoul(std::string(line.substr(8)));
+            const std::string_view item = i + 1 < lines.size() ? trim_blanks(lines[++i]) : "";
+            if (length == 3 && item.find("identifier") != std::string_view::npos) {
+                groups.push_back({"", "", 0, i});
+                if (item == "HAIL identifier") groups.back().first = groups.back().last = "HL1";
+            } else if (!groups.empty()) {
+                groups.back().length += length;
+            }
+            continue;
+        }
+        const std::vector<std::string> named = identifiers_named(line);
+        if (named.empty()) continue;
+        if (groups.empty() || groups.back().length > 0) groups.push_back({"", "", 0, i + 1});
+        if (groups.back().first.empty()) groups.back().first = named.front();
+        groups.back().last = named.back();
+    }
+    return groups;
+}
+
+TEST(IsdRecordDecoding, EveryGroupLengthIsTheFormatDocuments) {
+    const std::vector<std::string> lines =
+        lines_of(testing::read_test_file("isd-group-lengths.txt"));
+    const std::vector<DocumentGroup> groups = document_groups(lines);
+    ASSERT_EQ(groups.size(), 91u) << "the groups of the document's additional data";
+    std::vector<std::string> documented;
+    for (const DocumentGroup& group : groups) {
+        ASSERT_FALSE(group.first.empty()) << "excerpt line " << group.line << ": no identifier";
+        ASSERT_EQ(group.first.substr(0, 2), group.last.substr(0, 2)) << group.first;
+        ASSERT_LE(group.first[2], group.last[2]) << group.first;
+        for (char digit = group.first[2]; digit <= group.last[2]; ++digit) {
+            const std::string identifier = group.first.substr(0, 2) + digit;
+            EXPECT_EQ(isd_group_length(identifier), group.length)
+                << identifier << " (excerpt line " << group.line << ")";
+            documented.push_back(identifier);
+        }
+    }
+    // No group the document does not list, but AW5-AW9, which records hold as AW1-AW4.
+    const std::string_view second = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (char a = 'A'; a <= 'Z'; ++a) {
+        for (const char b : second) {
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                const std::string identifier{a, b, digit};
+                if (isd_group_length(identifier) == 0) continue;
+                const bool listed =
+                    std::find(documented.begin(), documented.end(), identifier) != documented.end();
+                EXPECT_TRUE(listed || (a == 'A' && b == 'W' && digit >= '5')) << identifier;
+            }
+        }
+    }
+}
+
 TEST(IsdRecordDecoding, AdditionalDataThatCannotBeRead) {
     IsdRecord record;
     std::string reason;
@@ -445,6 +550,48 @@ TEST(IsdStation, OptionForms) {
     EXPECT_TRUE(isd_station_matches("KMIA", record));
     EXPECT_FALSE(isd_station_matches("KMIB", record));
     EXPECT_FALSE(isd_station_matches("722020-12840", record));
+}
+
+// LATITUDE and LONGITUDE in decimal degrees, rounded to thousandths (half away from
+// zero): the position only when both read and lie on the globe.
+TEST(IsdCsv, Positions) {
+    IsdCsvReader reader;
+    ASSERT_TRUE(reader.read_header("STATION,DATE,REPORT_TYPE,WND,TMP,LATITUDE,LONGITUDE"));
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        std::string position;  // thousandths "north,east", or "none"
+    };
+    const Case cases[] = {
+        {"25.78805", "-80.31694", "25788,-80317"},
+        {"-12.5", "179.5", "-12500,179500"},
+        {"-12.5", "-179.5", "-12500,-179500"},
+        {"0.0005", "-0.0005", "1,-1"},
+        {"90", "180", "90000,180000"},
+        {"-90.0", "-180.0", "-90000,-180000"},
+        {"89.9995", "179.9995", "90000,180000"},
+        {"90.0005", "0", "none"},
+        {"0", "180.0005", "none"},
+        {"0", "-181", "none"},
+        {"0", "1000", "none"},
+        {"0", ".5", "none"},
+        {"0", "12.5E", "none"},
+        {"", "12.5", "none"},
+    };
+    for (const Case& c : cases) {
+        IsdRecord record;
+        std::string reason;
+        const std::string row = std::string(
+                                    "72202012839,2020-01-01T00:53:00,FM-15,"
+                                    "\"000,1,C,0000,1\",\"+0228,1\",") +
+                                c.latitude + "," + c.longitude;
+        ASSERT_NE(reader.decode(row, false, record, reason), IsdDecoded::bad_record) << reason;
+        const std::string position = record.has_position
+                                         ? std::to_string(record.position.latitude) + "," +
+                                               std::to_string(record.position.longitude)
+                                         : "none";
+        EXPECT_EQ(position, c.position) << c.latitude << " " << c.longitude;
+    }
 }
 
 TEST(IsdCsv, HeaderAndRows) {

@@ -92,6 +92,11 @@ TEST(DecodeReport, Temperature) {
         // not a temperature group: a visibility fraction, a pressure remark
         {"KSEA 011253Z 18005KT 1/2SM FG VV002 A3002", "VV002 -- 2.6 180"},
         {"UACC 171130Z 31004MPS 9999 SCT026CB Q1025 RMK QFE737/0983", "SCT026 -- 4.0 310"},
+        // TT is two digits: a group of one or three before the temperature is not it
+        {"EGLL 011220Z 24010KT 9999 SCT030 5/10 24/10 Q1015", "SCT030 24.0 5.1 240"},
+        {"EGLL 011220Z 24010KT 9999 SCT030 M5/10 24/10 Q1015", "SCT030 24.0 5.1 240"},
+        {"EGLL 011220Z 24010KT 9999 SCT030 245/10 24/10 Q1015", "SCT030 24.0 5.1 240"},
+        {"EGLL 011220Z 24010KT 9999 SCT030 24/1 Q1015", "SCT030 -- 5.1 240"},
         // the first one counts
         {"EGLL 011220Z 24010KT 9999 SCT030 12/08 14/09 Q1015", "SCT030 12.0 5.1 240"},
         {"KNYC 200051Z 05003KT 10SM CLR 12/07 RMK T01220067 T01500067", "CLR 12.2 1.5 050"},

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +250,15 @@ TEST(ImportSite, AnOffsetFarFromTheLongitudesSolarTimeIsNoted) {
         const std::size_t summary = run.err.rfind("obs2met-import: station ");
         EXPECT_EQ(run.err.substr(0, summary), c.err) << c.csv.substr(28, 4) << " " << c.options;
     }
+    // The position of ISD records likewise: Miami's published record at the default UTC-8.
+    dir.write("kmia", lines_of(testing::read_test_file("isd-examples.txt"))[0] + "\n");
+    const auto isd = run_command(dir.path(), kImport, "kmia");
+    EXPECT_TRUE(isd.err.starts_with(
+        "obs2met-import: no --utc-offset or --time-zone given: local standard time is taken as "
+        "UTC-8 (the longitude 80.317W suggests UTC-5)\n"
+        "obs2met-import: station 722020-12839: UTC-8 lies more than 2 hours from the solar "
+        "time of longitude 80.317W (UTC-5.4)\n"))
+        << isd.err;
 }
 
 TEST(ImportSite, WithoutAPositionObs2metRefusesUntilTheOptionsGiveIt) {
@@ -329,6 +341,23 @@ TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
         << both.err;
 }
 
+TEST(ImportSite, AnIsdArchiveGivenToObs2metIsAFailureThatCommitsNothing) {
+    // The six published records of isd-examples.txt as the observation file: its first
+    // line taken as the heading, not one of the five after it a record.
+    const TempDir dir;
+    dir.write("726430-14920-2015", testing::read_test_file("isd-examples.txt"));
+    dir.write("REZ99.dat", "an earlier run's\n");
+    const auto run = run_command(dir.path(), kConvert, "--input 726430-14920-2015");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find(" Unreadable record at line  6\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" icalm = "), std::string::npos) << "the console as ever";
+    EXPECT_EQ(run.err,
+              "obs2met: 726430-14920-2015: none of its 5 lines after the heading reads as an "
+              "observation record\n");
+    EXPECT_EQ(dir.read("REZ99.dat"), "an earlier run's\n");
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"726430-14920-2015", "REZ99.dat"}));
+}
+
 // ---- Time zones ----
 
 TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
@@ -385,6 +414,84 @@ TEST(ImportTimeZone, TheStandardOffsetOfTheZone) {
         EXPECT_NE(lines[0].find("(" + zone + ")"), std::string::npos) << lines[0];
         EXPECT_TRUE(lines[1].starts_with(c.first_hour)) << c.zone << ": " << lines[1];
         EXPECT_EQ(result.err.find("no --utc-offset"), std::string::npos) << result.err;
+    }
+}
+
+// A TZif file as RFC 8536 lays it out: for version '2', an empty version-1 block (as zic
+// writes slim files), then the 64-bit block of the transitions `times` to the local types
+// `indices`, the types (UT offset in seconds, daylight or not), their abbreviation "ZZ",
+// and the footer `\nTZ\n`; for version '\0' the 32-bit block alone.
+struct TzifType {
+    std::int32_t utoff;
+    bool isdst;
+};
+
+void put32(std::string& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFFU);
+}
+
+std::string tzif_header(char version, std::size_t times, std::size_t types, std::size_t chars) {
+    std::string header = "TZif";
+    header += version;
+    header += std::string(15, '\0');
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{0}, std::size_t{0}, times, types, chars})
+        put32(header, static_cast<std::uint32_t>(count));
+    return header;
+}
+
+std::string tzif_file(char version, const std::vector<std::int64_t>& times,
+                      const std::vector<std::uint8_t>& indices, const std::vector<TzifType>& types,
+                      const std::string& footer) {
+    const std::size_t time_size = version == '\0' ? 4 : 8;
+    std::string block = tzif_header(version, times.size(), types.size(), 3);
+    for (const std::int64_t time : times) {
+        if (time_size == 8) put32(block, static_cast<std::uint32_t>(time >> 32));
+        put32(block, static_cast<std::uint32_t>(time & 0xFFFFFFFF));
+    }
+    for (const std::uint8_t index : indices) block += static_cast<char>(index);
+    for (const TzifType& type : types) {
+        put32(block, static_cast<std::uint32_t>(type.utoff));
+        block += static_cast<char>(type.isdst ? 1 : 0);
+        block += '\0';  // the abbreviation's index
+    }
+    block += std::string("ZZ\0", 3);
+    if (version == '\0') return block;
+    return tzif_header(version, 0, 1, 0) + std::string(6, '\0') + block + "\n" + footer + "\n";
+}
+
+// The offset in force comes from the footer after the last transition, and from it alone
+// in a file without transitions; a version-1 file has none.
+TEST(ImportTimeZone, HandMadeTzifFiles) {
+    constexpr std::int64_t k2000 = 946684800;   // 2000-01-01 00:00 UTC, seconds since 1970
+    constexpr std::int64_t k2019 = 1561939200;  // 2019-07-01 00:00 UTC
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int64_t at;
+        std::int64_t offset;  // seconds east of UTC
+    };
+    const Case cases[] = {
+        {"a footer only, no transition", tzif_file('2', {}, {}, {{0, false}}, "<+03>-3"), k2019,
+         10800},
+        {"a footer of minutes only", tzif_file('2', {}, {}, {{0, false}}, "<+0545>-5:45"), k2019,
+         20700},
+        {"a footer west of Greenwich", tzif_file('2', {}, {}, {{0, false}}, "EST5"), k2019, -18000},
+        {"a footer with summer time: its standard offset",
+         tzif_file('2', {}, {}, {{0, false}}, "CET-1CEST,M3.5.0,M10.5.0/3"), k2019, 3600},
+        {"before the last transition, the type in force",
+         tzif_file('2', {k2000}, {1}, {{0, false}, {7200, false}}, "<+03>-3"), k2000 - 1, 0},
+        {"after the last transition, the footer",
+         tzif_file('2', {k2000}, {1}, {{0, false}, {7200, false}}, "<+03>-3"), k2019, 10800},
+        {"version 1: the types alone",
+         tzif_file('\0', {k2000}, {1}, {{0, false}, {19800, false}}, ""), k2019, 19800},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<TimeZone> zone = TimeZone::from_tzif("Test/Zone", c.bytes, error);
+        ASSERT_TRUE(zone.has_value()) << c.what << ": " << error;
+        EXPECT_EQ(zone->standard_offset_at(c.at), c.offset) << c.what;
     }
 }
 
@@ -548,16 +655,32 @@ TEST(ImportOutputs, NonRegularOutputsAreWrittenInPlace) {
     EXPECT_EQ(to_stdout.out, expected);
     EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "got"}));
 
-    // A symbolic link is replaced by the file, its target left alone.
-    dir.write("target.txt", "earlier\n");
-    std::filesystem::create_symlink("target.txt", dir / "link.obs");
-    const auto through_link = run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
-    EXPECT_EQ(through_link.exit_status, 0) << through_link.err;
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs"));
-    EXPECT_EQ(dir.read("link.obs"), expected);
-    EXPECT_EQ(dir.read("target.txt"), "earlier\n");
-    std::filesystem::remove(dir / "link.obs");
-    std::filesystem::remove(dir / "target.txt");
+    // A symbolic link is replaced by the file, whatever it points to, its target left alone.
+    const struct {
+        const char* what;
+        std::function<void()> make_target;
+        std::function<bool()> target_untouched;
+    } links[] = {
+        {"a file", [&] { dir.write("target", "earlier\n"); },
+         [&] { return dir.read("target") == "earlier\n"; }},
+        {"a directory", [&] { std::filesystem::create_directory(dir / "target"); },
+         [&] { return std::filesystem::is_empty(dir / "target"); }},
+        {"a FIFO", [&] { ::mkfifo((dir / "target").c_str(), 0600); },
+         [&] { return std::filesystem::is_fifo(dir / "target"); }},
+        {"nothing", [] {}, [&] { return !std::filesystem::exists(dir / "target"); }},
+    };
+    for (const auto& link : links) {
+        link.make_target();
+        std::filesystem::create_symlink("target", dir / "link.obs");
+        const auto through_link =
+            run_command(dir.path(), kImport, "--utc-offset 0 -o link.obs a.txt");
+        EXPECT_EQ(through_link.exit_status, 0) << link.what << ": " << through_link.err;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.obs")) << link.what;
+        EXPECT_EQ(dir.read("link.obs"), expected) << link.what;
+        EXPECT_TRUE(link.target_untouched()) << link.what;
+        std::filesystem::remove(dir / "link.obs");
+        std::filesystem::remove(dir / "target");
+    }
 
     // A character device (made as root only).
     if (::geteuid() != 0) GTEST_SKIP() << "making a character device needs root";

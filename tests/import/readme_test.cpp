@@ -91,7 +91,7 @@ std::string on_path() {
 
 TEST(Readme, FromADownloadedArchiveToThePage) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 3u) << "the three walkthroughs of the README and docs/";
+    ASSERT_EQ(blocks.size(), 5u) << "the five walkthroughs of the README and docs/";
     ASSERT_TRUE(blocks[0].starts_with("obs2met-import ")) << blocks[0];
     const TempDir dir;
     // The last hour of 2018 and the first of 2020 in UTC fall outside the local year.
@@ -120,10 +120,61 @@ TEST(Readme, FromADownloadedArchiveToThePage) {
     EXPECT_EQ(result.err.find("obs2met:"), std::string::npos) << result.err;
 }
 
+// Hourly ISD records of the full format of `station` (USAF-WBAN) at minute 51 of every UTC
+// hour of `year`, as NOAA's yearly file holds them: a routine METAR with its wind, its
+// temperature and a sky cover layer.
+std::string isd_year(const std::string& station, int year) {
+    std::string file;
+    for (long long day = days_from_civil({year, 1, 1}); day < days_from_civil({year + 1, 1, 1});
+         ++day) {
+        const Date date = civil_from_days(day);
+        for (int hour = 0; hour < 24; ++hour) {
+            file += "0000" + station.substr(0, 6) + station.substr(7, 5) +
+                    std::to_string(date.year) + two(date.month) + two(date.day) + two(hour) +
+                    "514+41995-087934FM-15+0201KORD V020" + two(18 + hour % 18) + "01N00" +
+                    two(20 + (hour + date.day) % 60) + "12200059N016093199+0" +
+                    two(10 + (hour * 3 + date.month) % 20) + "51-00641999999ADDGA10" +
+                    (hour % 4 == 0 ? "2" : "5") + "1+009141999\n";
+        }
+    }
+    return file;
+}
+
+TEST(Readme, FromThePlantsPositionWithIsd) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_TRUE(blocks[1].starts_with("obs2met-import --near ")) << blocks[1];
+    const TempDir dir;
+    // The station list of the tests and the yearly file the list names, as downloaded.
+    dir.write("isd-history.csv", testing::read_test_file("isd-history.csv"));
+    dir.write("725300-94846-2015", isd_year("725300-94846", 2015));
+    ASSERT_EQ(run_command(dir.path(), "gzip", "725300-94846-2015").exit_status, 0);
+    dir.write("walkthrough.sh", "set -e\n" + on_path() + "\n" + blocks[1]);
+    const auto result = run_command(dir.path(), "sh", "walkthrough.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[1] << result.err;
+
+    // The table: O'Hare first, and the file the walkthrough then imports.
+    const std::vector<std::string> table = lines_of(result.out);
+    ASSERT_GE(table.size(), 5u) << result.out;
+    EXPECT_NE(table[1].find("725300-94846  KORD"), std::string::npos) << table[1];
+    EXPECT_NE(table[4].find(": 725300-94846-2015.gz"), std::string::npos) << table[4];
+    // The site from the records, the zone's standard offset, a whole local year.
+    EXPECT_TRUE(lines_of(dir.read("kord.obs"))[0].ends_with(
+        " Settings: station=725300-94846 latitude=41.995N longitude=87.934W utc-offset=-6"));
+    EXPECT_EQ(lines_of(dir.read("kord.obs")).size(), 1u + 8760u);
+    EXPECT_FALSE(dir.read("kord2015.dat").empty());
+    EXPECT_FALSE(dir.read("checkfile.out").empty());
+    EXPECT_NE(dir.read("obs2met-report.html").find("Station 725300-94846."), std::string::npos);
+    // No stray year, no offset far from the longitude, no missing position: the summary
+    // line alone.
+    for (const char* note : {"holds only", "solar time", "no latitude", "obs2met:"})
+        EXPECT_EQ(result.err.find(note), std::string::npos) << note << ": " << result.err;
+}
+
 TEST(Readme, TheHeathrowWalkthrough) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 3u);
-    ASSERT_TRUE(blocks[1].starts_with("mkdir -p ~/heathrow/run")) << blocks[1];
+    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_TRUE(blocks[2].starts_with("mkdir -p ~/heathrow/run")) << blocks[2];
     const TempDir home;
     std::filesystem::create_directory(home / "heathrow");
     home.write("egll.csv", hourly_csv("EGLL", 2015, 2021));
@@ -132,9 +183,9 @@ TEST(Readme, TheHeathrowWalkthrough) {
                                       "heathrow/obs-2015-2021.txt egll.csv");
     ASSERT_EQ(imported.exit_status, 0) << imported.err;
     home.write("walkthrough.sh",
-               "set -e\nHOME='" + home.path().string() + "'\n" + on_path() + "\n" + blocks[1]);
+               "set -e\nHOME='" + home.path().string() + "'\n" + on_path() + "\n" + blocks[2]);
     const auto result = run_command(home.path(), "sh", "walkthrough.sh");
-    ASSERT_EQ(result.exit_status, 0) << blocks[1] << result.err;
+    ASSERT_EQ(result.exit_status, 0) << blocks[2] << result.err;
     for (int year = 2015; year <= 2021; ++year) {
         EXPECT_FALSE(home.read("heathrow/run/heathrow" + std::to_string(year) + ".dat").empty())
             << year;
@@ -147,8 +198,8 @@ TEST(Readme, TheHeathrowWalkthrough) {
 // One directory per station, run four at a time; a name with a blank and a quote too.
 TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
     const std::vector<std::string> blocks = walkthroughs();
-    ASSERT_EQ(blocks.size(), 3u);
-    ASSERT_TRUE(blocks[2].starts_with("find stations ")) << blocks[2];
+    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_TRUE(blocks[3].starts_with("find stations ")) << blocks[3];
     const TempDir dir;
     const std::vector<std::pair<std::string, std::string>> stations{
         {"kord", "station=KORD latitude=41.98N longitude=87.90W utc-offset=-6"},
@@ -164,9 +215,9 @@ TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
         std::filesystem::create_directories(dir / "stations" / name);
         dir.write("stations/" + name + "/obs.txt", file);
     }
-    dir.write("network.sh", "set -e\n" + on_path() + "\n" + blocks[2]);
+    dir.write("network.sh", "set -e\n" + on_path() + "\n" + blocks[3]);
     const auto result = run_command(dir.path(), "sh", "network.sh");
-    ASSERT_EQ(result.exit_status, 0) << blocks[2] << result.err;
+    ASSERT_EQ(result.exit_status, 0) << blocks[3] << result.err;
     EXPECT_EQ(result.err, "");
     for (const auto& [name, settings] : stations) {
         const std::string station = settings.substr(8, 4);
@@ -177,6 +228,58 @@ TEST(Readme, ANetworkOfStationsOneDirectoryEach) {
             << name;
         EXPECT_EQ(lines_of(dir.read("stations/" + name + "/REZ99.dat")).size(), 48u) << name;
     }
+}
+
+// A week at Vienna in January 2015 around the real soundings of the examples file: each
+// day's lowest temperature of hours 2-6 at 04:00, its highest of hours 12-16 at 15:00.
+std::string vienna_week() {
+    std::string file =
+        "year month day hour sky temp ws wd Settings: station=LOWW latitude=48.2486N "
+        "longitude=16.3564E utc-offset=+1\n";
+    const std::pair<double, double> temperatures[] = {
+        {-4.0, 2.0}, {-2.5, 4.5}, {-6.2, 1.3}, {0.4, 8.8}, {-1.0, 6.0}, {2.0, 9.5}, {-3.0, 3.0}};
+    int day = 22;
+    for (const auto& [tmin, tmax] : temperatures) {
+        for (int hour = 1; hour <= 24; ++hour) {
+            double t = (tmin + tmax) / 2.0;
+            if (hour >= 2 && hour <= 6) t = hour == 4 ? tmin : tmin + 1.0;
+            if (hour >= 12 && hour <= 16) t = hour == 15 ? tmax : tmax - 1.0;
+            char line[64];
+            std::snprintf(line, sizeof line, "2015 1 %d %d CLR %.1f 3.0 270\n", day, hour, t);
+            file += line;
+        }
+        ++day;
+    }
+    return file;
+}
+
+TEST(Readme, FromASoundingFileToThePage) {
+    const std::vector<std::string> blocks = walkthroughs();
+    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_TRUE(blocks[4].starts_with("obs2met --input vienna.obs --soundings ")) << blocks[4];
+    const TempDir dir;
+    dir.write("vienna.obs", vienna_week());
+    std::filesystem::copy_file(
+        std::filesystem::path(OBS2MET_SOURCE_DIR) / "tests/soundings/igra-examples.txt",
+        dir / "AUM00011035-data.txt");
+    dir.write("walkthrough.sh", "set -e\n" + on_path() + "\n" + blocks[4]);
+    const auto result = run_command(dir.path(), "sh", "walkthrough.sh");
+    ASSERT_EQ(result.exit_status, 0) << blocks[4] << result.err;
+    const std::string log = dir.read("Dovudivadav_subs.out");
+    EXPECT_NE(log.find(" soundings=AUM00011035-data.txt sounding-station=AUM00011035 "
+                       "sounding-hour=00 "),
+              std::string::npos);
+    EXPECT_NE(log.find(" Mixing heights for : 2015  1 25   own 2015012500    0.4    8.8   103  "
+                       "1451  1789\n"),
+              std::string::npos);
+    const std::string page = dir.read("obs2met-report.html");
+    EXPECT_NE(page.find("<h3 id=\"vienna2015-mixing\">Mixing heights</h3>"), std::string::npos);
+    EXPECT_NE(page.find("Mixing heights from the morning soundings of AUM00011035"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("obs2met: AUM00011035-data.txt: sounding station AUM00011035 at "
+                              "48.2333N 16.3500E, 1.8 km from the site"),
+              std::string::npos)
+        << result.err;
 }
 
 }  // namespace

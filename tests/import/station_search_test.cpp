@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "import/great_circle.hpp"
+#include "common/great_circle.hpp"
 #include "import/station_table.hpp"
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"
@@ -151,6 +151,13 @@ TEST(StationSearch, ByNameIcaoOrIdInFileOrder) {
           "yearly files of 725340-14819 for 1973-2024, from "
           "https://www.ncei.noaa.gov/pub/data/noaa/YEAR/: 725340-14819-1973.gz .. "
           "725340-14819-2024.gz (52 files)"}},
+        // an elevation of -0999.0 is unknown; '&' and '#' in the name
+        {"--find 'harbor &'",
+         {"998499-99999  -     41.883N   87.600W    2005-01-01..2015-12-31  2005-2015       -  "
+          "US    CHICAGO HARBOR & LOCK #1",
+          "yearly files of 998499-99999 for 2005-2015, from "
+          "https://www.ncei.noaa.gov/pub/data/noaa/YEAR/: 998499-99999-2005.gz .. "
+          "998499-99999-2015.gz (11 files)"}},
         // a position of +00.000 with +000.000 is unknown; a period without a whole year
         // names the files of its years
         {"--find=WXPOD",
@@ -180,6 +187,12 @@ TEST(StationSearch, ByNameIcaoOrIdInFileOrder) {
                                         "725340-14819 KMDW CHICAGO MIDWAY INTL ARPT",
                                         "725305-94892 KDPA WEST CHICAGO/DU PAGE, IL",
                                         "998499-99999 - CHICAGO HARBOR & LOCK #1"}));
+    // --count with a name: the first ones in file order.
+    const auto first_two =
+        run_command(dir.path(), kExe, "--find chicago --count 2 '" + kHistory + "'");
+    EXPECT_EQ(stations_of(first_two.out),
+              (std::vector<std::string>{"725300-94846 KORD CHICAGO O'HARE INTERNATIONAL AIRPORT",
+                                        "725340-14819 KMDW CHICAGO MIDWAY INTL ARPT"}));
     // Nothing found: one line, exit 0, no table.
     const auto none = run_command(dir.path(), kExe, "--find 'NO SUCH PLACE' '" + kHistory + "'");
     EXPECT_EQ(none.exit_status, 0);

@@ -285,6 +285,11 @@ TEST(Reader, BadLinesBetweenGoodOnes) {
         {"1999 7 1 0 CLR 5 2 x90", "1999 7 1 0"},
         {"1999 7 1 25 CLR 5 2 x90", "1999 7 1 25"},
         {"1999 7 1 1e9 CLR 5 2 x90", "1999 7 1 1000000000"},
+        // The least int in each index, and a day index that single precision rounds to it.
+        {"1999 -2147483648 1 1 CLR 5 2 x90", "1999 -2147483648 1 1"},
+        {"1999 7 -2147483648 1 CLR 5 2 x90", "1999 7 -2147483648 1"},
+        {"1999 7 -2147483649 1 CLR 5 2 x90", "1999 7 -2147483648 1"},
+        {"1999 7 1 -2147483648 CLR 5 2 x90", "1999 7 1 -2147483648"},
         // A year the two-digit year field cannot hold, a day its month does not have.
         {"+ 7 1 1 CLR 5 2 x90", "0 7 1 1"},
         {"1899 12 31 24 CLR 5 2 x90", "1899 12 31 24"},
@@ -586,6 +591,49 @@ TEST(Reader, SameLinesWhateverPiecesTheStreamHandsOut) {
                 << "record " << i;
         }
     }
+}
+
+// A CR at or about the end of a block of a long line (the line's first character begins
+// its first block), as its line end or as a character of the line: the record, and the
+// line after it, read as the same line without its leading blanks does.
+TEST(Reader, ACarriageReturnAtTheEndOfABlock) {
+    const std::string next = "1999 7 4 15 CLR 6 3 180\n";
+    struct Kind {
+        const char* name;
+        std::string before;  // the line up to its CR
+        std::string after;   // from the CR on
+    };
+    const Kind kinds[] = {
+        {"CR LF line end", "1999 7 4 14 CLR 5 2 270", "\r\n"},
+        {"a CR between fields", "1999 7 4 14 CLR 5", "\r 2 270\n"},
+        {"a CR ending a field", "1999 7 4 14 CLR 5 2 270", "\r 9\n"},
+        {"two CRs, then LF", "1999 7 4 14 CLR 5 2 270", "\r\r\n"},
+    };
+    for (const Kind& kind : kinds) {
+        const ReadResult want = read_file(std::string(kHeading) + kind.before + kind.after + next);
+        for (const std::size_t at : {kBlockSize - 2, kBlockSize - 1, kBlockSize, kBlockSize + 1,
+                                     2 * kBlockSize - 1, 2 * kBlockSize}) {
+            SCOPED_TRACE(std::string(kind.name) + ", CR at " + std::to_string(at));
+            const std::string line = std::string(at - kind.before.size(), ' ') + kind.before;
+            const ReadResult got = read_file(std::string(kHeading) + line + kind.after + next);
+            EXPECT_EQ(got.console, want.console);
+            ASSERT_EQ(got.records.size(), want.records.size());
+            for (std::size_t i = 0; i < got.records.size(); ++i) {
+                const Observation& g = got.records[i];
+                const Observation& w = want.records[i];
+                EXPECT_TRUE(g.iyr == w.iyr && g.imon == w.imon && g.iday == w.iday &&
+                            g.ihr == w.ihr && g.sky == w.sky && g.temp_tmp == w.temp_tmp &&
+                            g.ws_tmp == w.ws_tmp && g.wd_tmp == w.wd_tmp)
+                    << "record " << i;
+            }
+        }
+    }
+    // What the lines read as: the CR LF line end is a line end, a CR in the line is not a
+    // blank.
+    EXPECT_EQ(
+        read_file(std::string(kHeading) + "1999 7 4 14 CLR 5 2 270\r\n" + next).records.size(), 2u);
+    EXPECT_EQ(read_file(std::string(kHeading) + "1999 7 4 14 CLR 5\r 2 270\n" + next).console,
+              " Unreadable record at line  2\n");
 }
 
 // Common record lines (as the writer lays them out) with every line end and beside

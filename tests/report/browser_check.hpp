@@ -152,7 +152,13 @@ inline void check_year_section(const std::string& section, const std::string& id
         element(section, "<svg class=\"calendar\" id=\"calendar-" + id, "</svg>");
     EXPECT_EQ(count(calendar, "<rect class=\"cal-grid\""), 1u) << id;
     EXPECT_EQ(count(calendar, "<rect class=\"cal-key\""), 5u) << id;
-    EXPECT_EQ(count(section, "<svg class=\"small-rose\""), 7u) << id;
+    // Seven small roses, and the two of day and night when the sun is known.
+    const bool sun_known = section.find("there is no rose of the day") == std::string::npos;
+    EXPECT_EQ(count(section, "<svg class=\"small-rose\""), sun_known ? 9u : 7u) << id;
+    for (const char* part : {"day", "night"}) {
+        const std::string small = element(section, "id=\"rose-" + id + "-" + part + "\"", "</svg>");
+        EXPECT_EQ(count(small, "<circle class=\"calm\""), sun_known ? 1u : 0u) << id << " " << part;
+    }
     // The profiles: a count under each hour and month, a point per hour or month with
     // hours behind its mean.
     const std::string diurnal =

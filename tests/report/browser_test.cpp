@@ -24,7 +24,8 @@ using testing::element;
 
 TEST(Browser, RendersEveryYearsDrawings) {
     // Two years: 1999 all from W at 4.0 m/s, class D (one wedge in the rose, in each
-    // season's and in the neutral rose), with a day of fills in the log; and the
+    // season's, in the neutral rose and in those of day and night), with a day of fills in
+    // the log; and the
     // hand-made day of 2003 (eight wedges: see fixtures.hpp).
     TempDir dir;
     dir.write("REZ99.dat", testing::whole_year(1999, "99", {"0101", "0303", "0304", "1231"}));
@@ -43,7 +44,7 @@ TEST(Browser, RendersEveryYearsDrawings) {
     const std::string y2003 = element(dom, "<section class=\"year\" id=\"rez00\"", "</section>");
     EXPECT_EQ(count(element(y1999, "<svg class=\"rose\"", "</svg>"), "<path class=\"wedge\""), 1u);
     EXPECT_EQ(count(element(y2003, "<svg class=\"rose\"", "</svg>"), "<path class=\"wedge\""), 8u);
-    EXPECT_EQ(count(y1999, "<path class=\"wedge\""), 1u + 4u + 1u);
+    EXPECT_EQ(count(y1999, "<path class=\"wedge\""), 1u + 4u + 1u + 2u);
     EXPECT_EQ(count(element(y2003, "id=\"rose-rez00-jja\"", "</svg>"), "<path class=\"wedge\""),
               8u);
     EXPECT_EQ(count(element(y2003, "id=\"rose-rez00-son\"", "</svg>"), "<path class=\"wedge\""),

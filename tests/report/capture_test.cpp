@@ -122,6 +122,21 @@ TEST(Capture, TheNinetyPercentMark) {
     EXPECT_TRUE(quarter_flagged(quarter, false));
 }
 
+// The 75 % mark of a quarter or a season, exactly, before rounding: 1638 of 2184 hours is
+// 75.0 % and not under; 1637 is 74.95 %; half the hours is under.
+TEST(Capture, TheThreeQuartersMark) {
+    struct Case {
+        long long part, whole;
+        bool under;
+    };
+    const Case cases[] = {{1638, 2184, false}, {1637, 2184, true},  {1092, 2184, true},
+                          {1080, 2160, true},  {1620, 2160, false}, {1619, 2160, true},
+                          {2184, 2184, false}, {0, 2184, true},     {0, 0, false},
+                          {3, 4, false},       {2, 3, true},        {1, 2, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(under_three_quarters(c.part, c.whole), c.under) << c.part << "/" << c.whole;
+}
+
 TEST(Capture, TemperatureOfTheQuarters) {
     // 2001 whole at 15.0 C but for 3 hours at the 25.0 C stand-in in January and 2 holding
     // the missing code in May; a 25.1 C in August is a temperature.

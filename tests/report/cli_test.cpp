@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,8 +32,9 @@ using testing::whole_year;
 const DirectoryLock::Wording kOutsider{"the directory", "another program", ""};
 
 const char* const kOutputs[] = {
-    "obs2met-report.html", "obs2met-jfd.csv",     "obs2met-capture.csv", "obs2met-jfd-wide.csv",
-    "obs2met-monthly.csv", "obs2met-diurnal.csv", "obs2met-gaps.csv",    "obs2met-years.csv"};
+    "obs2met-report.html",  "obs2met-jfd.csv",       "obs2met-capture.csv", "obs2met-jfd-wide.csv",
+    "obs2met-monthly.csv",  "obs2met-diurnal.csv",   "obs2met-gaps.csv",    "obs2met-years.csv",
+    "obs2met-observed.csv", "obs2met-screening.csv", "obs2met-hours.csv"};
 static_assert(std::size(kOutputs) == kReportFiles.size());
 
 std::size_t files_in(const TempDir& dir) {
@@ -125,6 +127,44 @@ TEST(ReportCli, FilesThatCannotBeReadOrWritten) {
     }
 }
 
+// A check file that is there but cannot be read, or does not read as one, stops the
+// report (the sun of the page would rest on it); none of the outputs is written.
+TEST(ReportCli, ACheckFileThatCannotBeReadIsAFatalError) {
+    const std::string line =
+        " 2000    7    1   14    4.60  330    0  0   31.90   61.22    4.81   19.18  2";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+        std::string error;  // empty: the report is written
+    };
+    const Case cases[] = {
+        {"a line of the check file",
+         [&](const TempDir& d) { d.write("checkfile.out", line + "\n"); }, ""},
+        {"empty, as obs2met writes it for a run without the check year",
+         [](const TempDir& d) { d.write("checkfile.out", ""); }, ""},
+        {"a directory",
+         [](const TempDir& d) { std::filesystem::create_directory(d / "checkfile.out"); },
+         "obs2met-report: cannot read checkfile.out: Is a directory\n"},
+        {"a FIFO", [](const TempDir& d) { ::mkfifo((d / "checkfile.out").c_str(), 0600); },
+         "obs2met-report: cannot open checkfile.out: not a regular file but a FIFO\n"},
+        {"a line cut short",
+         [&](const TempDir& d) { d.write("checkfile.out", line.substr(0, 50) + "\n"); },
+         "obs2met-report: checkfile.out line 1: 50 columns, not the 76 of a check file line\n"},
+        {"a line too long", [&](const TempDir& d) { d.write("checkfile.out", line + line + "\n"); },
+         "obs2met-report: checkfile.out line 1: longer than the 76 columns of a check file "
+         "line\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("REZ99.dat", july_fourth_2003());
+        c.make(dir);
+        const auto result = run_report_program(dir.path());
+        EXPECT_EQ(result.exit_status, c.error.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(result.err, c.error) << c.what;
+        EXPECT_EQ(files_in(dir), c.error.empty() ? 2u + kReportFiles.size() : 2u) << c.what;
+    }
+}
+
 TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
     TempDir dir, elsewhere;
     dir.write("REZ99.dat", july_fourth_2003());
@@ -146,6 +186,39 @@ TEST(ReportCli, TheOutputsReplaceTheEarlierOnesTogether) {
     ASSERT_EQ(run_report_program(dir.path()).exit_status, 1);
     EXPECT_EQ(dir.read("obs2met-report.html"), page);
     EXPECT_EQ(files_in(dir), 2u + kReportFiles.size());
+}
+
+// A rename of the commit that fails (injected, for each output in turn) is a failure of
+// the report, never a success; the earlier page stays whole or the commit record is kept,
+// and the next report finishes the set.
+TEST(ReportCli, ACommitWhoseRenameFailsIsAFailure) {
+    for (const char* output : kOutputs) {
+        TempDir dir;
+        dir.write("REZ99.dat", july_fourth_2003());
+        dir.write("obs2met-report.html", "earlier page");
+        const auto failed = obs2met::testing::run_in(
+            dir.path(),
+            "LD_PRELOAD='" OBS2MET_RENAME_FAULT "' OBS2MET_FAIL_RENAME=" + std::string(output) +
+                " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+                " '" OBS2MET_REPORT_EXE "'");
+        EXPECT_EQ(failed.exit_status, 1) << output;
+        const std::string said =
+            "obs2met-report: cannot replace " + std::string(output) + ": Input/output error";
+        EXPECT_TRUE(failed.err.starts_with(said)) << output << ": " << failed.err;
+        const bool kept =
+            failed.err.find("; the commit record .obs2met-commit-") != std::string::npos;
+        if (!kept) {
+            EXPECT_EQ(failed.err, said + "\n");
+            EXPECT_EQ(dir.read("obs2met-report.html"), "earlier page") << output;
+            EXPECT_EQ(files_in(dir), 2u) << "no temporary left: " << output;
+        }
+        const auto next = run_report_program(dir.path());
+        EXPECT_EQ(next.exit_status, 0) << output << ": " << next.err;
+        EXPECT_EQ(kept, next.err.find("finished the commit of an earlier run") != std::string::npos)
+            << output << ": " << next.err;
+        EXPECT_EQ(dir.read("obs2met-report.html").rfind("<!DOCTYPE html>", 0), 0u) << output;
+        EXPECT_EQ(files_in(dir), 1u + kReportFiles.size()) << output;
+    }
 }
 
 TEST(ReportCli, NotWhileObs2metWritesTheDirectory) {
@@ -197,7 +270,7 @@ TEST(ReportCli, SummaryOfARun) {
     EXPECT_EQ(result.out,
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv\n"
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, obs2met-hours.csv\n"
               "file       year  in_year  written  complete  days_out    calm   subs  incomplete\n"
               "REZ99.dat  1999     8760     8664     98.9%         4    0.0%      2           4\n"
               "REZ00.dat  2003     8760       24      0.3%       364    8.3%      0           0\n");
@@ -508,6 +581,37 @@ TEST(ReportCli, YearlyNamesByPattern) {
               "(2001)\n");
 }
 
+TEST(ReportCli, EveryFileReadWithItsSizeAndChecksum) {
+    // The digests as coreutils' sha256sum gives them for these bytes.
+    TempDir dir;
+    dir.write("REZ99.dat", rec("99070112", "90.0000", "4.0000", "288.0", "4"));
+    dir.write("Dovudivadav_subs.out", kLogHeading);
+    dir.write("Dovudivadav_QUIL_9903.out", "heading\n");
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string page = dir.read("obs2met-report.html");
+    const std::string rows[] = {
+        "<tr><td class=\"l\">Dovudivadav_subs.out</td><td>46</td><td class=\"l\"><code>"
+        "606f01400caa3395c1ac4eff5a98d8731b04557e4dcc03ee33085a331a989876</code></td></tr>\n"
+        "<tr><td class=\"l\">REZ99.dat</td><td>49</td><td class=\"l\"><code>"
+        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code></td></tr>\n"
+        "<tr><td class=\"l\">Dovudivadav_QUIL_9903.out</td><td>8</td><td class=\"l\"><code>"
+        "ba252c3de087f11a0dc82b74ff54e838b8b0f49fbd219c6e16da8248c8025f89</code></td></tr>\n"};
+    for (const std::string& row : rows) EXPECT_NE(page.find(row), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"l\">REZ99.dat, 49 bytes, SHA-256 <code class=\"digest\">"
+                        "ac0265b05cfb30e1ea8260e1e33a5232950a1de64dc689345f57a355d1ea79eb</code>"),
+              std::string::npos)
+        << "the year's section names its file";
+
+    // Without the observation file the page says so; a large file's bytes are grouped.
+    std::filesystem::remove(dir / "Dovudivadav_QUIL_9903.out");
+    dir.write("REZ00.dat", whole_year(2003, "03", {}));
+    ASSERT_EQ(run_report_program(dir.path()).exit_status, 0);
+    const std::string again = dir.read("obs2met-report.html");
+    EXPECT_NE(again.find("The observation file Dovudivadav_QUIL_9903.out is not in the directory"),
+              std::string::npos);
+    EXPECT_NE(again.find("<tr><td class=\"l\">REZ00.dat</td><td>429,240</td>"), std::string::npos);
+}
+
 TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
     // Six years of one record each: an overview and six pages of years, linked both ways.
     TempDir dir;
@@ -522,7 +626,8 @@ TEST(ReportCli, BeyondFiveYearsEachYearHasAPageOfItsOwn) {
     EXPECT_EQ(six.out.substr(0, six.out.find('\n')),
               "obs2met-report: wrote obs2met-report.html, obs2met-jfd.csv, obs2met-jfd-wide.csv, "
               "obs2met-capture.csv, obs2met-monthly.csv, obs2met-diurnal.csv, obs2met-gaps.csv, "
-              "obs2met-years.csv, and the pages of 6 years, obs2met-report-1999.html .. "
+              "obs2met-years.csv, obs2met-observed.csv, obs2met-screening.csv, obs2met-hours.csv, "
+              "and the pages of 6 years, obs2met-report-1999.html .. "
               "obs2met-report-2004.html");
     EXPECT_FALSE(std::filesystem::exists(dir / "obs2met-report-1998.html"))
         << "the page of a year no longer reported is removed";

@@ -96,14 +96,7 @@ TEST(Daylight, ComputedForTheSiteAsTheCheckFileOfARunHasIt) {
     EXPECT_EQ(y2000.daylight.source, DaylightSource::check_file);
     EXPECT_EQ(report.years[0].daylight.source, DaylightSource::site);
     ASSERT_TRUE(report.settings.site.has_value());
-    // The report lets the hours of a year go once its figures are worked out: the year's
-    // file read again for them.
-    std::istringstream file_2000(obs2met::testing::slurp(dir / "REZ00.dat"));
-    const auto read_2000 = testing::yearly_read(file_2000, {});
-    ASSERT_EQ(read_2000.error, "");
-    ASSERT_EQ(read_2000.stats.year, 2000);
-    const YearStats& stats_2000 = read_2000.stats;
-    const Daylight computed = daylight_of(stats_2000, nullptr, report.settings.site);
+    const Daylight computed = daylight_of(y2000.stats, nullptr, report.settings.site);
     EXPECT_EQ(computed.source, DaylightSource::site);
     EXPECT_EQ(computed.known, y2000.daylight.known);
     EXPECT_EQ(computed.up, y2000.daylight.up);
@@ -112,14 +105,14 @@ TEST(Daylight, ComputedForTheSiteAsTheCheckFileOfARunHasIt) {
     std::istringstream check_text(obs2met::testing::slurp(dir / "checkfile.out"));
     const auto check = testing::check_read(check_text);
     ASSERT_EQ(check.error, "");
-    const Daylight from_file = daylight_of(stats_2000, &check, std::nullopt);
+    const Daylight from_file = daylight_of(y2000.stats, &check, std::nullopt);
     EXPECT_EQ(from_file.known, computed.known);
     int differ = 0;
     for (std::size_t at = 0; at < 24; ++at) differ += std::abs(from_file.up[at] - computed.up[at]);
     EXPECT_GT(differ, 0);
     EXPECT_LE(differ, 5);
     // A site that is not the run's keeps the check file's own times.
-    const Daylight elsewhere = daylight_of(stats_2000, &check, Site{51.5f, 0.45f, 0});
+    const Daylight elsewhere = daylight_of(y2000.stats, &check, Site{51.5f, 0.45f, 0});
     EXPECT_EQ(elsewhere.up, from_file.up);
     // Noon always has the sun up at 35.43N, midnight never.
     EXPECT_EQ(computed.up[11], computed.known[11]);
@@ -190,6 +183,27 @@ TEST(Daylight, TheCaptionCountsTheUnstableHoursAtNight) {
                                   settings_in_effect(given, std::nullopt, false), "/x"));
         EXPECT_NE(html.str().find(c.phrase), std::string::npos) << c.nights;
     }
+}
+
+TEST(Daylight, TheRosesOfDayAndNight) {
+    // At 78.2N, 15.6E, UTC+1: 21 June (midnight sun) from the west, 21 December (polar
+    // night) from the north, at 4.0 m/s; and one calm hour of 21 June.
+    std::string text;
+    for (int hour = 1; hour <= 24; ++hour)
+        text +=
+            rec("010621" + two(hour), "90.0000", hour == 12 ? "0.0000" : "4.0000", "270.0", "4");
+    for (int hour = 1; hour <= 24; ++hour)
+        text += rec("011221" + two(hour), "180.0000", "4.0000", "270.0", "4");
+    const Site svalbard{78.2f, -15.6f, 60};
+    const Daylight daylight = daylight_of(testing::stats_of(text), nullptr, svalbard);
+    EXPECT_EQ(daylight.day.total, 24);
+    EXPECT_EQ(daylight.day.calm, 1);
+    EXPECT_EQ(daylight.day.sector_total(12), 23);  // W
+    EXPECT_EQ(daylight.night.total, 24);
+    EXPECT_EQ(daylight.night.sector_total(0), 24);  // N
+    // Without the sun, neither.
+    const Daylight unknown = daylight_of(testing::stats_of(text), nullptr, std::nullopt);
+    EXPECT_EQ(unknown.day.total + unknown.night.total, 0);
 }
 
 TEST(Daylight, NotKnownWithoutSiteOrCheckFile) {

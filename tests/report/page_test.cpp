@@ -9,6 +9,7 @@
 
 #include "fixtures.hpp"
 #include "readings.hpp"
+#include "report/page_parts.hpp"
 #include "report/report.hpp"
 #include "report/text.hpp"
 #include "year_stats.hpp"
@@ -64,6 +65,50 @@ std::string page_of(std::vector<YearlyFile> files, const std::string& log_text,
     std::ostringstream out;
     write_page(out, assemble(std::move(files), log ? &*log : nullptr, settings, "/some/where"));
     return out.str();
+}
+
+// The step of a chart's lines: the first of 1, 2, 5, 10, 20, 25, 50, 100 that reaches the
+// largest value in at most `most` steps (100 beyond).
+TEST(Page, ChartSteps) {
+    struct Case {
+        double largest;
+        int most;
+        double step;
+    };
+    const Case cases[] = {{0.5, 5, 1},  {5, 5, 1},    {5.1, 5, 2},   {10, 5, 2},    {11, 5, 5},
+                          {25, 5, 5},   {26, 5, 10},  {50, 5, 10},   {51, 5, 20},   {100, 5, 20},
+                          {101, 5, 25}, {126, 5, 50}, {251, 5, 100}, {900, 5, 100}, {11, 4, 5},
+                          {21, 4, 10},  {100, 4, 25}, {30, 4, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(page::nice_step(c.largest, c.most), c.step) << c.largest << " in " << c.most;
+}
+
+// The stability chart of a year all of class D (100 %): lines every 20 %, five of them.
+TEST(Page, TheStabilityChartsLines) {
+    const std::string html =
+        page_of({{"REZ99.dat", stats_of(testing::whole_year(1999, "99", {}))}}, kLogHeading);
+    const std::string chart = between(html, "<svg class=\"stability\"", "</svg>");
+    for (const char* label :
+         {">0&#160;%<", ">20&#160;%<", ">40&#160;%<", ">60&#160;%<", ">80&#160;%<", ">100&#160;%<"})
+        EXPECT_EQ(count(chart, label), 1u) << label;
+    EXPECT_EQ(count(chart, ">25&#160;%<"), 0u);
+    EXPECT_EQ(count(chart, "<line "), 6u);
+}
+
+// A quarter written for half its hours is named under 75 %, and only that quarter: 1999
+// without 1 January to 14 February, 45 of the 90 days of January to March.
+TEST(Page, AQuarterOfHalfItsHoursIsMarkedUnderThreeQuarters) {
+    std::vector<std::string> left_out;
+    for (int day = 1; day <= 45; ++day)
+        left_out.push_back(day <= 31 ? "01" + testing::two(day) : "02" + testing::two(day - 31));
+    const std::string html =
+        page_of({{"REZ99.dat", stats_of(testing::whole_year(1999, "99", left_out))}}, kLogHeading);
+    const std::string quarters = between(html, "<table class=\"quarters\">", "</table>");
+    EXPECT_EQ(count(quarters, "class=\"partial-mark\""), 1u) << quarters;
+    const std::string first = between(quarters, "<tr><td class=\"l\">Q1 ", "</tr>");
+    EXPECT_NE(first.find("50.0&#160;%<br><strong class=\"partial-mark\">under 75&#160;%</strong>"),
+              std::string::npos)
+        << first;
 }
 
 TEST(Assemble, AFileWithoutRecordsTakesTheLogsYearLeftOutWhole) {
@@ -305,8 +350,17 @@ TEST(Page, NotesAppearOnlyWhenTheyApply) {
         {"whole day", testing::whole_year(1999, "99", {}), kLogHeading, "Days with only some hours",
          false},
         {"light wind", rec("99070112", "90.0000", "0.3000", "288.0", "4"), kLogHeading,
-         "Hours below 0.5 m/s, not 0", true},
-        {"no light wind", plain, kLogHeading, "Hours below 0.5 m/s, not 0", false},
+         "Hours above 0 and below 0.5 m/s", true},
+        {"no light wind", plain, kLogHeading, "Hours above 0 and below 0.5 m/s", false},
+        {"speeds of part of the year", plain, kLogHeading, "<strong>no speed in", true},
+        {"speeds of the whole year", testing::whole_year(1999, "99", {}), kLogHeading,
+         "<strong>no speed in", false},
+        {"a season of one month", plain, kLogHeading, "under 75&#160;%: Jul only", true},
+        {"seasons of every month", testing::whole_year(1999, "99", {}), kLogHeading, "only</text>",
+         false},
+        {"the methods explained", plain, kLogHeading,
+         "HOUR: filled with the mean of the neighbouring hours", true},
+        {"no methods without a log", plain, "", "HOUR: filled with", false},
         {"missing wind", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,
          "Hours whose wind speed or flow vector is missing", true},
         {"missing wind drawn", rec("99070112", "999.0000", "4.0000", "288.0", "4"), kLogHeading,

@@ -7,10 +7,10 @@
 // (20015.1 km). Double precision throughout.
 #pragma once
 
-namespace obs2met::import {
+namespace obs2met {
 
 inline constexpr double kEarthRadiusKm = 6371.0;
 
 double great_circle_km(double latitude1, double longitude1, double latitude2, double longitude2);
 
-}  // namespace obs2met::import
+}  // namespace obs2met

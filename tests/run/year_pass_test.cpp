@@ -1,5 +1,6 @@
-// Whole years through the derivation pass and the yearly file writer, with one stability
-// memory for the run, as the run driver calls them.
+// Whole years through the year passes of the run driver (run_year_passes: calendar,
+// substitution, derivation, yearly file writer, reset), with one set of totals and one
+// stability memory for the run, as the driver carries them from year to year.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "meteorology/derivation.hpp"
-#include "output/yearly.hpp"
+#include "run/year_passes.hpp"
 #include "support/fortran_record.hpp"
 #include "support/hour_values.hpp"
 
@@ -28,22 +28,18 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The run's state that the driver owns, and the outputs collected per year.
 struct RunState {
-    StabilityMemory stability;
-    int icalm = 0;
-    int imiss = 0;
+    YearTotals totals;
     std::ostringstream check, log;
     std::unique_ptr<Grid> grid = std::make_unique<Grid>();
 
     RunState() { reset(*grid); }
 
-    // Finishes one year: calendar, derivation, output, reset. Returns the yearly file and
-    // the console text of the year.
+    // Finishes one year with the driver's passes and the default settings (check year
+    // 2000). Returns the yearly file and the console text of the year.
     std::pair<std::string, std::string> finish(int year) {
         std::ostringstream yearly, console;
-        set_calendar_year(*grid, year);
-        derive_year(*grid, year, Site{}, 2000, stability, icalm, check);
-        write_year(*grid, year, MixingHeights{}, imiss, yearly, log, console);
-        reset(*grid);
+        run_year_passes(*grid, year, Settings{}, totals, {yearly, log, check, console}, nullptr,
+                        nullptr);
         return {yearly.str(), console.str()};
     }
 };
@@ -83,9 +79,14 @@ TEST(YearPass, HandDerivedDaysOf2000And2001) {
     for (int h = 1; h <= 24; ++h) put_hour(g, 1, 1, h, {3.0f, 270, 0.0f, 0, 10.0f});
     put_hour(g, 1, 1, 1, {999.0f, 0, 0.0f, 0, 999.0f});
     put_hour(g, 1, 1, 3, {1.0f, 90, 0.0f, 0, 10.0f});
-    // 2 January: the same, but hour 12 lacks its direction and hour 15 its height.
+    // 2 January: the same, but hours 11 and 12 lack their direction and hours 14 and 15
+    // their height. The substitution pass cannot fill them (each gap's neighbour is
+    // missing too, and 3 January is not there), so the day is left out; hours 14 and 15
+    // are not classified, and hour 16 follows hour 13.
     for (int h = 1; h <= 24; ++h) put_hour(g, 1, 2, h, {3.0f, 270, 0.0f, 0, 10.0f});
+    g.wd(1, 2, 11) = 999;
     g.wd(1, 2, 12) = 999;
+    g.height(1, 2, 14) = 999;
     g.height(1, 2, 15) = 999;
     const auto [yearly2000, console2000] = run.finish(2000);
 
@@ -100,7 +101,7 @@ TEST(YearPass, HandDerivedDaysOf2000And2001) {
     g.wd(1, 2, 24) = 999;
     // 3 January: calm all day by direction 0: every hour repeats 999.0.
     for (int h = 1; h <= 24; ++h) put_hour(g, 1, 3, h, {2.0f, 0, 1.0f, 50, -5.0f});
-    const int lst_after_2000 = run.stability.LST;
+    const int lst_after_2000 = run.totals.stability.LST;
     const std::string check_after_2000 = run.check.str();
     const auto [yearly2001, console2001] = run.finish(2001);
 
@@ -175,10 +176,9 @@ TEST(YearPass, HandDerivedDaysOf2000And2001) {
                   " 2000    1    2    8    3.00  270    0  0   10.00    8.54    7.17   16.83  5",
                   " 2000    1    2    9    3.00  270    0  0   10.00   17.69    7.17   16.83  4",
                   " 2000    1    2   10    3.00  270    0  0   10.00   25.03    7.17   16.83  3",
-                  " 2000    1    2   11    3.00  270    0  0   10.00   29.87    7.17   16.83  3",
+                  " 2000    1    2   11    3.00  999    0  0   10.00   29.87    7.17   16.83  3",
                   " 2000    1    2   12    3.00  999    0  0   10.00   31.57    7.17   16.83  3",
                   " 2000    1    2   13    3.00  270    0  0   10.00   29.87    7.17   16.83  3",
-                  " 2000    1    2   14    3.00  270    0  0   10.00   25.03    7.17   16.83  3",
                   " 2000    1    2   16    3.00  270    0  0   10.00    8.55    7.17   16.83  4",
                   " 2000    1    2   17    3.00  270    0  0   10.00    0.00    7.17   16.83  5",
                   " 2000    1    2   18    3.00  270    0  0   10.00    0.00    7.17   16.83  6",
@@ -231,8 +231,8 @@ TEST(YearPass, HandDerivedDaysOf2000And2001) {
     expect_missing_days({log_lines.begin(), log_lines.begin() + 365}, 0, 2000, {{1, 1}}, true);
     expect_missing_days({log_lines.begin() + 365, log_lines.end()}, 0, 2001, {{1, 1}, {1, 3}},
                         true);
-    EXPECT_EQ(run.icalm, 2 + 24);
-    EXPECT_EQ(run.imiss, 365 + 363);
+    EXPECT_EQ(run.totals.calm_hours, 2 + 24);
+    EXPECT_EQ(run.totals.days_left_out, 365 + 363);
 }
 
 // Five clean years, every hour present, through one run.
@@ -288,8 +288,8 @@ TEST(YearPass, FiveCleanYears) {
         }
     }
     EXPECT_EQ(run.log.str(), "");
-    EXPECT_EQ(run.imiss, 0);
-    EXPECT_GT(run.icalm, 0);
+    EXPECT_EQ(run.totals.days_left_out, 0);
+    EXPECT_GT(run.totals.calm_hours, 0);
 
     // The check file: 76-column lines of 2000 only, in calendar order.
     const std::vector<std::string> check = lines_of(run.check.str());

@@ -1,10 +1,10 @@
-#include "import/great_circle.hpp"
+#include "common/great_circle.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace obs2met::import {
+namespace obs2met {
 
 double great_circle_km(double latitude1, double longitude1, double latitude2, double longitude2) {
     constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
@@ -28,4 +28,4 @@ double great_circle_km(double latitude1, double longitude1, double latitude2, do
     return kEarthRadiusKm * angle;
 }
 
-}  // namespace obs2met::import
+}  // namespace obs2met

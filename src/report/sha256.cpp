@@ -1,0 +1,99 @@
+#include "report/sha256.hpp"
+
+namespace obs2met::report {
+
+namespace {
+
+// The first 32 bits of the fractional parts of the cube roots of the first 64 primes.
+constexpr std::array<std::uint32_t, 64> kRoundConstants{
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+// The first 32 bits of the fractional parts of the square roots of the first 8 primes.
+constexpr std::array<std::uint32_t, 8> kInitialState{
+    0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+constexpr std::uint32_t rotate_right(std::uint32_t value, int bits) {
+    return (value >> bits) | (value << (32 - bits));
+}
+
+}  // namespace
+
+Sha256::Sha256() : state_(kInitialState) {}
+
+void Sha256::compress(const unsigned char* block) {
+    std::array<std::uint32_t, 64> schedule{};
+    for (std::size_t t = 0; t < 16; ++t) {
+        schedule[t] = static_cast<std::uint32_t>(block[4 * t]) << 24 |
+                      static_cast<std::uint32_t>(block[4 * t + 1]) << 16 |
+                      static_cast<std::uint32_t>(block[4 * t + 2]) << 8 |
+                      static_cast<std::uint32_t>(block[4 * t + 3]);
+    }
+    for (std::size_t t = 16; t < 64; ++t) {
+        const std::uint32_t sigma0 = rotate_right(schedule[t - 15], 7) ^
+                                     rotate_right(schedule[t - 15], 18) ^ (schedule[t - 15] >> 3);
+        const std::uint32_t sigma1 = rotate_right(schedule[t - 2], 17) ^
+                                     rotate_right(schedule[t - 2], 19) ^ (schedule[t - 2] >> 10);
+        schedule[t] = schedule[t - 16] + sigma0 + schedule[t - 7] + sigma1;
+    }
+    std::array<std::uint32_t, 8> w = state_;  // a, b, c, d, e, f, g, h
+    for (std::size_t t = 0; t < 64; ++t) {
+        const std::uint32_t big_sigma1 =
+            rotate_right(w[4], 6) ^ rotate_right(w[4], 11) ^ rotate_right(w[4], 25);
+        const std::uint32_t choice = (w[4] & w[5]) ^ (~w[4] & w[6]);
+        const std::uint32_t t1 = w[7] + big_sigma1 + choice + kRoundConstants[t] + schedule[t];
+        const std::uint32_t big_sigma0 =
+            rotate_right(w[0], 2) ^ rotate_right(w[0], 13) ^ rotate_right(w[0], 22);
+        const std::uint32_t majority = (w[0] & w[1]) ^ (w[0] & w[2]) ^ (w[1] & w[2]);
+        const std::uint32_t t2 = big_sigma0 + majority;
+        w = {t1 + t2, w[0], w[1], w[2], w[3] + t1, w[4], w[5], w[6]};
+    }
+    for (std::size_t i = 0; i < 8; ++i) state_[i] += w[i];
+}
+
+void Sha256::add(std::string_view bytes) {
+    message_bits_ += static_cast<std::uint64_t>(bytes.size()) * 8;
+    std::size_t at = 0;
+    // Whole blocks straight from the bytes while none is begun.
+    while (used_ == 0 && bytes.size() - at >= block_.size()) {
+        compress(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+        at += block_.size();
+    }
+    for (; at < bytes.size(); ++at) {
+        block_[used_++] = static_cast<unsigned char>(bytes[at]);
+        if (used_ == block_.size()) {
+            compress(block_.data());
+            used_ = 0;
+        }
+    }
+}
+
+std::string Sha256::hex_digest() {
+    // Padding: a 1 bit, zeros up to 56 bytes of the last block, the length in bits.
+    const std::uint64_t bits = message_bits_;
+    block_[used_++] = 0x80;
+    if (used_ > 56) {
+        while (used_ < 64) block_[used_++] = 0;
+        compress(block_.data());
+        used_ = 0;
+    }
+    while (used_ < 56) block_[used_++] = 0;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        block_[used_++] = static_cast<unsigned char>(bits >> shift);
+    compress(block_.data());
+    used_ = 0;
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint32_t word : state_) {
+        for (int shift = 28; shift >= 0; shift -= 4) hex += kDigits[(word >> shift) & 0xf];
+    }
+    return hex;
+}
+
+}  // namespace obs2met::report
