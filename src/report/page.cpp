@@ -491,7 +491,19 @@ void write_diurnal_section(std::ostream& html, const YearSection& section) {
             "hours written behind each point. Speed should rise in the afternoon and "
             "temperature peak a few hours after noon: a peak shifted by hours points to a "
             "wrong UTC offset, a flat or jumping line to a bad sensor. By hour in <code>"
-         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n";
+         << kDiurnalFile << "</code>.</figcaption>\n</figure>\n</div>\n"
+         << "<div class=\"keep\">\n<figure>\n";
+    write_spread_chart(html, section);
+    html << "<figcaption>The same means with the band from the first to the third quartile of "
+            "the hours at each hour of the day (quartiles interpolated between the ordered "
+            "values), speeds of the hours with a speed, temperatures of the hours not at the "
+            "25.0&#160;&#176;C stand-in. A band that narrows to nothing points to a stuck "
+            "sensor.</figcaption>\n</figure>\n<figure>\n";
+    write_season_profile_chart(html, section);
+    html << "<figcaption>The means of each season apart (December&#8211;February is January, "
+            "February and the December of the same year). The temperature should peak a few "
+            "hours after noon in every season: a peak away from the afternoon in all of them "
+            "points to a wrong UTC offset.</figcaption>\n</figure>\n</div>\n";
 }
 
 // "2: 1999-07-15 hour 12 (flow vector), 1999-07-16 hour 3 (wind speed, temperature)".
