@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the manual pages: groff reads each without a warning, and each names the
-# project's version and, when given, the day of the version.
+# Checks the manual pages: groff reads each without a warning, laid out for a terminal as
+# man shows it, and each names the project's version and, when given, the day of the
+# version.
 #   tools/check-man.sh VERSION [DAY]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ day=${2:-}
 command -v groff >/dev/null || { echo "groff is not installed (Debian package groff)"; exit 77; }
 status=0
 for page in "$top"/man/*.1; do
-    warnings=$(groff -man -ww -z "$page" 2>&1) || true
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || true
     if [ -n "$warnings" ]; then
         echo "$page: groff warns:"
         echo "$warnings"
