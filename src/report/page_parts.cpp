@@ -1,7 +1,6 @@
 #include "report/page_parts.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "common/names.hpp"
 #include "report/page.hpp"
@@ -16,9 +15,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
 std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return fixed_text(value, 2);
 }
 
 Point polar(double cx, double cy, double radius, double bearing) {
