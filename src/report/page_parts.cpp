@@ -1,7 +1,6 @@
 #include "report/page_parts.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "common/characters.hpp"
 #include "common/names.hpp"
@@ -12,9 +11,7 @@
 namespace obs2met::report::page {
 
 std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return fixed_text(value, 2);
 }
 
 Point polar(double cx, double cy, double radius, double bearing) {

@@ -84,6 +84,9 @@ void write_hour_chart(std::ostream& html, const YearSection& section);
 // Mean speed and temperature by hour of the day, and by month.
 void write_diurnal_chart(std::ostream& html, const YearSection& section);
 void write_monthly_chart(std::ostream& html, const YearSection& section);
+// The diurnal profiles with the band of the first to the third quartile, and by season.
+void write_spread_chart(std::ostream& html, const YearSection& section);
+void write_season_profile_chart(std::ostream& html, const YearSection& section);
 // Every hour of the year by day and hour of day, coloured by what became of it.
 void write_capture_calendar(std::ostream& html, const YearSection& section);
 

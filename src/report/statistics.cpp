@@ -1,6 +1,7 @@
 #include "report/statistics.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "report/text.hpp"
 #include "report/wind.hpp"
@@ -63,6 +64,46 @@ std::vector<HourSums> daily_sums(const YearStats& stats) {
     for (const WrittenHour& hour : stats.written)
         days[static_cast<std::size_t>(day_of_year({year, hour.month, hour.day}) - 1)].add(hour);
     return days;
+}
+
+namespace {
+
+// The value a share of the way through sorted values, interpolated between the two
+// around it (the first quartile a quarter of the way from the least to the greatest).
+double quantile(const std::vector<double>& sorted, double share) {
+    const double at = share * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (at - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+HourSpread spread_of(std::array<std::vector<double>, 24>& by_hour) {
+    HourSpread spread;
+    for (std::size_t h = 0; h < 24; ++h) {
+        std::vector<double>& values = by_hour[h];
+        if (values.empty()) continue;
+        std::sort(values.begin(), values.end());
+        double sum = 0;
+        for (const double value : values) sum += value;
+        spread.first[h] = quantile(values, 0.25);
+        spread.mean[h] = sum / static_cast<double>(values.size());
+        spread.third[h] = quantile(values, 0.75);
+    }
+    return spread;
+}
+
+}  // namespace
+
+DiurnalSpread diurnal_spread(const YearStats& stats) {
+    std::array<std::vector<double>, 24> speeds, temperatures;
+    for (const WrittenHour& hour : stats.written) {
+        const auto at = static_cast<std::size_t>(hour.hour - 1);
+        if (hour.speed <= kMissingAboveSpeed)
+            speeds[at].push_back(static_cast<double>(hour.speed) / kSpeedScale);
+        if (hour.temperature != kStandInTenths && hour.temperature <= kMissingAboveCelsius)
+            temperatures[at].push_back(static_cast<double>(hour.temperature) / kTenthsScale);
+    }
+    return {spread_of(speeds), spread_of(temperatures)};
 }
 
 std::string speed_mean_text(const HourSums& sums) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
 HourSums year_sums(const YearStats& stats);
 // [day of the year - 1] of a year that is known; empty when it is not.
 std::vector<HourSums> daily_sums(const YearStats& stats);
+
+// At each hour of the day, of the hours with a speed and of those with a temperature (not
+// at the stand-in, not the missing code): the first quartile, the mean and the third
+// quartile, the quartiles interpolated between the ordered values; none at an hour
+// without such hours. For the charts (m/s, degrees Celsius).
+struct HourSpread {
+    std::array<std::optional<double>, 24> first, mean, third;
+};
+struct DiurnalSpread {
+    HourSpread speed, temperature;
+};
+DiurnalSpread diurnal_spread(const YearStats& stats);
 
 // The figures as the page and the tables write them, rounded half away from zero; empty
 // when there is no hour to rest on: m/s with two decimals, degrees Celsius with one (the

@@ -176,10 +176,16 @@ void keep_sounding(FileState& state, SoundingArchive& archive) {
     morning.date_hour =
         ((static_cast<long long>(date.year) * 100 + date.month) * 100 + date.day) * 100 +
         state.header.hour;
-    morning.first = static_cast<std::uint32_t>(archive.levels.size());
+    std::vector<std::vector<SoundingLevel>>& blocks = archive.levels;
+    if (blocks.empty() || blocks.back().size() + count > blocks.back().capacity()) {
+        blocks.emplace_back().reserve(std::max(kLevelBlock, count));
+    }
+    std::vector<SoundingLevel>& block = blocks.back();
+    morning.block = static_cast<std::uint32_t>(blocks.size() - 1);
+    morning.first = static_cast<std::uint32_t>(block.size());
     morning.count = static_cast<std::uint32_t>(count);
-    archive.levels.insert(archive.levels.end(), state.levels.begin(),
-                          state.levels.begin() + static_cast<std::ptrdiff_t>(count));
+    block.insert(block.end(), state.levels.begin(),
+                 state.levels.begin() + static_cast<std::ptrdiff_t>(count));
     archive.mornings.push_back(morning);
 }
 
@@ -237,7 +243,6 @@ void order_mornings(SoundingArchive& archive) {
                                   });
     mornings.erase(last, mornings.end());
     mornings.shrink_to_fit();
-    archive.levels.shrink_to_fit();
 }
 
 std::string two_digits(int value) {

@@ -152,6 +152,10 @@ inline void check_year_section(const std::string& section, const std::string& id
         element(section, "<svg class=\"calendar\" id=\"calendar-" + id, "</svg>");
     EXPECT_EQ(count(calendar, "<rect class=\"cal-grid\""), 1u) << id;
     EXPECT_EQ(count(calendar, "<rect class=\"cal-key\""), 5u) << id;
+    // The diurnal spread and seasons, and the year day by day.
+    EXPECT_EQ(count(section, "<svg class=\"profile-spread\" id=\"spread-" + id), 1u) << id;
+    EXPECT_EQ(count(section, "<svg class=\"profile-seasons\" id=\"seasons-" + id), 1u) << id;
+    EXPECT_EQ(count(section, "<svg class=\"daily\" id=\"daily-" + id), 1u) << id;
     // Seven small roses, and the two of day and night when the sun is known.
     const bool sun_known = section.find("there is no rose of the day") == std::string::npos;
     EXPECT_EQ(count(section, "<svg class=\"small-rose\""), sun_known ? 9u : 7u) << id;

@@ -3,6 +3,7 @@
 // directory of obs2met outputs named by OBS2MET_REPORT_RUN_DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -107,6 +108,15 @@ TEST(Browser, TheWholeProductOnTheSample) {
     EXPECT_NE(element(page.dom, "<section class=\"year\" id=\"rez00\"", "</section>")
                   .find("sunrise and sunset of checkfile.out"),
               std::string::npos);
+    // The screening of the sample's observations: a row per check of the default set, and
+    // every row of obs2met-screening.csv in the list that opens.
+    const std::string screening = element(page.dom, "<section id=\"screening\">", "</section>");
+    EXPECT_EQ(count(element(screening, "<table class=\"screening\">", "</table>"), "<tr>"),
+              1u + 7u);
+    const std::string rows = obs2met::testing::slurp(dir / "obs2met-screening.csv");
+    EXPECT_EQ(count(element(screening, "<ol class=\"flags\">", "</ol>"), "<li>") + 1,
+              static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n')));
+    EXPECT_GT(count(screening, "<li>"), 0u);
     EXPECT_LT(page.page_bytes, 2u << 20) << "five years in under 2 MB";
     RecordProperty("sample_page_bytes", static_cast<int>(page.page_bytes));
 }

@@ -1,5 +1,7 @@
 // The monthly and diurnal tables against sums worked out by hand for a small year with
 // gaps, calms, stand-ins, a missing speed and months without any hour.
+#include "report/statistics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -115,6 +117,59 @@ TEST(MonthlyTable, ThePageSaysWhatTheYearsFiguresRestOn) {
     EXPECT_NE(page.find("id=\"rez01-monthly\""), std::string::npos);
     EXPECT_NE(page.find("<svg class=\"profile\" id=\"monthly-rez01\""), std::string::npos);
     EXPECT_NE(page.find("<svg class=\"profile\" id=\"diurnal-rez01\""), std::string::npos);
+}
+
+TEST(DiurnalSpread, QuartilesOfEachHourOfTheDay) {
+    // Hour 3 of four days at 1.0, 2.0, 3.0 and 4.0 m/s: ordered positions 0..3, the first
+    // quartile at 0.75 (1.75 m/s), the third at 2.25 (3.25 m/s), the mean 2.5. Their
+    // temperatures 10.0, 30.0, 20.0 C and the 25.0 C stand-in: 10, 20, 30 sorted, quartiles
+    // at 0.5 and 1.5 of the way (15.0 and 25.0 C), the mean 20.0. Hour 4 of one day holds
+    // the missing code in speed and temperature: no figure.
+    const std::pair<const char*, const char*> day_values[] = {
+        {"1.0000", "283.0"}, {"2.0000", "303.0"}, {"3.0000", "293.0"}, {"4.0000", "298.0"}};
+    std::string text;
+    for (int day = 1; day <= 4; ++day) {
+        const auto& [speed, kelvin] = day_values[day - 1];
+        text += rec("01010" + std::to_string(day) + "03", "90.0000", speed, kelvin, "4");
+    }
+    text += rec("01010504", "90.0000", "999.0000", "999.0", "4");
+    const DiurnalSpread spread = diurnal_spread(testing::stats_of(text));
+    EXPECT_DOUBLE_EQ(*spread.speed.first[2], 1.75);
+    EXPECT_DOUBLE_EQ(*spread.speed.mean[2], 2.5);
+    EXPECT_DOUBLE_EQ(*spread.speed.third[2], 3.25);
+    EXPECT_DOUBLE_EQ(*spread.temperature.first[2], 15.0);
+    EXPECT_DOUBLE_EQ(*spread.temperature.mean[2], 20.0);
+    EXPECT_DOUBLE_EQ(*spread.temperature.third[2], 25.0);
+    EXPECT_FALSE(spread.speed.mean[3].has_value());
+    EXPECT_FALSE(spread.temperature.first[3].has_value());
+    EXPECT_FALSE(spread.speed.first[0].has_value());
+
+    // One value: every figure is it.
+    const DiurnalSpread one =
+        diurnal_spread(testing::stats_of(rec("01010112", "90.0000", "2.5000", "283.0", "4")));
+    EXPECT_DOUBLE_EQ(*one.speed.first[11], 2.5);
+    EXPECT_DOUBLE_EQ(*one.speed.third[11], 2.5);
+
+    // On the page: a band and a line of each, and a line of speed and of temperature for
+    // each season with hours (only December-February here).
+    std::ostringstream html;
+    write_page(html, assemble({{"REZ01.dat", testing::stats_of(text)}}, nullptr, {}, "/x"));
+    const std::string page = html.str();
+    const std::size_t spread_at = page.find("<svg class=\"profile-spread\" id=\"spread-rez01\"");
+    ASSERT_NE(spread_at, std::string::npos);
+    const std::string chart = page.substr(spread_at, page.find("</svg>", spread_at) - spread_at);
+    EXPECT_NE(chart.find("<polygon class=\"speed-band\""), std::string::npos);
+    EXPECT_NE(chart.find("<polygon class=\"temperature-band\""), std::string::npos);
+    const std::size_t seasons_at = page.find("<svg class=\"profile-seasons\" id=\"seasons-rez01\"");
+    ASSERT_NE(seasons_at, std::string::npos);
+    const std::string seasons =
+        page.substr(seasons_at, page.find("</svg>", seasons_at) - seasons_at);
+    std::size_t lines = 0;
+    for (std::size_t at = seasons.find("<path class=\"season-djf\""); at != std::string::npos;
+         at = seasons.find("<path class=\"season-djf\"", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
+    EXPECT_EQ(seasons.find("<path class=\"season-jja\""), std::string::npos);
 }
 
 }  // namespace
