@@ -1,7 +1,6 @@
 // The class charts: classes A..G as bars of the year, and stacked by hour of day.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "report/page_parts.hpp"
 #include "report/text.hpp"
@@ -66,11 +65,14 @@ void write_class_legend(std::ostream& html, double x, double y) {
 // greyscale too.
 std::string sun_colour(double share) {
     constexpr double night[3] = {26, 35, 80}, day[3] = {255, 236, 150};
-    char text[8];
-    int rgb[3];
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = static_cast<int>(std::lround(night[i] + (day[i] - night[i]) * share));
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+    constexpr std::string_view kHexDigits = "0123456789abcdef";
+    std::string text = "#";
+    for (int i = 0; i < 3; ++i) {
+        const auto channel =
+            static_cast<std::size_t>(std::lround(night[i] + (day[i] - night[i]) * share));
+        text += kHexDigits[channel / 16];
+        text += kHexDigits[channel % 16];
+    }
     return text;
 }
 
@@ -143,7 +145,7 @@ void write_stability_chart(std::ostream& html, const YearSection& section) {
 }
 
 void write_hour_chart(std::ostream& html, const YearSection& section) {
-    const HoursOfDay by_hour = classes_by_hour(section.stats);
+    const HoursOfDay& by_hour = section.figures.by_hour;
     constexpr double left = 64, right = 624, top = 44, bottom = 254;
     constexpr double scale = (bottom - top) / 100.0;  // pixels per percent
     const double slot_width = (right - left) / 24;

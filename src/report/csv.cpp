@@ -81,11 +81,10 @@ struct FrequencyTables {
 FrequencyTables frequency_tables(const Report& report) {
     FrequencyTables tables;
     for (const YearSection& section : report.years) {
-        std::array<Rose, kClassSlots>& by_class = tables.files.emplace_back();
-        for (const WrittenHour& hour : section.stats.written) {
-            by_class[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
-            tables.all[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
-        }
+        const std::array<Rose, kClassSlots>& by_class =
+            tables.files.emplace_back(section.figures.by_class);
+        for (std::size_t slot = 0; slot < by_class.size(); ++slot)
+            tables.all[slot].add(by_class[slot]);
         tables.all_hours += section.stats.hours_written;
     }
     return tables;
@@ -154,8 +153,8 @@ void write_monthly(std::ostream& csv, const Report& report) {
         << (mixing ? kMixingColumns : "") << '\n';
     for (const YearSection& section : report.years) {
         const std::optional<int> year = section.stats.year;
-        const auto months = monthly_sums(section.stats);
-        const auto heights = monthly_mixing(section.stats);
+        const auto& months = section.figures.monthly;
+        const auto& heights = section.figures.monthly_mixing;
         for (int month = 1; month <= kMonthsInYear; ++month) {
             const HourSums& sums = months[static_cast<std::size_t>(month - 1)];
             const int hours = year ? days_in_month(*year, month) * 24 : 0;
@@ -174,8 +173,8 @@ void write_diurnal(std::ostream& csv, const Report& report) {
     csv << "file,year,hour,hours_written,calm_percent,speed_mean,temperature_mean"
         << (mixing ? kMixingColumns : "") << '\n';
     for (const YearSection& section : report.years) {
-        const auto by_hour = diurnal_sums(section.stats);
-        const auto heights = diurnal_mixing(section.stats);
+        const auto& by_hour = section.figures.diurnal;
+        const auto& heights = section.figures.diurnal_mixing;
         for (int hour = 1; hour <= 24; ++hour) {
             const HourSums& sums = by_hour[static_cast<std::size_t>(hour - 1)];
             csv << csv_field(section.file) << ',' << year_field(section) << ',' << hour << ','
@@ -256,7 +255,7 @@ void write_years(std::ostream& csv, const Report& report) {
     csv << '\n';
     for (const YearSection& section : report.years) {
         const YearStats& stats = section.stats;
-        const HourSums sums = year_sums(stats);
+        const HourSums& sums = section.figures.year;
         const int hours = stats.year ? hours_in_year(*stats.year) : 0;
         csv << csv_field(section.file) << ',' << year_field(section) << ',';
         if (stats.year) csv << hours;

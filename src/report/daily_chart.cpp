@@ -4,11 +4,11 @@
 // moved sensor or a changed site as a step from one year to the next.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report::page {
 
@@ -27,15 +27,11 @@ constexpr double kTemperatureTop = 64, kTemperatureBottom = 100;
 constexpr double kHeight = 118;
 
 std::string coordinate(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    return fixed_text(value, 1);
 }
 
 std::string tick(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
-    return text;
+    return general_text(std::abs(value) < 1e-9 ? 0.0 : value);
 }
 
 double day_x(int day_index) {
@@ -121,7 +117,7 @@ DailyScale daily_scale(const Report& report) {
     double speed = 0, low = 0, high = 0;
     bool any = false;
     for (const YearSection& section : report.years) {
-        for (const HourSums& day : daily_sums(section.stats)) {
+        for (const HourSums& day : section.figures.daily) {
             if (day.speed_hours > 0) speed = std::max(speed, speed_mean(day));
             if (day.temperature_hours == 0) continue;
             const double t = temperature_mean(day);
@@ -142,7 +138,7 @@ DailyScale daily_scale(const Report& report) {
 void write_daily_strip(std::ostream& html, const YearSection& section, const DailyScale& scale) {
     if (!section.stats.year) return;
     const int year = *section.stats.year;
-    const std::vector<HourSums> days = daily_sums(section.stats);
+    const std::vector<HourSums>& days = section.figures.daily;
     html << "<svg class=\"daily\" id=\"daily-" << anchor(section) << "\" " << kSvgOpening
          << " width=\"" << kWidth << "\" height=\"" << kHeight << "\" viewBox=\"0 0 " << kWidth
          << " " << kHeight << "\">\n<title>Daily means of " << title_of(section)

@@ -68,9 +68,10 @@ bool read_line_into(std::string_view line, CheckFileReading& reading, std::strin
 
 std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error) {
     CheckFileReading reading;
-    std::string line;
+    LineReader lines(in);
+    std::string_view line;
     for (std::size_t number = 1;; ++number) {
-        const LineRead read = read_line(in, line, check_format::kLineLength + 1);
+        const LineRead read = lines.next(line, check_format::kLineLength + 1);
         if (read == LineRead::end) break;
         std::string reason;
         if (read == LineRead::too_long) {

@@ -10,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/characters.hpp"
 #include "common/yearly_format.hpp"
 
 namespace obs2met::report {
 
 // The text of `field` on `line`, which holds all of its columns.
-std::string_view cut(std::string_view line, const yearly_format::Field& field);
+inline std::string_view cut(std::string_view line, const yearly_format::Field& field) {
+    return line.substr(field.first_column - 1, field.width);
+}
 
 // "columns 18-26": where the field lies on its line, as the layout counts.
 std::string columns(const yearly_format::Field& field);
@@ -28,12 +31,60 @@ std::string bad_field(const yearly_format::Field& field, std::string_view text,
 // "line 3: reason".
 std::string line_error(std::size_t number, const std::string& reason);
 
+// In line: every field of every record is read by them.
+namespace field_digits {
+
+// Reads the digits from `at` on into `value`; false when there is none.
+inline bool read_digits(std::string_view field, std::size_t& at, long long& value) {
+    const std::size_t start = at;
+    while (at < field.size() && is_digit(field[at])) {
+        value = value * 10 + (field[at] - '0');
+        ++at;
+    }
+    return at > start;
+}
+
+// Skips the leading blanks and a minus sign; true when there was a minus sign.
+inline bool skip_blanks_and_sign(std::string_view field, std::size_t& at) {
+    while (at < field.size() && field[at] == ' ') ++at;
+    const bool negative = at < field.size() && field[at] == '-';
+    if (negative) ++at;
+    return negative;
+}
+
+}  // namespace field_digits
+
+// No field we read is wider than this, and its digits then fit a long long.
+inline constexpr std::size_t kMaxFieldWidth = 18;
+
 // Leading blanks, an optional minus sign, at least one digit, nothing after the digits.
-std::optional<long long> parse_int_field(std::string_view field);
+inline std::optional<long long> parse_int_field(std::string_view field) {
+    using namespace field_digits;
+    if (field.size() > kMaxFieldWidth) return std::nullopt;
+    std::size_t at = 0;
+    const bool negative = skip_blanks_and_sign(field, at);
+    long long value = 0;
+    if (!read_digits(field, at, value) || at != field.size()) return std::nullopt;
+    return negative ? -value : value;
+}
 
 // Leading blanks, an optional minus sign, at least one digit, the point, exactly
 // `decimals` digits. The value comes back exactly, scaled by 10^decimals ("  -3.0000"
 // with 4 decimals is -30000), so that class edges and sums need no rounding.
-std::optional<long long> parse_real_field(std::string_view field, int decimals);
+inline std::optional<long long> parse_real_field(std::string_view field, int decimals) {
+    using namespace field_digits;
+    if (field.size() > kMaxFieldWidth) return std::nullopt;
+    std::size_t at = 0;
+    const bool negative = skip_blanks_and_sign(field, at);
+    long long value = 0;
+    if (!read_digits(field, at, value)) return std::nullopt;
+    if (at >= field.size() || field[at] != '.') return std::nullopt;
+    ++at;
+    const std::size_t fraction_start = at;
+    if (!read_digits(field, at, value) && decimals > 0) return std::nullopt;
+    if (at != field.size() || at - fraction_start != static_cast<std::size_t>(decimals))
+        return std::nullopt;
+    return negative ? -value : value;
+}
 
 }  // namespace obs2met::report

@@ -1,21 +1,37 @@
 #include "report/lines.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace obs2met::report {
 
-LineRead read_line(std::istream& in, std::string& line, std::size_t most) {
-    line.clear();
-    std::streambuf* const buffer = in.rdbuf();
-    if (buffer == nullptr) return LineRead::end;
-    using traits = std::char_traits<char>;
-    for (bool any = false;; any = true) {
-        const traits::int_type c = buffer->sbumpc();
-        if (traits::eq_int_type(c, traits::eof())) {
-            in.setstate(std::ios::eofbit);
-            return any ? LineRead::line : LineRead::end;
+LineReader::LineReader(std::istream& in) : in_(in.rdbuf()), block_(kBlockSize) {}
+
+LineRead LineReader::next(std::string_view& line, std::size_t most) {
+    if (in_ == nullptr) return LineRead::end;
+    for (;;) {
+        const char* const first = block_.data() + state_.next;
+        const std::size_t held = state_.end - state_.next;
+        // An LF among the first most + 1 characters ends a line of at most `most`.
+        const std::size_t looked = std::min(held, most + 1);
+        if (const void* lf = std::memchr(first, '\n', looked)) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - first);
+            line = std::string_view(first, length);
+            state_.next += length + 1;
+            return LineRead::line;
         }
-        if (traits::to_char_type(c) == '\n') return LineRead::line;
-        if (line.size() == most) return LineRead::too_long;
-        line.push_back(traits::to_char_type(c));
+        if (held > most) {
+            line = std::string_view(first, most);
+            state_.next += most;
+            return LineRead::too_long;
+        }
+        if (!refill_block(block_, state_, *in_, Take::room)) {
+            // The last line, without an LF.
+            if (state_.end == state_.next) return LineRead::end;
+            line = std::string_view(block_.data() + state_.next, state_.end - state_.next);
+            state_.next = state_.end;
+            return LineRead::line;
+        }
     }
 }
 

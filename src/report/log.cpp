@@ -213,9 +213,10 @@ std::string_view method_name(int method) {
 
 std::optional<LogReading> read_log(std::istream& in, std::string& error) {
     LogReading reading;
-    std::string line;
+    LineReader lines(in);
+    std::string_view line;
     std::size_t number = 0;
-    for (LineRead read; (read = read_line(in, line, kLongestLogLine)) != LineRead::end;) {
+    for (LineRead read; (read = lines.next(line, kLongestLogLine)) != LineRead::end;) {
         ++number;
         if (read == LineRead::too_long) {
             error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +

@@ -9,28 +9,11 @@
 #include <string>
 
 #include "report/log.hpp"
+#include "report/mixing_sums.hpp"
 #include "report/report.hpp"
 #include "report/yearly.hpp"
 
 namespace obs2met::report {
-
-struct MixingSums {
-    int hours = 0;
-    long long rural_sum = 0;  // tenths of a metre
-    long long urban_sum = 0;
-    long long rural_min = 0, rural_max = 0;
-    long long urban_min = 0, urban_max = 0;
-
-    void add(const WrittenHour& hour);
-};
-
-// [hour - 1] and [month - 1].
-std::array<MixingSums, 24> diurnal_mixing(const YearStats& stats);
-std::array<MixingSums, kMonthsInYear> monthly_mixing(const YearStats& stats);
-
-// The means in metres with one decimal; empty without hours.
-std::string rural_mean_text(const MixingSums& sums);
-std::string urban_mean_text(const MixingSums& sums);
 
 // The days of each source (own, fill, const) in each month: [month - 1][source].
 using SourceDays = std::array<std::array<int, kMixingSourceCount>, kMonthsInYear>;

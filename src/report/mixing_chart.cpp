@@ -186,12 +186,12 @@ void write_mixing_section(std::ostream& html, const Report& report, const YearSe
     std::vector<std::string> hours;
     for (int hour = 1; hour <= 24; ++hour) hours.push_back(std::to_string(hour));
     write_chart(html, "mixing-diurnal", section, "Mixing heights by hour " + year_text(section),
-                diurnal_mixing(section.stats), hours,
+                section.figures.diurnal_mixing, hours,
                 "hour of the day, local standard time (24 is midnight)", 630);
     std::vector<std::string> months;
     for (const std::string_view name : kMonthNames) months.emplace_back(name.substr(0, 3));
     write_chart(html, "mixing-monthly", section, "Mixing heights by month " + year_text(section),
-                monthly_mixing(section.stats), months, "month", 420);
+                section.figures.monthly_mixing, months, "month", 420);
     html << "<figcaption>The rural and urban mixing heights of the hours written, from the "
             "soundings of "
          << html_escape(report.settings.sounding_station)

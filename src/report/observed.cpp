@@ -158,7 +158,7 @@ void write_observed_section(std::ostream& html, const Report& report, const Year
     html << "<div class=\"figures\">\n<table class=\"observed\">\n<tr><th class=\"l\">Month"
             "</th><th>Written</th><th>Records</th><th>Speed</th><th>Direction</th>"
             "<th>Temperature</th><th>Sky</th></tr>\n";
-    const auto months = monthly_sums(section.stats);
+    const auto& months = section.figures.monthly;
     for (int month = 1; month <= kMonthsInYear; ++month) {
         html << "<tr><td class=\"l\">" << kMonthNames[static_cast<std::size_t>(month - 1)]
              << "</td><td>" << months[static_cast<std::size_t>(month - 1)].hours << "</td>";

@@ -94,7 +94,7 @@ void write_year_table(std::ostream& html, const Report& report) {
     const auto cell = [](const std::string& text) { return text.empty() ? "-" : text; };
     for (const YearSection& section : report.years) {
         const YearStats& stats = section.stats;
-        const HourSums sums = year_sums(stats);
+        const HourSums& sums = section.figures.year;
         const int hours = stats.year ? hours_in_year(*stats.year) : 0;
         html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "") << "\">"
              << year_text(section) << "</a></td><td>" << (stats.year ? std::to_string(hours) : "-")

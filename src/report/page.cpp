@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
+#include "common/characters.hpp"
 #include "common/missing.hpp"
 #include "common/names.hpp"
 #include "report/gaps.hpp"
@@ -316,7 +316,7 @@ void write_all_years(std::ostream& html, const Report& report) {
     long long hours_in_years = 0;
     bool years_known = true;
     for (const YearSection& section : report.years) {
-        for (const WrittenHour& hour : section.stats.written) rose.add(hour.wind);
+        rose.add(section.stats.rose);  // every hour written of the year
         if (section.stats.year) {
             hours_in_years += hours_in_year(*section.stats.year);
         } else {
@@ -357,7 +357,7 @@ std::string_view year_source_text(YearSource source) {
 // broken at a hyphen).
 std::string dates_html(const std::vector<Date>& dates) {
     const std::string text = date_ranges_text(dates);
-    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    const auto digit = [&](std::size_t at) { return is_digit(text[at]); };
     std::string html;
     for (std::size_t at = 0; at < text.size();) {
         const bool date =
@@ -403,8 +403,8 @@ void write_temperature_rows(const Report& report, const YearSection& section, co
         row("Temperature, &#176;C", "no hour written");
         return;
     }
-    const HourSums sums = year_sums(stats);
-    const std::string missing_months = months_without_hours(monthly_sums(stats));
+    const HourSums& sums = section.figures.year;
+    const std::string missing_months = months_without_hours(section.figures.monthly);
     std::string rests_on = "of " + hours_text(sums.temperature_hours);
     if (stats.year) {
         rests_on += ", " + percent(sums.temperature_hours, hours_in_year(*stats.year)) +
@@ -419,7 +419,8 @@ void write_temperature_rows(const Report& report, const YearSection& section, co
             ? "no hour but at 25.0&#160;&#176;C"
             : temperature_min_text(sums) + " / " + temperature_mean_text(sums) + " / " +
                   temperature_max_text(sums) + " (" + rests_on + ")");
-    const std::string no_speed = months_without_hours(monthly_sums(stats), &HourSums::speed_hours);
+    const std::string no_speed =
+        months_without_hours(section.figures.monthly, &HourSums::speed_hours);
     row("Wind speed, m/s: mean / maximum",
         sums.speed_hours == 0
             ? "no speed written"
@@ -446,7 +447,7 @@ void write_temperature_rows(const Report& report, const YearSection& section, co
 
 // The monthly summary: a row per month, and the monthly means beside it.
 void write_monthly_summary(std::ostream& html, const YearSection& section) {
-    const auto months = monthly_sums(section.stats);
+    const auto& months = section.figures.monthly;
     const std::optional<int> year = section.stats.year;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
          << "-monthly\">Monthly summary</h3>\n"
@@ -1058,10 +1059,11 @@ void write_summary(std::ostream& out, const Report& report) {
     const auto write_row = [&](std::string_view file, const std::array<std::string, 8>& cells) {
         out << file << std::string(file_width - shown_width(file), ' ');
         constexpr std::array<int, 8> kWidths{4, 7, 7, 8, 8, 6, 5, 10};
-        char cell[64];
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            std::snprintf(cell, sizeof cell, "  %*s", kWidths[c], cells[c].c_str());
-            out << cell;
+            // Right-aligned in its width, after two blanks.
+            const auto width = static_cast<std::size_t>(kWidths[c]);
+            out << "  " << std::string(width > cells[c].size() ? width - cells[c].size() : 0, ' ')
+                << cells[c];
         }
         out << '\n';
     };

@@ -9,6 +9,7 @@
 
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report::page {
 
@@ -43,9 +44,7 @@ struct Frame {
 };
 
 std::string axis_number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::abs(value) < 1e-9 ? 0.0 : value);
-    return text;
+    return general_text(std::abs(value) < 1e-9 ? 0.0 : value);
 }
 
 void write_axes(std::ostream& html, const Frame& f, const Axis& speed, const Axis& temperature) {
@@ -188,7 +187,7 @@ void write_diurnal_chart(std::ostream& html, const YearSection& section) {
     std::vector<std::string> labels;
     for (int hour = 1; hour <= 24; ++hour) labels.push_back(std::to_string(hour));
     write_profile(html, "diurnal", anchor(section), "Diurnal profile " + year_text(section),
-                  diurnal_sums(section.stats), labels,
+                  section.figures.diurnal, labels,
                   "hour of the day, local standard time (24 is midnight); hours written under "
                   "each hour",
                   630);
@@ -198,8 +197,7 @@ void write_monthly_chart(std::ostream& html, const YearSection& section) {
     std::vector<std::string> labels;
     for (const std::string_view name : kMonthNames) labels.emplace_back(name.substr(0, 3));
     write_profile(html, "monthly", anchor(section), "Monthly means " + year_text(section),
-                  monthly_sums(section.stats), labels, "month; hours written under each month",
-                  420);
+                  section.figures.monthly, labels, "month; hours written under each month", 420);
 }
 
 }  // namespace obs2met::report::page

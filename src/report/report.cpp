@@ -18,6 +18,7 @@
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 #include "report/sha256.hpp"
+#include "report/text.hpp"
 
 namespace obs2met::report {
 
@@ -226,6 +227,7 @@ bool write_output(const fs::path& directory, std::string_view name, OutputSet& o
         return false;
     }
     std::ostream stream(file);
+    stream.imbue(output_locale());
     write(stream);
     stream.flush();
     if (!file->close()) {
@@ -273,8 +275,11 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
     report.settings = std::move(settings);
-    for (YearlyFile& file : files)
-        report.years.push_back({std::move(file.name), std::move(file.stats), {}, {}, {}});
+    for (YearlyFile& file : files) {
+        YearSection& section = report.years.emplace_back();
+        section.file = std::move(file.name);
+        section.stats = std::move(file.stats);
+    }
     if (log != nullptr) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
@@ -304,6 +309,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
             section.capture = capture_calendar(*section.stats.year, section.stats,
                                                section.log ? &*section.log : nullptr);
         section.daylight = daylight_of(section.stats, check, report.settings.site);
+        section.figures = figures_of(section.stats);
     }
     return report;
 }
@@ -477,6 +483,11 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
     read_observations_of(options, report);
+    // The figures of a year whose hours the observation file showed measured at the
+    // stand-in temperature, worked out again.
+    for (YearSection& section : report.years) {
+        if (section.measured_at_stand_in > 0) section.figures = figures_of(section.stats);
+    }
     return digest_files(directory, report, error);
 }
 

@@ -10,11 +10,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/files.hpp"
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
+#include "report/figures.hpp"
 #include "report/log.hpp"
 #include "report/observations.hpp"
 #include "report/run_settings.hpp"
@@ -26,7 +28,8 @@ namespace obs2met::report {
 struct YearSection {
     std::string file;  // REZ99.dat ..
     YearStats stats;
-    std::optional<LogYear> log;              // the log's lines for this year; empty without any
+    YearFigures figures;         // worked out once from the hours, when they are all read
+    std::optional<LogYear> log;  // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
     Daylight daylight;                       // the hours written with the sun up
     // Hours written at 25.0 C whose observed temperature was 25.0 C: measured, not a

@@ -275,20 +275,14 @@ std::string months_held(const std::array<HourSums, kMonthsInYear>& months, int s
 }  // namespace
 
 void write_small_roses(std::ostream& html, const YearSection& section) {
-    std::array<Rose, kSeasons> seasons{};
-    std::array<Rose, kStabilityGroups> groups{};
+    const std::array<Rose, kSeasons>& seasons = section.figures.seasons;
+    const std::array<Rose, kStabilityGroups>& groups = section.figures.stability;
     double largest = 0;
-    for (int s = 0; s < kSeasons; ++s) {
-        seasons[static_cast<std::size_t>(s)] = season_rose(section.stats, s);
-        largest = std::max(largest, largest_sector(seasons[static_cast<std::size_t>(s)]));
-    }
-    for (int g = 0; g < kStabilityGroups; ++g) {
-        groups[static_cast<std::size_t>(g)] = stability_rose(section.stats, g);
-        largest = std::max(largest, largest_sector(groups[static_cast<std::size_t>(g)]));
-    }
+    for (const Rose& rose : seasons) largest = std::max(largest, largest_sector(rose));
+    for (const Rose& rose : groups) largest = std::max(largest, largest_sector(rose));
     const std::string id = anchor(section);
     const std::optional<int> year = section.stats.year;
-    const auto months = monthly_sums(section.stats);
+    const auto& months = section.figures.monthly;
     html << "<div class=\"figures small-roses seasons\">\n";
     for (int s = 0; s < kSeasons; ++s) {
         write_small_rose(

@@ -2,6 +2,7 @@
 // from zero, so that a figure does not depend on binary fractions.
 #pragma once
 
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ std::string decimal_text(long long scaled, int decimals);
 
 // sum / count rounded to a whole number (of tenths, where the sum is in tenths).
 long long rounded_mean(long long sum, long long count);
+
+// A real with `decimals` decimals, as printf's "%.Nf" writes it ("12.35", "-0.00").
+std::string fixed_text(double value, int decimals);
+
+// A real in printf's "%g" (six significant digits, the shorter of fixed and exponent).
+std::string general_text(double value);
+
+// The locale of the report's outputs: the classic one, its reals written by std::to_chars
+// as the stream would write them through the C library (a real in the stream's default
+// notation, without a width, as "%.Pg" of the stream's precision P; any other is left to
+// the standard writer).
+std::locale output_locale();
 
 // Dates in order, runs of consecutive days joined: "1999-01-01, 1999-03-03 to 1999-03-05";
 // "none" for no date.

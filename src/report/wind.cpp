@@ -58,6 +58,16 @@ Wind wind_of(long long vector, long long speed) {
     return {WindKind::drawn, sector_of(direction_from(vector)), speed_class};
 }
 
+void Rose::add(const Rose& other) {
+    for (std::size_t s = 0; s < hours.size(); ++s) {
+        for (std::size_t c = 0; c < hours[s].size(); ++c) hours[s][c] += other.hours[s][c];
+    }
+    calm += other.calm;
+    light += other.light;
+    missing += other.missing;
+    total += other.total;
+}
+
 void Rose::add(const Wind& wind) {
     ++total;
     switch (wind.kind) {

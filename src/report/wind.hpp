@@ -78,6 +78,7 @@ struct Rose {
     int total = 0;  // every hour added
 
     void add(const Wind& wind);
+    void add(const Rose& other);  // the hours of another rose
     int sector_total(int sector) const;
     int speed_class_total(int speed_class) const;
     int drawn() const;  // hours in a sector

@@ -226,6 +226,56 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
     return true;
 }
 
+// A field read straight from its columns as parse_real_field (`decimals` after a point) or
+// parse_int_field (no point) reads it; false for any other text, which read_fields then
+// names.
+bool column_number(std::string_view line, const Field& field, long long& value) {
+    const char* p = line.data() + field.first_column - 1;
+    const char* const end = p + field.width;
+    while (p != end && *p == ' ') ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    long long number = 0;
+    for (; p != end && is_digit(*p); ++p) number = number * 10 + (*p - '0');
+    if (p == digits) return false;
+    if (field.decimals > 0) {
+        if (p == end || *p != '.' || end - (p + 1) != field.decimals) return false;
+        for (++p; p != end; ++p) {
+            if (!is_digit(*p)) return false;
+            number = number * 10 + (*p - '0');
+        }
+    }
+    if (p != end) return false;
+    value = negative ? -number : number;
+    return true;
+}
+
+// The fields of a record whose every field reads, straight from their columns; false for
+// a record with a field that does not (read_fields then says which).
+bool column_fields(std::string_view line, HourRecord& record) {
+    using namespace yearly_format;
+    const std::pair<const Field*, int*> dates[] = {{&kYear, &record.year_of_century},
+                                                   {&kMonth, &record.month},
+                                                   {&kDay, &record.day},
+                                                   {&kHour, &record.hour}};
+    for (const auto& [field, value] : dates) {
+        const char* const text = line.data() + field->first_column - 1;
+        if (!is_digit(text[1]) || !(is_digit(text[0]) || text[0] == ' ')) return false;
+        *value = (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
+    }
+    long long kst = 0;
+    if (!column_number(line, kVector, record.vector) ||
+        !column_number(line, kSpeed, record.speed) ||
+        !column_number(line, kTemperature, record.temp) ||
+        !column_number(line, kRuralHeight, record.rural_height) ||
+        !column_number(line, kUrbanHeight, record.urban_height) ||
+        !column_number(line, kClass, kst) || !is_class(kst))
+        return false;
+    record.kst = static_cast<int>(kst);
+    return true;
+}
+
 }  // namespace
 
 std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
@@ -237,7 +287,7 @@ std::optional<HourRecord> parse_record(std::string_view line, std::string& reaso
         return std::nullopt;
     }
     HourRecord record;
-    if (!read_fields(line, record, reason)) return std::nullopt;
+    if (!column_fields(line, record) && !read_fields(line, record, reason)) return std::nullopt;
     if (record.speed < 0) {
         reason = bad_field(kSpeed, cut(line, kSpeed), "a speed of 0 or more");
         return std::nullopt;
@@ -292,12 +342,15 @@ std::vector<Date> all_days(int year) {
 }
 
 std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
-                                     std::string& error) {
+                                     std::string& error, std::vector<WrittenHour> hours) {
     YearStats stats;
+    stats.written = std::move(hours);
+    stats.written.clear();
     FileReader reader{context, stats};
-    std::string line;
+    LineReader lines(in);
+    std::string_view line;
     for (std::size_t number = 1;; ++number) {
-        const LineRead read = read_line(in, line, yearly_format::kRecordLength + 1);
+        const LineRead read = lines.next(line, yearly_format::kRecordLength + 1);
         if (read == LineRead::end) break;
         std::string reason;
         std::optional<HourRecord> record;

@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
+#include "report/lines.hpp"
 #include "report/statistics.hpp"
 #include "report/text.hpp"
 #include "year_stats.hpp"
@@ -236,6 +237,64 @@ TEST(YearlyFile, YearOfTheRecords) {
     EXPECT_EQ(read(rec("98010101", "90.0000", "4.0000", "288.0", "4")).stats.year, 1998);
 }
 
+// A record reads field by field as the field readers read each of its columns: the
+// record and each of it with a character replaced at every column, by blanks, signs,
+// points, digits and other bytes. What parse_record gives is what the fields give, or it
+// refuses the record when one of them does not read.
+TEST(YearlyFile, RecordsReadAsTheirFields) {
+    using namespace yearly_format;
+    std::vector<std::string> records = {
+        rec("99010101", "90.0000", "4.0000", "288.0", "4").substr(0, kRecordLength),
+        rec("03123124", "-0.0001", "999.0000", "999.0", "-9", "0.0", "1234.5")
+            .substr(0, kRecordLength),
+        rec(" 0 1 1 1", "359.9999", "0.0000", "253.2", " 9").substr(0, kRecordLength),
+    };
+    const std::string replacements = " -+.09x\t";
+    const std::size_t written = records.size();
+    for (std::size_t r = 0; r < written; ++r) {
+        for (std::size_t at = 0; at < kRecordLength; ++at) {
+            for (const char c : replacements) {
+                std::string changed = records[r];
+                changed[at] = c;
+                records.push_back(changed);
+            }
+        }
+    }
+    int read = 0;
+    for (const std::string& line : records) {
+        std::string reason;
+        const std::optional<HourRecord> record = parse_record(line, reason);
+        const auto real = [&](const Field& field) {
+            return parse_real_field(cut(line, field), field.decimals);
+        };
+        const auto date = [&](const Field& field) -> std::optional<long long> {
+            const std::string_view text = cut(line, field);
+            if (!is_digit(text[1]) || !(is_digit(text[0]) || text[0] == ' ')) return std::nullopt;
+            return (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
+        };
+        const std::optional<long long> fields[] = {
+            date(kYear),        date(kMonth),
+            date(kDay),         date(kHour),
+            real(kVector),      real(kSpeed),
+            real(kTemperature), parse_int_field(cut(line, kClass)),
+            real(kRuralHeight), real(kUrbanHeight)};
+        if (!record) continue;
+        ++read;
+        for (const auto& value : fields) ASSERT_TRUE(value.has_value()) << line;
+        EXPECT_EQ(record->year_of_century, *fields[0]) << line;
+        EXPECT_EQ(record->month, *fields[1]) << line;
+        EXPECT_EQ(record->day, *fields[2]) << line;
+        EXPECT_EQ(record->hour, *fields[3]) << line;
+        EXPECT_EQ(record->vector, *fields[4]) << line;
+        EXPECT_EQ(record->speed, *fields[5]) << line;
+        EXPECT_EQ(record->temp, *fields[6]) << line;
+        EXPECT_EQ(record->kst, *fields[7]) << line;
+        EXPECT_EQ(record->rural_height, *fields[8]) << line;
+        EXPECT_EQ(record->urban_height, *fields[9]) << line;
+    }
+    EXPECT_GT(read, 300);
+}
+
 TEST(YearlyFile, ReaderEdges) {
     const auto day = [](const std::string& yymmdd, int hours) {
         std::string text;
@@ -285,11 +344,12 @@ TEST(YearlyFile, ALineLongerThanARecordStopsTheReadingAtOnce) {
     };
     for (const Case& c : cases) EXPECT_EQ(read(c.text).error, c.error) << c.text;
 
-    // A line of a megabyte: the reader stops right after the record's length.
+    // A line of a megabyte: the reader stops within the block that holds the record's
+    // length, without reading the rest of the line.
     std::istringstream in(good + std::string(1 << 20, '9') + "\n" + good);
     EXPECT_EQ(testing::yearly_read(in, {}).error,
               "line 2: longer than the 48 columns of a yearly record");
-    EXPECT_LE(static_cast<std::size_t>(in.tellg()), good.size() + 50);
+    EXPECT_LE(static_cast<std::size_t>(in.tellg()), LineReader::kBlockSize);
 }
 
 TEST(YearlyFile, MixingHeightsAreTheSettingsOrTheSameOnEveryRecord) {
