@@ -12,7 +12,6 @@ namespace obs2met {
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
 // A local day D runs from D-1 18:00 to D 18:00: six hours before midnight.
 constexpr int kDayStartsBeforeMidnight = 6 * 60;
 constexpr int kMissingHour = 99;
@@ -88,10 +87,6 @@ bool fail_at(FileState& state, std::string_view why) {
     state.failure = std::string(state.name) + ':' + std::to_string(state.line_number) + ": ";
     state.failure.append(why);
     return false;
-}
-
-bool is_letter_or_digit(char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The numbers of a header; false naming the field that is not one.
