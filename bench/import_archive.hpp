@@ -58,42 +58,47 @@ inline std::string thirty_year_archive(ArchiveForm form, bool shuffled) {
                     lines.push_back(std::move(line));
                 };
                 if (draw(500) == 0) {
-                    n += std::snprintf(text + n, sizeof text - n,
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
                                        "%s KBFL %02d%02d%02dZ NIL=", kind, date.day, hour, minute);
                     emit();
                     continue;
                 }
-                n += std::snprintf(text + n, sizeof text - n, "%s KBFL %02d%02d%02dZ AUTO ", kind,
-                                   date.day, hour, minute);
+                n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                   "%s KBFL %02d%02d%02dZ AUTO ", kind, date.day, hour, minute);
                 const int wind = draw(10);
                 if (wind < 2) {
-                    n += std::snprintf(text + n, sizeof text - n, "00000KT ");
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                       "00000KT ");
                 } else if (wind == 2) {
-                    n += std::snprintf(text + n, sizeof text - n, "VRB%02dKT ", 1 + draw(5));
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                       "VRB%02dKT ", 1 + draw(5));
                 } else if (wind == 3) {
-                    n += std::snprintf(text + n, sizeof text - n, "%03d%02dG%02dKT ",
-                                       10 * (1 + draw(36)), 12 + draw(10), 25 + draw(15));
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                       "%03d%02dG%02dKT ", 10 * (1 + draw(36)), 12 + draw(10),
+                                       25 + draw(15));
                 } else {
-                    n += std::snprintf(text + n, sizeof text - n, "%03d%02dKT ",
-                                       10 * (1 + draw(36)), 3 + draw(15));
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                       "%03d%02dKT ", 10 * (1 + draw(36)), 3 + draw(15));
                 }
-                n += std::snprintf(text + n, sizeof text - n, "%dSM %s", 1 + draw(10),
-                                   kWeather[static_cast<std::size_t>(draw(6))]);
+                n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "%dSM %s",
+                                   1 + draw(10), kWeather[static_cast<std::size_t>(draw(6))]);
                 const int layers = draw(5);
-                if (layers == 0) n += std::snprintf(text + n, sizeof text - n, "CLR ");
+                if (layers == 0)
+                    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "CLR ");
                 for (int l = 0, height = 0; l < layers; ++l) {
                     height += 5 + draw(60);
-                    n += std::snprintf(text + n, sizeof text - n, "%s%03d ",
-                                       kAmounts[static_cast<std::size_t>(std::min(l + draw(2), 3))],
-                                       height);
+                    n += std::snprintf(
+                        text + n, sizeof text - static_cast<std::size_t>(n), "%s%03d ",
+                        kAmounts[static_cast<std::size_t>(std::min(l + draw(2), 3))], height);
                 }
                 const int tenths = -80 + draw(500);
                 const int whole = (tenths < 0 ? -tenths : tenths) / 10;
-                n += std::snprintf(
-                    text + n, sizeof text - n, "%s%02d/%s%02d A%04d RMK AO2 SLP%03d T%d%03d%d%03d",
-                    tenths < 0 ? "M" : "", whole, tenths < 0 ? "M" : "", whole / 2, 2980 + draw(60),
-                    draw(400), tenths < 0 ? 1 : 0, tenths < 0 ? -tenths : tenths,
-                    tenths < 0 ? 1 : 0, (tenths < 0 ? -tenths : tenths) / 2);
+                n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n),
+                                   "%s%02d/%s%02d A%04d RMK AO2 SLP%03d T%d%03d%d%03d",
+                                   tenths < 0 ? "M" : "", whole, tenths < 0 ? "M" : "", whole / 2,
+                                   2980 + draw(60), draw(400), tenths < 0 ? 1 : 0,
+                                   tenths < 0 ? -tenths : tenths, tenths < 0 ? 1 : 0,
+                                   (tenths < 0 ? -tenths : tenths) / 2);
                 emit();
             }
         }

@@ -58,24 +58,27 @@ inline std::vector<std::string> thirty_years_of_isd(IsdForm form) {
                     char add[512];
                     int a = 0;
                     if (layers > 0) {
-                        a += std::snprintf(add + a, sizeof add - a, "GA1%02d1+%05d1999",
-                                           kGaAmounts[amount], height);
+                        a += std::snprintf(add + a, sizeof add - static_cast<std::size_t>(a),
+                                           "GA1%02d1+%05d1999",
+                                           kGaAmounts[static_cast<std::size_t>(amount)], height);
                         if (layers > 1)
-                            a += std::snprintf(add + a, sizeof add - a, "GA2%02d1+%05d1999", 8,
-                                               height + 1500);
-                        a += std::snprintf(add + a, sizeof add - a, "GD1%d991+%05d19", amount + 1,
-                                           height);
-                        a += std::snprintf(add + a, sizeof add - a,
+                            a += std::snprintf(add + a, sizeof add - static_cast<std::size_t>(a),
+                                               "GA2%02d1+%05d1999", 8, height + 1500);
+                        a += std::snprintf(add + a, sizeof add - static_cast<std::size_t>(a),
+                                           "GD1%d991+%05d19", amount + 1, height);
+                        a += std::snprintf(add + a, sizeof add - static_cast<std::size_t>(a),
                                            "GE19MSL   +99999+99999GF1%02d991999999%05d1999999",
-                                           kGaAmounts[amount], height);
+                                           kGaAmounts[static_cast<std::size_t>(amount)], height);
                     }
-                    a += std::snprintf(add + a, sizeof add - a, "MA1101795101695");
+                    a += std::snprintf(add + a, sizeof add - static_cast<std::size_t>(a),
+                                       "MA1101795101695");
                     char remark[160];
                     const int r = std::snprintf(
                         remark, sizeof remark,
                         "METAR KXYZ %02d%02d%02dZ %03d%02dKT 10SM %s%03d %02d/05 A3006 RMK AO2",
                         date.day, hour, minute, direction == 999 ? 0 : direction, speed / 5,
-                        kMetar[amount], height / 30, temperature / 10 < 0 ? 0 : temperature / 10);
+                        kMetar[static_cast<std::size_t>(amount)], height / 30,
+                        temperature / 10 < 0 ? 0 : temperature / 10);
                     const char sign = temperature < 0 ? '-' : '+';
                     const int magnitude = temperature < 0 ? -temperature : temperature;
                     if (form == IsdForm::full) {
@@ -85,8 +88,8 @@ inline std::vector<std::string> thirty_years_of_isd(IsdForm form) {
                             "V030%03d1N%04d1220005%dN0160935N5%c%04d1+01505101785",
                             date.year, date.month, date.day, hour, minute, type, direction, speed,
                             9, sign, magnitude);
-                        n += std::snprintf(line + n, sizeof line - n, "ADD%sREMMET%03d%s\n", add, r,
-                                           remark);
+                        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                                           "ADD%sREMMET%03d%s\n", add, r, remark);
                         char length[16];
                         std::snprintf(length, sizeof length, "%04d", n - 1 - 105);
                         std::copy(length, length + 4, line);
@@ -99,7 +102,7 @@ inline std::vector<std::string> thirty_years_of_isd(IsdForm form) {
                         char part[96];
                         if (layers > 0) {
                             std::snprintf(part, sizeof part, "%02d,1,+%05d,1,99,9",
-                                          kGaAmounts[amount], height);
+                                          kGaAmounts[static_cast<std::size_t>(amount)], height);
                             ga1 = part;
                             if (layers > 1) {
                                 std::snprintf(part, sizeof part, "08,1,+%05d,1,99,9",
@@ -110,7 +113,7 @@ inline std::vector<std::string> thirty_years_of_isd(IsdForm form) {
                                           height);
                             gd1 = part;
                             std::snprintf(part, sizeof part, "%02d,99,1,99,9,99,9,%05d,1,99,9,99,9",
-                                          kGaAmounts[amount], height);
+                                          kGaAmounts[static_cast<std::size_t>(amount)], height);
                             gf1 = part;
                         }
                         const int n = std::snprintf(

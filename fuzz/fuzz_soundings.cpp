@@ -28,7 +28,9 @@ void check(bool holds) {
 
 void check_profile(const SoundingArchive& archive, const MorningSounding& morning) {
     check(morning.count >= 2);
-    check(static_cast<std::size_t>(morning.first) + morning.count <= archive.levels.size());
+    check(morning.block < archive.levels.size());
+    check(static_cast<std::size_t>(morning.first) + morning.count <=
+          archive.levels[morning.block].size());
     const auto levels = archive.profile(morning);
     for (std::size_t k = 1; k < levels.size(); ++k)
         check(levels[k].pressure < levels[k - 1].pressure && levels[k].pressure > 0);

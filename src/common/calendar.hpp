@@ -1,5 +1,6 @@
 // The Gregorian calendar shared by the three programs: month lengths, the leap-year rule,
-// days and hours of a year, dates and their day count since 1970-01-01.
+// days and hours of a year, hours and minutes of a day, dates and their day count since
+// 1970-01-01.
 #pragma once
 
 #include <array>
@@ -9,6 +10,9 @@
 namespace obs2met {
 
 inline constexpr int kMonthsInYear = 12;
+inline constexpr int kHoursPerDay = 24;
+inline constexpr int kMinutesPerHour = 60;
+inline constexpr int kMinutesPerDay = kMinutesPerHour * kHoursPerDay;
 
 // clang-format off
 // Days of months 1..12 in a common year.

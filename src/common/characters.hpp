@@ -1,6 +1,7 @@
-// The classes of characters that the readers of the files and of the option texts know:
-// the decimal digits, and the blanks (a space or a tab) around fields; and the text of a
-// signed number taken apart at its separator.
+// The classes of characters that the readers of the files and of the option texts know,
+// in ASCII whatever the locale: the decimal digits, the letters and their upper case, and
+// the blanks (a space or a tab) around fields; and the text of a signed number taken apart
+// at its separator.
 #pragma once
 
 #include <string_view>
@@ -10,6 +11,35 @@ namespace obs2met {
 // '0' to '9' (one comparison: any other character lies outside after the shift).
 constexpr bool is_digit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// 'A' to 'Z'.
+constexpr bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// 'a' to 'z'.
+constexpr bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// A letter of either case.
+constexpr bool is_letter(char c) {
+    return is_upper(c) || is_lower(c);
+}
+
+constexpr bool is_letter_or_digit(char c) {
+    return is_letter(c) || is_digit(c);
+}
+
+// The upper case of a letter; any other character as it is.
+constexpr char to_upper(char c) {
+    return is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The lower case of a letter; any other character as it is.
+constexpr char to_lower(char c) {
+    return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // A space or a tab.

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/sun.hpp"
+
 namespace obs2met {
 
 double great_circle_km(double latitude1, double longitude1, double latitude2, double longitude2) {
-    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+    constexpr double kRadiansPerDegree = kRadiansPerDegreeDouble;
     // latitudes, radians
     const double phi1 = latitude1 * kRadiansPerDegree;
     const double phi2 = latitude2 * kRadiansPerDegree;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/characters.hpp"
 #include "common/messages.hpp"
 #include "common/utc_offset.hpp"
 
@@ -55,10 +56,8 @@ void note_repeated(std::string_view key, std::vector<std::string_view>& seen,
 
 bool is_station_id(std::string_view id) {
     return !id.empty() && id.size() <= kLongestStation &&
-           std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-';
-           });
+           std::all_of(id.begin(), id.end(),
+                       [](char c) { return is_letter_or_digit(c) || c == '-'; });
 }
 
 bool apply_heading_settings(std::string_view heading, Settings& settings,

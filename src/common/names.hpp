@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/characters.hpp"
+
 namespace obs2met {
 
 inline constexpr std::string_view kObservationFile = "Dovudivadav_QUIL_9903.out";
@@ -45,7 +47,7 @@ constexpr bool is_year_page(std::string_view name) {
         !name.ends_with(kYearPageSuffix))
         return false;
     const std::string_view digits = name.substr(kYearPagePrefix.size(), 4);
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return all_digits(digits);
 }
 // A file of the report: of kReportFiles, or a page of a year.
 constexpr bool is_report_file(std::string_view name) {

@@ -56,9 +56,9 @@ std::optional<float> degrees(std::string_view text, char positive_letter, char n
     bool lettered = false;
     if (!number.empty()) {
         const char last = number.back();
-        if (last == positive_letter || last == positive_letter + ('a' - 'A')) {
+        if (to_upper(last) == positive_letter) {
             lettered = true;
-        } else if (last == negative_letter || last == negative_letter + ('a' - 'A')) {
+        } else if (to_upper(last) == negative_letter) {
             lettered = true;
             sign = -1;
         }
@@ -313,9 +313,7 @@ std::string soundings_text(const Settings& settings) {
 
 // An upper-air station: 11 letters or digits.
 bool read_sounding_station(std::string_view text, Settings& settings, std::string& reason) {
-    const bool letters_or_digits = std::all_of(text.begin(), text.end(), [](char c) {
-        return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    const bool letters_or_digits = std::all_of(text.begin(), text.end(), is_letter_or_digit);
     if (text.size() != kSoundingStationLength || !letters_or_digits) {
         reason = about(text, "is not an upper-air station id (11 letters or digits)");
         return false;

@@ -16,10 +16,16 @@
 // float sin, cos, sqrt and atan2 used, so that the results are reproducible to the bit.
 #pragma once
 
+#include <numbers>
+
 namespace obs2met {
 
 // Degrees in a radian, as the solar geometry rounds it (its CONST).
 inline constexpr float kDegreesPerRadian = 57.29578f;
+// The same in double precision, and its inverse, for the geometry outside the solar
+// formulas (the report's charts, distances between stations).
+inline constexpr double kDegreesPerRadianDouble = 180.0 / std::numbers::pi;
+inline constexpr double kRadiansPerDegreeDouble = std::numbers::pi / 180.0;
 
 struct SunPosition {
     float SOLARANGLE = 0.0f;  // solar elevation, degrees

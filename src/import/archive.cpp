@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/characters.hpp"
 #include "import/hours.hpp"
 #include "import/isd.hpp"
 #include "import/text.hpp"
@@ -123,8 +124,7 @@ std::string_view unquote(std::string_view field, std::string& storage) {
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-               return lower(x) == lower(y);
+               return to_lower(x) == to_lower(y);
            });
 }
 

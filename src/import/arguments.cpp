@@ -185,9 +185,7 @@ bool is_station_name(std::string_view name) {
 
 std::string upper_case(std::string_view name) {
     std::string upper(name);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : upper) c = to_upper(c);
     return upper;
 }
 

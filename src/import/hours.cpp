@@ -8,8 +8,6 @@ namespace obs2met::import {
 
 namespace {
 
-constexpr std::int64_t kMinutesPerDay = std::int64_t{kMinutesPerHour} * kHoursPerDay;
-
 // Division rounded toward minus infinity (times before 1970 are negative).
 constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;

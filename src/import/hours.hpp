@@ -18,9 +18,6 @@
 
 namespace obs2met::import {
 
-inline constexpr int kMinutesPerHour = 60;
-inline constexpr int kHoursPerDay = 24;
-
 // Minutes since 1970-01-01 00:00 of a date and time (UTC); nothing when the date is not one
 // of the calendar, the hour is not 0..23 or the minute not 0..59.
 std::optional<std::int64_t> minutes_since_epoch(int year, int month, int day, int hour, int minute);

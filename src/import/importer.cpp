@@ -28,7 +28,6 @@ constexpr std::size_t kStationsKept = 100000;
 // Station names a message lists before "and N more".
 constexpr std::size_t kStationNamesListed = 10;
 constexpr std::int64_t kSecondsPerMinute = 60;
-constexpr std::int64_t kMinutesPerDay = std::int64_t{kMinutesPerHour} * kHoursPerDay;
 
 void append_count(std::string& text, std::int64_t count) {
     std::array<char, 24> digits{};

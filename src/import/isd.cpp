@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "common/characters.hpp"
+#include "common/messages.hpp"
 #include "common/observation_format.hpp"
 #include "import/hours.hpp"
 #include "import/text.hpp"
@@ -203,10 +205,6 @@ constexpr GroupLengths kGroupLengths = [] {
     }
     return lengths;
 }();
-
-constexpr bool is_upper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
 
 // ---- Report types ----
 
@@ -547,16 +545,8 @@ std::string_view without_trailing_blanks(std::string_view text) {
     return text;
 }
 
-bool is_letter_or_digit(char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool all_letters_or_digits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), is_letter_or_digit);
-}
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The additional data from its first identifier on: the sky groups into `elements`; false,
@@ -656,7 +646,7 @@ Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCoun
 
 bool set_isd_station(std::string_view usaf, std::string_view wban, IsdRecord& record) {
     if (usaf.size() != 6 || !all_letters_or_digits(usaf) || !is_digits(wban, 5)) return false;
-    for (std::size_t i = 0; i < 6; ++i) record.station[i] = upper(usaf[i]);
+    for (std::size_t i = 0; i < 6; ++i) record.station[i] = to_upper(usaf[i]);
     record.station[6] = '-';
     for (std::size_t i = 0; i < 5; ++i) record.station[7 + i] = wban[i];
     return true;
@@ -670,7 +660,7 @@ void set_isd_call_letters(std::string_view call, IsdRecord& record) {
     }
     std::size_t length = 0;
     for (; length < call.size() && length < kIsdCallLength; ++length)
-        record.call[length] = upper(call[length]);
+        record.call[length] = to_upper(call[length]);
     record.call_length = static_cast<std::uint8_t>(length);
 }
 
@@ -678,8 +668,7 @@ void set_isd_report_type(std::string_view type, IsdRecord& record) {
     type = trim_blanks(type);
     std::size_t length = 0;
     for (; length < type.size() && length < kIsdTypeLength; ++length) {
-        const char c = type[length];
-        record.type[length] = c >= ' ' && c <= '~' ? c : '?';
+        record.type[length] = printable_byte(type[length]);
     }
     record.type_length = static_cast<std::uint8_t>(length);
     record.report_class = isd_class(type);
@@ -800,7 +789,7 @@ std::string isd_station_option(std::string_view text) {
     } else if (text.size() >= 3 && text.size() <= kIsdCallLength && all_letters_or_digits(text)) {
         id = text;
     }
-    std::transform(id.begin(), id.end(), id.begin(), upper);
+    std::transform(id.begin(), id.end(), id.begin(), to_upper);
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/characters.hpp"
 #include "import/text.hpp"
 
 namespace obs2met::import {
@@ -35,9 +36,8 @@ bool is_one_of(std::string_view group, const std::array<std::string_view, N>& wo
 }
 
 bool is_station(std::string_view group) {
-    return group.size() == 4 && std::all_of(group.begin(), group.end(), [](char c) {
-               return is_digit(c) || (c >= 'A' && c <= 'Z');
-           });
+    return group.size() == 4 && std::all_of(group.begin(), group.end(),
+                                            [](char c) { return is_digit(c) || is_upper(c); });
 }
 
 // A trend word, or a colour state, which the forecast follows likewise.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/characters.hpp"
 #include "import/archive.hpp"
 #include "import/text.hpp"
 
@@ -54,7 +55,7 @@ std::optional<int> year(std::string_view text) {
 bool is_station_id(std::string_view id) {
     if (id.size() != kId.last) return false;
     for (const char c : id) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        if (!(is_upper(c) || is_digit(c))) return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "common/characters.hpp"
 #include "common/great_circle.hpp"
 #include "import/archive.hpp"
 #include "import/text.hpp"
@@ -84,8 +85,7 @@ std::string years_text(const YearRange& years) {
 }
 
 bool all_letters_or_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return is_digit(c) || (c >= 'A' && c <= 'Z'); });
+    return std::all_of(text.begin(), text.end(), [](char c) { return is_digit(c) || is_upper(c); });
 }
 
 // The position of a row, or none when it is not known; false with `reason` when a
@@ -221,13 +221,9 @@ bool holds_years(const HistoryStation& station, const std::optional<YearRange>& 
            days_from_civil(station.end) >= days_from_civil({years->last, 12, 31});
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
     const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                                   [](char a, char b) { return upper(a) == upper(b); });
+                                   [](char a, char b) { return to_upper(a) == to_upper(b); });
     return found != text.end() || part.empty();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "common/characters.hpp"
+
 namespace obs2met::import {
 
 namespace {
@@ -64,8 +66,7 @@ bool is_zone_name(std::string_view name) {
         const std::string_view part = name.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (const char c : part) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
+            const bool ok = is_letter_or_digit(c) || c == '_' || c == '+' || c == '-';
             if (!ok) return false;
         }
         start = end + 1;
@@ -88,7 +89,7 @@ bool posix_offset(std::string_view& text, std::int64_t& west) {
             text.remove_prefix(1);
         }
         std::size_t digits = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        while (digits < text.size() && is_digit(text[digits])) ++digits;
         if (digits == 0 || digits > 3) return false;
         for (std::size_t i = 0; i < digits; ++i) parts[part] = parts[part] * 10 + (text[i] - '0');
         text.remove_prefix(digits);
@@ -106,9 +107,7 @@ bool posix_name(std::string_view& text) {
         return true;
     }
     std::size_t letters = 0;
-    while (letters < text.size() && ((text[letters] >= 'A' && text[letters] <= 'Z') ||
-                                     (text[letters] >= 'a' && text[letters] <= 'z')))
-        ++letters;
+    while (letters < text.size() && is_letter(text[letters])) ++letters;
     if (letters < 3) return false;
     text.remove_prefix(letters);
     return true;

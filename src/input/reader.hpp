@@ -10,6 +10,22 @@
 // direction problem lines print, a VRB draws) and then reported ("Record outside the
 // calendar at line ") and skipped. A temperature below absolute zero is missing. Lines
 // end in LF or CRLF; a last line without a line end is read; a line may be of any length.
+//
+// Each line is read by the first of three paths that takes it, and every path gives the
+// same record and the same console for the same line: that is the reader's invariant.
+//   1. The common record line (the layout obs2met-import writes, observation_format.hpp),
+//      read at its fixed columns straight from the block when its line end (LF or CR LF)
+//      follows them and the columns read as such a line.
+//   2. A line of plain fields separated by blanks, read straight from the block before its
+//      line end is looked for.
+//   3. The general pass: the line end found first, then any line read (quotes, commas,
+//      tabs, the number syntax, unreadable lines); a line longer than the block is read in
+//      pieces of it, a CR at a block's end held until the next character shows whether it
+//      ends the line.
+// Paths 1 and 2 decline whatever they would not read exactly as the general pass does. The
+// tests Reader.CommonLinesWithEveryLineEnd and Reader.SameLinesWhateverPiecesTheStreamHandsOut
+// and the fuzz target fuzz_observations (every line whole, in pieces, at the columns and
+// from the block, against the general pass) keep the invariant.
 #pragma once
 
 #include <array>

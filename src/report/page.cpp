@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/characters.hpp"
 #include "common/missing.hpp"
 #include "common/names.hpp"
 #include "report/gaps.hpp"
@@ -356,7 +357,7 @@ std::string_view year_source_text(YearSource source) {
 // broken at a hyphen).
 std::string dates_html(const std::vector<Date>& dates) {
     const std::string text = date_ranges_text(dates);
-    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    const auto digit = [&](std::size_t at) { return is_digit(text[at]); };
     std::string html;
     for (std::size_t at = 0; at < text.size();) {
         const bool date =

@@ -2,24 +2,20 @@
 
 #include <cmath>
 
+#include "common/characters.hpp"
 #include "common/names.hpp"
+#include "common/sun.hpp"
 #include "report/page.hpp"
 #include "report/text.hpp"
 
 namespace obs2met::report::page {
-
-namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
-}  // namespace
 
 std::string number(double value) {
     return fixed_text(value, 2);
 }
 
 Point polar(double cx, double cy, double radius, double bearing) {
-    const double angle = bearing / kDegreesPerRadian;
+    const double angle = bearing / kDegreesPerRadianDouble;
     return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
 }
 
@@ -53,8 +49,8 @@ std::string anchor(const YearSection& section) {
     std::string id;
     for (const char c : section.file) {
         if (c == '.') break;
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        id += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : kept ? c : '-';
+        const bool kept = is_lower(c) || is_digit(c) || c == '_' || c == '-';
+        id += is_upper(c) ? to_lower(c) : kept ? c : '-';
     }
     return id;
 }

@@ -152,14 +152,6 @@ void write_year_screening(std::ostream& html, const Report& report, const YearSe
                           : "Screening, flags starting in " + std::to_string(year) + ": " + text +
                                 " (<a href=\"" + all_flags + "\">all flags</a>).")
          << "</p>\n";
-    if (text.empty()) return;
-    html << "<details>\n<summary>The flags starting in " << year << "</summary>\n<ol>\n";
-    for (const Flag& flag : screening.flags) {
-        if (flag.first.year == year)
-            html << "<li><code>" << kCheckNames[static_cast<std::size_t>(flag.check)] << "</code> "
-                 << stretch_text(flag) << "</li>\n";
-    }
-    html << "</ol>\n</details>\n";
 }
 
 }  // namespace obs2met::report

@@ -11,8 +11,8 @@ namespace obs2met::report {
 
 void write_screening_section(std::ostream& html, const Report& report);
 
-// The year's flags by check and their list, or the one line that the year has none;
-// nothing when the observations were not screened.
+// The year's flags by check in one line (the list of every flag is the section's), or the
+// one line that the year has none; nothing when the observations were not screened.
 void write_year_screening(std::ostream& html, const Report& report, const YearSection& section);
 
 }  // namespace obs2met::report

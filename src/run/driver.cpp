@@ -350,7 +350,10 @@ std::string station_note(const Settings& settings, const SoundingArchive& archiv
     const double km =
         great_circle_km(settings.site.xlat, -static_cast<double>(settings.site.xlon), lat, lon);
     const int hour = archive.morning_hour;
-    const int local = ((hour * 60 + settings.site.utc_offset_minutes) % 1440 + 1440) % 1440;
+    const int local =
+        ((hour * kMinutesPerHour + settings.site.utc_offset_minutes) % kMinutesPerDay +
+         kMinutesPerDay) %
+        kMinutesPerDay;
     char text[160];
     std::snprintf(text, sizeof text,
                   ": sounding station %s at %.4f%c %.4f%c, %.1f km from the site; morning "
@@ -459,7 +462,7 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
 }  // namespace
 
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
-                          std::string& failure) {
+                          std::string& reason) {
     // On the heap with its input buffer, so that memory that runs out is an allocation that
     // fails, never a stack that cannot grow.
     const auto run_state = std::make_unique<RunState>(settings, console, notes);
@@ -473,7 +476,7 @@ std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNo
         if (end && !close_and_commit(state)) end.reset();
     }
     if (!end) {
-        failure = state.failure;
+        reason = state.failure;
         return std::nullopt;
     }
     if (!state.check_year_reached) {

@@ -26,11 +26,11 @@ enum class RunEnd {
 using RunNotes = std::vector<std::string>;
 
 // Runs the whole conversion in the settings' directory. Gives how the run ended, or
-// nothing with `failure` set to the line that says why it stopped (a file that could not
+// nothing with `reason` set to the line that says why it stopped (a file that could not
 // be opened, read, written or closed, named with the system's reason); a failed run
 // commits nothing.
 std::optional<RunEnd> run(const Settings& settings, std::ostream& console, RunNotes& notes,
-                          std::string& failure);
+                          std::string& reason);
 
 // The default settings, working in `directory`.
 inline Settings in_directory(const std::filesystem::path& directory) {

@@ -12,7 +12,6 @@ namespace obs2met {
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
 // A local day D runs from D-1 18:00 to D 18:00: six hours before midnight.
 constexpr int kDayStartsBeforeMidnight = 6 * 60;
 constexpr int kMissingHour = 99;
@@ -88,10 +87,6 @@ bool fail_at(FileState& state, std::string_view why) {
     state.failure = std::string(state.name) + ':' + std::to_string(state.line_number) + ": ";
     state.failure.append(why);
     return false;
-}
-
-bool is_letter_or_digit(char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The numbers of a header; false naming the field that is not one.
@@ -181,10 +176,16 @@ void keep_sounding(FileState& state, SoundingArchive& archive) {
     morning.date_hour =
         ((static_cast<long long>(date.year) * 100 + date.month) * 100 + date.day) * 100 +
         state.header.hour;
-    morning.first = static_cast<std::uint32_t>(archive.levels.size());
+    std::vector<std::vector<SoundingLevel>>& blocks = archive.levels;
+    if (blocks.empty() || blocks.back().size() + count > blocks.back().capacity()) {
+        blocks.emplace_back().reserve(std::max(kLevelBlock, count));
+    }
+    std::vector<SoundingLevel>& block = blocks.back();
+    morning.block = static_cast<std::uint32_t>(blocks.size() - 1);
+    morning.first = static_cast<std::uint32_t>(block.size());
     morning.count = static_cast<std::uint32_t>(count);
-    archive.levels.insert(archive.levels.end(), state.levels.begin(),
-                          state.levels.begin() + static_cast<std::ptrdiff_t>(count));
+    block.insert(block.end(), state.levels.begin(),
+                 state.levels.begin() + static_cast<std::ptrdiff_t>(count));
     archive.mornings.push_back(morning);
 }
 
@@ -242,7 +243,6 @@ void order_mornings(SoundingArchive& archive) {
                                   });
     mornings.erase(last, mornings.end());
     mornings.shrink_to_fit();
-    archive.levels.shrink_to_fit();
 }
 
 std::string two_digits(int value) {

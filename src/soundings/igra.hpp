@@ -23,22 +23,29 @@ namespace obs2met {
 struct MorningSounding {
     long long local_day = 0;  // the local standard day it serves, days from 1970-01-01
     long long date_hour = 0;  // its nominal UTC time as YYYYMMDDHH
-    std::uint32_t first = 0;  // its surface among the archive's levels
+    std::uint32_t block = 0;  // the block of the archive's levels that holds it
+    std::uint32_t first = 0;  // its surface in that block
     std::uint32_t count = 0;  // its levels, the surface included
 };
+
+// The profiles are kept in blocks of this many levels, each reserved once (a profile
+// longer than a block gets a block of its own): the kept levels take their own size and
+// less than a block more, never the spare half of a doubled array or its copy.
+inline constexpr std::size_t kLevelBlock = std::size_t{1} << 16;
 
 struct SoundingArchive {
     std::string station;   // the id every header carries
     int latitude = 0;      // of the first header, ten-thousandths of a degree north
     int longitude = 0;     // ten-thousandths of a degree east
     int morning_hour = 0;  // the UTC hour of the soundings kept
-    std::vector<MorningSounding> mornings;  // by local day, at most one a day
-    std::vector<SoundingLevel> levels;      // the profiles, one after the other
+    std::vector<MorningSounding> mornings;           // by local day, at most one a day
+    std::vector<std::vector<SoundingLevel>> levels;  // the profiles in blocks, each whole
 
     // The morning sounding of a local day (days from 1970-01-01); null when there is none.
     const MorningSounding* morning_of(long long local_day) const;
     std::span<const SoundingLevel> profile(const MorningSounding& morning) const {
-        return std::span<const SoundingLevel>(levels).subspan(morning.first, morning.count);
+        return std::span<const SoundingLevel>(levels[morning.block])
+            .subspan(morning.first, morning.count);
     }
 };
 

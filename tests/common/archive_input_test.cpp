@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ TEST(ArchiveInput, TheSameBytesWhateverTheRequests) {
               gzip_members({text.substr(0, 1), text.substr(1, 100000), text.substr(100001)}));
     dir.write("empty.txt", "");
     dir.write("one-byte.txt", "\x1f");  // the first byte of a gzip file, and no second
-    for (const std::size_t piece : {0, 1, 7, 4095, 4096, 65536, 65537, 400000}) {
+    for (const std::size_t piece :
+         std::initializer_list<std::size_t>{0, 1, 7, 4095, 4096, 65536, 65537, 400000}) {
         for (const char* name : {"plain.txt", "one.gz", "three.gz"}) {
             const Read read = read_all((dir / name).string(), piece, random);
             EXPECT_TRUE(read.closed) << name << " in pieces of " << piece;
@@ -93,7 +95,7 @@ TEST(ArchiveInput, ACutGzipArchiveIsAnError) {
     const TempDir dir;
     const std::string whole = gzip_members({std::string(100000, 'x') + "\n"});
     dir.write("cut.gz", whole.substr(0, whole.size() - 30));
-    for (const std::size_t piece : {0, 65536}) {
+    for (const std::size_t piece : std::initializer_list<std::size_t>{0, 65536}) {
         std::mt19937 random(1);
         ArchiveInput input;
         ASSERT_TRUE(input.open((dir / "cut.gz").string()));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ TEST(BlockLines, LineEndsAndLongLines) {
                                            "<long>", std::string(15, 'v'),
                                            "last"};
     for (const Take take : {Take::held, Take::room}) {
-        for (const std::size_t piece : {1, 3, 16, 17, 1000}) {
+        for (const std::size_t piece : std::initializer_list<std::size_t>{1, 3, 16, 17, 1000}) {
             SCOPED_TRACE(piece);
             Pieces in(text, piece);
             EXPECT_EQ(lines_of(in, 32, take, 15), want);
@@ -113,7 +114,7 @@ TEST(BlockLines, LoneCarriageReturnsEndLinesWhereAsked) {
     };
     for (const auto& c : cases) {
         for (const Take take : {Take::held, Take::room}) {
-            for (const std::size_t piece : {1, 3, 16, 17, 1000}) {
+            for (const std::size_t piece : std::initializer_list<std::size_t>{1, 3, 16, 17, 1000}) {
                 SCOPED_TRACE(c.text.substr(0, 12) + " " + std::to_string(piece));
                 Pieces in(c.text, piece);
                 EXPECT_EQ(lines_of(in, 32, take, 15, LineEnds::lf_or_lone_cr), c.lines);

@@ -53,9 +53,12 @@ std::string record_at(std::int64_t utc, const char* type, std::mt19937& random) 
     constexpr std::array<int, 5> kCover{0, 1, 2, 3, 4};  // GD: clear, FEW, SCT, BKN, OVC
     const int sky = static_cast<int>(random() % 6);
     if (sky < 5) {
-        n += std::snprintf(line + n, sizeof line - n, "ADDGD1%d991+%05d19", kCover[sky],
+        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                           "ADDGD1%d991+%05d19", kCover[static_cast<std::size_t>(sky)],
                            sky == 0 ? 99999 : 300 + 30 * static_cast<int>(random() % 100));
-        if (sky > 1) n += std::snprintf(line + n, sizeof line - n, "GD2%d991+%05d19", 4, 4000);
+        if (sky > 1)
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                               "GD2%d991+%05d19", 4, 4000);
     }
     line[n++] = '\n';
     return {line, static_cast<std::size_t>(n)};

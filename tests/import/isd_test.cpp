@@ -557,12 +557,12 @@ TEST(IsdStation, OptionForms) {
 TEST(IsdCsv, Positions) {
     IsdCsvReader reader;
     ASSERT_TRUE(reader.read_header("STATION,DATE,REPORT_TYPE,WND,TMP,LATITUDE,LONGITUDE"));
-    struct Case {
+    struct PositionCase {
         const char* latitude;
         const char* longitude;
         std::string position;  // thousandths "north,east", or "none"
     };
-    const Case cases[] = {
+    const PositionCase cases[] = {
         {"25.78805", "-80.31694", "25788,-80317"},
         {"-12.5", "179.5", "-12500,179500"},
         {"-12.5", "-179.5", "-12500,-179500"},
@@ -578,7 +578,7 @@ TEST(IsdCsv, Positions) {
         {"0", "12.5E", "none"},
         {"", "12.5", "none"},
     };
-    for (const Case& c : cases) {
+    for (const PositionCase& c : cases) {
         IsdRecord record;
         std::string reason;
         const std::string row = std::string(

@@ -60,7 +60,7 @@ std::string report_at(std::int64_t utc, std::mt19937& random, const std::string&
     const UtcTime t = utc_of(utc);
     std::string report = kind.empty() ? "" : kind + " ";
     report += "KBFL " + two(t.date.day) + two(t.hour) + two(t.minute) + "Z AUTO ";
-    const unsigned wind = random() % 20;
+    const auto wind = static_cast<unsigned>(random() % 20);
     if (wind < 3) {
         report += "00000KT ";
     } else if (wind == 3) {

@@ -395,7 +395,7 @@ TEST(Reader, VariableWindsDrawInFileOrder) {
     const ReadResult result = read_file(file);
     ASSERT_EQ(result.records.size(), 5u);
     const int expected[] = {294, 49, 327, 301, 46};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(result.records[i].wd_tmp, expected[i]) << i;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(result.records[i].wd_tmp, expected[i]) << i;
     EXPECT_EQ(result.console, "");
 }
 

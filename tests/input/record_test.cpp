@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -318,8 +319,9 @@ TEST(CommonRecord, TakesEveryLineOfTheWritersLayout) {
         for (const std::string& temperature : temperatures) {
             if (temperature.size() == 6 && sky.size() == 2 + kSkyWidth) continue;
             for (std::size_t i = 0; i < speeds.size(); ++i) {
-                const std::string& date = dates[(lines / 7) % dates.size()];
-                const std::string& direction = directions[(lines / 3) % directions.size()];
+                const std::string& date = dates[static_cast<std::size_t>(lines / 7) % dates.size()];
+                const std::string& direction =
+                    directions[static_cast<std::size_t>(lines / 3) % directions.size()];
                 char line[64];
                 std::snprintf(line, sizeof line, "%s %-22s%6s%6s  %s", date.c_str(), sky.c_str(),
                               temperature.c_str(), speeds[i].c_str(), direction.c_str());
@@ -349,7 +351,7 @@ TEST(Record, ShortNumbersReadAsTheFullScan) {
     };
     for (const std::string& number : numbers) {
         // The number in each number field, plain values in the others.
-        for (const std::size_t at : {0, 1, 2, 3, 5, 6}) {
+        for (const std::size_t at : std::initializer_list<std::size_t>{0, 1, 2, 3, 5, 6}) {
             std::string fields[] = {"1999", "7", "4", "14", "CLR", "31.1", "3.6", "270"};
             fields[at] = number;
             std::string line;

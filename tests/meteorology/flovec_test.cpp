@@ -67,7 +67,9 @@ TEST(IrandTable, LaterDaysFollowTheDocumentedGenerator) {
         for (int hour = 1; hour <= kIrandHours; ++hour) {
             x = 48271 * x % kModulus;
             const int digit = static_cast<int>(10 * x / kModulus);
-            ASSERT_EQ(IRAND[day - 1][hour - 1], digit) << "day " << day << " hour " << hour;
+            ASSERT_EQ(IRAND[static_cast<std::size_t>(day - 1)][static_cast<std::size_t>(hour - 1)],
+                      digit)
+                << "day " << day << " hour " << hour;
             ++counts[digit];
         }
     }
@@ -97,7 +99,8 @@ TEST(IrandTable, SourceRowsHaveTheirFixedForm) {
             char comma = 0;
             digits >> digit;
             if (hour < kIrandHours) digits >> comma;
-            ASSERT_EQ(digit, IRAND[expected_day - 1][hour - 1])
+            ASSERT_EQ(digit, IRAND[static_cast<std::size_t>(expected_day - 1)]
+                                  [static_cast<std::size_t>(hour - 1)])
                 << "day " << expected_day << " hour " << hour;
         }
         ++expected_day;

@@ -162,13 +162,16 @@ void expect_figures(const std::vector<std::string>& row, std::size_t at, const g
                     bool diurnal, const std::string& where) {
     expect_figure(row[at], f.written > 0, 100.0 * f.calm / std::max(f.written, 1), 0.05,
                   where + " calm");
-    expect_figure(row[at + 1], f.speeds > 0, f.speed_sum / 1e4 / std::max(f.speeds, 1), 0.005,
+    expect_figure(row[at + 1], f.speeds > 0,
+                  static_cast<double>(f.speed_sum) / 1e4 / std::max(f.speeds, 1), 0.005,
                   where + " speed mean");
     const std::size_t t = at + (diurnal ? 2 : 3);
-    const double mean = f.kelvin_sum / 10.0 / std::max(f.temperatures, 1) - 273.0;
+    const double mean =
+        static_cast<double>(f.kelvin_sum) / 10.0 / std::max(f.temperatures, 1) - 273.0;
     expect_figure(row[t], f.temperatures > 0, mean, 0.05, where + " temperature mean");
     if (diurnal) return;
-    expect_figure(row[at + 2], f.speeds > 0, f.speed_max / 1e4, 0.005, where + " speed max");
+    expect_figure(row[at + 2], f.speeds > 0, static_cast<double>(f.speed_max) / 1e4, 0.005,
+                  where + " speed max");
     expect_figure(row[t + 1], f.temperatures > 0, f.kelvin_min / 10.0 - 273.0, 0.05,
                   where + " temperature min");
     expect_figure(row[t + 2], f.temperatures > 0, f.kelvin_max / 10.0 - 273.0, 0.05,
@@ -223,10 +226,10 @@ TEST(Golden, TheJointFrequencyAgreesWithASecondCount) {
             const int speed = golden::speed_class_of(h);
             const std::string where = sector < 0  ? "missing"
                                       : speed < 0 ? "calm"
-                                                  : kSectors[sector];
+                                                  : kSectors[static_cast<std::size_t>(sector)];
             const std::string speed_name = sector < 0  ? "missing"
                                            : speed < 0 ? "calm"
-                                                       : kSpeeds[speed];
+                                                       : kSpeeds[static_cast<std::size_t>(speed)];
             for (const std::string& file : {name, std::string("all")}) {
                 ++counted[{file, golden::class_name(h.stability), where, speed_name}];
                 ++written[file];

@@ -106,10 +106,10 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
         fills.insert({fill.month, fill.day, fill.hour, fill.quantity});
         const int m = fill.month, d = fill.day, h = fill.hour;
         const auto& layout = log_format::kQuantities[static_cast<std::size_t>(fill.quantity)];
-        const double value = fill.quantity == 0   ? filled->ws(m, d, h)
-                             : fill.quantity == 1 ? filled->cover(m, d, h)
-                             : fill.quantity == 2 ? filled->height(m, d, h)
-                                                  : filled->wd(m, d, h);
+        const double value = fill.quantity == 0   ? double{filled->ws(m, d, h)}
+                             : fill.quantity == 1 ? double{filled->cover(m, d, h)}
+                             : fill.quantity == 2 ? static_cast<double>(filled->height(m, d, h))
+                                                  : static_cast<double>(filled->wd(m, d, h));
         EXPECT_EQ(fill.value, scaled(value, layout.decimals))
             << layout.name << " " << m << "/" << d << " " << h;
     }

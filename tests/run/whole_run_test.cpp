@@ -111,8 +111,8 @@ TEST(WholeRun, ThreeYearsByHand) {
     std::vector<std::string> rez99;
     for (int h = 1; h <= 24; ++h) {
         const double kelvin = h == 6 ? 273.0 : h == 12 ? 269.5 : 285.5;
-        rez99.push_back(
-            met(99, 1, 1, h, vectors99[h - 1], h == 1 ? 0.0 : 3.5, kelvin, h == 1 ? -9 : 4));
+        rez99.push_back(met(99, 1, 1, h, vectors99[static_cast<std::size_t>(h - 1)],
+                            h == 1 ? 0.0 : 3.5, kelvin, h == 1 ? -9 : 4));
     }
     EXPECT_EQ(dir.read("REZ99.dat"), joined(rez99));
 
@@ -126,8 +126,8 @@ TEST(WholeRun, ThreeYearsByHand) {
                                         269, 267, 270, 274, 268, 271, 272, 119, 274, 275, 267, 268};
     std::vector<std::string> rez00;
     for (int h = 1; h <= 24; ++h) {
-        rez00.push_back(
-            met(0, 1, 2, h, vectors00[h - 1], h == 5 ? 0.0 : 3.5, h == 8 ? 298.0 : 285.5, 4));
+        rez00.push_back(met(0, 1, 2, h, vectors00[static_cast<std::size_t>(h - 1)],
+                            h == 5 ? 0.0 : 3.5, h == 8 ? 298.0 : 285.5, 4));
     }
     EXPECT_EQ(dir.read("REZ00.dat"), joined(rez00));
 

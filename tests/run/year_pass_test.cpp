@@ -51,7 +51,7 @@ void expect_missing_days(const std::vector<std::string>& got, std::size_t from, 
                                    31};
     std::size_t i = from;
     for (int m = 1; m <= 12; ++m) {
-        for (int d = 1; d <= days[m - 1]; ++d) {
+        for (int d = 1; d <= days[static_cast<std::size_t>(m - 1)]; ++d) {
             bool complete = false;
             for (const auto& [wm, wday] : written) complete = complete || (wm == m && wday == d);
             if (complete) continue;
@@ -268,7 +268,7 @@ TEST(YearPass, FiveCleanYears) {
             31, year == 2000 ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         std::size_t i = 0;
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= days[m - 1]; ++d) {
+            for (int d = 1; d <= days[static_cast<std::size_t>(m - 1)]; ++d) {
                 for (int h = 1; h <= 24; ++h, ++i) {
                     const auto r = testing::read_met_record(lines[i]);
                     ASSERT_TRUE(r) << lines[i];
