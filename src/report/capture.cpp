@@ -31,8 +31,7 @@ CaptureCalendar capture_calendar(int year, const YearStats& stats, const LogYear
     for (const WrittenHour& hour : stats.written) {
         unsigned char& at = cell(hour.month, hour.day, hour.hour);
         at |= kWrittenBit;
-        if (hour.temperature == kStandInTenths || hour.temperature > kMissingAboveCelsius)
-            at |= kNoTemperatureBit;
+        if (hour.stand_in || hour.temperature > kMissingAboveCelsius) at |= kNoTemperatureBit;
     }
     if (log != nullptr) {
         for (const Fill& fill : log->fills) {

@@ -438,6 +438,13 @@ void read_observations_of(const ReportOptions& options, Report& report) {
             if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
             hour.stand_in = false;
             ++section.measured_at_stand_in;
+            // A measured temperature: the quarter's capture counts it present.
+            if (section.capture) {
+                const int day = day_of_year({*section.stats.year, hour.month, hour.day});
+                section.capture->cells[static_cast<std::size_t>(day - 1)]
+                                      [static_cast<std::size_t>(hour.hour - 1)] &=
+                    static_cast<unsigned char>(~kNoTemperatureBit);
+            }
         }
     }
 }

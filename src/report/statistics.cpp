@@ -100,7 +100,7 @@ DiurnalSpread diurnal_spread(const YearStats& stats) {
         const auto at = static_cast<std::size_t>(hour.hour - 1);
         if (hour.speed <= kMissingAboveSpeed)
             speeds[at].push_back(static_cast<double>(hour.speed) / kSpeedScale);
-        if (hour.temperature != kStandInTenths && hour.temperature <= kMissingAboveCelsius)
+        if (!hour.stand_in && hour.temperature <= kMissingAboveCelsius)
             temperatures[at].push_back(static_cast<double>(hour.temperature) / kTenthsScale);
     }
     return {spread_of(speeds), spread_of(temperatures)};

@@ -121,6 +121,50 @@ TEST(Browser, TheWholeProductOnTheSample) {
     RecordProperty("sample_page_bytes", static_cast<int>(page.page_bytes));
 }
 
+TEST(Browser, TheMixingHeightsOfARunWithSoundings) {
+    // The sample with two soundings of January 1999 (made up, at 12 UTC: 04:00 at UTC-8):
+    // every hour of 1999 written has its heights, so the year's charts have a point at each
+    // hour of the day and in each month, rural and urban.
+    TempDir dir;
+    std::filesystem::copy_file(
+        std::filesystem::path(OBS2MET_SOURCE_DIR) / "data" / "Dovudivadav_QUIL_9903.out",
+        dir / "Dovudivadav_QUIL_9903.out");
+    const auto level = [](const char* line) { return std::string(line) + "\n"; };
+    dir.write("soundings.txt",
+              level("#XXM00000001 1999 01 02 12 9999    3 made-up            354000 -1191000") +
+                  level("21 -9999  99800 -9999    62 -9999 -9999 -9999 -9999") +
+                  level("10 -9999  85000 -9999    -4 -9999 -9999 -9999 -9999") +
+                  level("10 -9999  70000 -9999  -101 -9999 -9999 -9999 -9999"));
+    const auto run = obs2met::testing::run_program(dir.path(), "--soundings soundings.txt");
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    testing::PageInBrowser page;
+    check_page_in_browser(dir.path(), "", "soundings", page);
+    if (page.dom.empty()) return;  // skipped or failed
+    const std::string y1999 =
+        element(page.dom, "<section class=\"year\" id=\"rez99\"", "</section>");
+    const std::string by_hour =
+        element(y1999, "<svg class=\"mixing\" id=\"mixing-diurnal-rez99\"", "</svg>");
+    EXPECT_EQ(count(by_hour, "<circle"), 24u);
+    EXPECT_EQ(count(by_hour, "<rect x="), 24u);
+    EXPECT_EQ(count(by_hour, "<polygon class=\"rural-band\""), 1u);
+    EXPECT_EQ(count(by_hour, "<polyline class=\"urban-line\""), 1u);
+    const std::string by_month =
+        element(y1999, "<svg class=\"mixing\" id=\"mixing-monthly-rez99\"", "</svg>");
+    EXPECT_EQ(count(by_month, "<circle"), 12u);
+    // One day of its own (2 January), the 1st, 3rd and 4th filled from it, the rest
+    // constant.
+    EXPECT_NE(y1999.find("<tr><td class=\"l\">January</td><td>1</td><td>3</td><td>27</td></tr>"),
+              std::string::npos);
+    const std::string source = obs2met::testing::slurp(dir / "obs2met-report.html");
+    const std::string charts =
+        element(source, "<svg class=\"mixing\" id=\"mixing-diurnal-rez99\"", "</svg>") +
+        element(source, "<svg class=\"mixing\" id=\"mixing-monthly-rez99\"", "</svg>");
+    const TempDir work;
+    testing::expect_drawing(
+        testing::find_chromium(), work.path(), charts, 1050, 290,
+        std::filesystem::path(OBS2MET_REPORT_ARTEFACTS) / "soundings-mixing.png");
+}
+
 // The pages of a printed PDF: counted by its page objects (chromium writes them plain).
 std::size_t pdf_pages(const std::string& pdf) {
     std::size_t pages = 0;

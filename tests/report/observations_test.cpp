@@ -118,6 +118,10 @@ TEST(Observations, AMeasured25CIsNoStandIn) {
     // January: days 0, 10, 20 and 30 of the year miss an hour.
     EXPECT_TRUE(has(monthly, "y2014.dat,2014,1,744,744,100.0,0.0,3.75,4.50,25.0,25.0,25.0,4\n"))
         << monthly;
+    // The capture of the temperature counts the measured hours: in January to March, days 0
+    // to 89 of the year, 9 days miss hour 12 (2151 of 2160 hours, 99.6 %).
+    EXPECT_TRUE(has(slurp(dir.path() / "obs2met-capture.csv"),
+                    "2014,y2014.dat,Q1,TEMP,2160,2160,0,99.6,99.6,no\n"));
 
     // Without the file every hour at 25.0 C is taken for the stand-in, as the page says.
     std::filesystem::remove(dir.path() / "obs.txt");
@@ -126,6 +130,8 @@ TEST(Observations, AMeasured25CIsNoStandIn) {
     EXPECT_TRUE(has(page, "measured: the file cannot tell)</th><td class=\"l\">8760</td>"));
     EXPECT_TRUE(has(slurp(dir.path() / "obs2met-monthly.csv"),
                     "y2014.dat,2014,1,744,744,100.0,0.0,3.75,4.50,,,,744\n"));
+    EXPECT_TRUE(has(slurp(dir.path() / "obs2met-capture.csv"),
+                    "2014,y2014.dat,Q1,TEMP,2160,2160,0,0.0,0.0,yes\n"));
 }
 
 // The page without the one sentence that tells about the observation file, and without
