@@ -1038,7 +1038,10 @@ void write_year_page(std::ostream& html, const Report& report, const YearSection
     html << "</body>\n</html>\n";
 }
 
-void write_summary(std::ostream& out, const Report& report) {
+namespace {
+
+// "obs2met-report: wrote obs2met-report.html, .., and the pages of 31 years, A .. B".
+void write_files_written(std::ostream& out, const Report& report) {
     out << "obs2met-report: wrote";
     for (std::size_t i = 0; i < kReportFiles.size(); ++i)
         out << (i ? ", " : " ") << kReportFiles[i];
@@ -1051,6 +1054,12 @@ void write_summary(std::ostream& out, const Report& report) {
             << " .. " << year_page_name(pages.back());
     }
     out << "\n";
+}
+
+}  // namespace
+
+void write_summary(std::ostream& out, const Report& report) {
+    write_files_written(out, report);
     // One label per column, each over its own figures; the file column as wide as the
     // longest name, so that the figures stay under their labels.
     std::size_t file_width = std::string_view("file").size();
