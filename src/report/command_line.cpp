@@ -180,7 +180,7 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
         if (name == kObservationsOption || name == kScreeningOption ||
             name == kTemperatureLimitsOption) {
             if (read_screening_option(name, given.value, command.options, reason)) continue;
-            problem = given.spelled + " " + reason;
+            problem = given.spelled + ": " + reason;
             return std::nullopt;
         }
         if (!set_setting(command.options.given, name, given.value, false, reason)) {
