@@ -207,10 +207,10 @@ void print_summary(const RunState& state) {
     const YearTotals& totals = state.totals;
     write_console_line(state.console, {"icalm = ", totals.calm_hours});
     write_console_line(state.console, {"imiss = ", totals.days_left_out});
-    write_console_line(state.console, {"wd comp ", totals.substitutions.iwd_comp});
-    write_console_line(state.console, {"cover comp ", totals.substitutions.icover_comp});
-    write_console_line(state.console, {"height comp ", totals.substitutions.iheight_comp});
-    write_console_line(state.console, {"ws comp ", totals.substitutions.iws_comp});
+    write_console_line(state.console, {"wd comp ", totals.substitutions.wind_direction});
+    write_console_line(state.console, {"cover comp ", totals.substitutions.cover});
+    write_console_line(state.console, {"height comp ", totals.substitutions.height});
+    write_console_line(state.console, {"ws comp ", totals.substitutions.wind_speed});
 }
 
 // Closes the files (the observation file, then the check file, then the log), ends the
