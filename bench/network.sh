@@ -29,7 +29,7 @@ make_scratch
 
 mkdir "$scratch/isd"
 "$generator" --write-archives "$scratch/isd" >/dev/null
-mapfile -t years < <(ls "$scratch/isd" | sort)
+mapfile -t years < <(cd "$scratch/isd" && printf '%s\n' * | sort)
 for ((i = 0; i < station_years; i++)); do
     file=${years[$((i % ${#years[@]}))]}
     printf '%s %s %s\n' "$i" "$scratch/isd/$file" "${file##*-}"
@@ -64,13 +64,20 @@ batch() {
         {for (i = 1; i <= 3; i++) s[i] += $i} END {print w, s[1], s[2], s[3]}'
 }
 
+# The median of the column $1 of the file $2.
+column_median() {
+    local values
+    mapfile -t values < <(cut -d' ' -f"$1" "$2")
+    median "${values[@]}"
+}
+
 # The medians of the batches in the file $2, labelled $1.
 summary() {
     local wall import obs2met report
-    wall=$(median $(cut -d' ' -f1 "$2"))
-    import=$(median $(cut -d' ' -f2 "$2"))
-    obs2met=$(median $(cut -d' ' -f3 "$2"))
-    report=$(median $(cut -d' ' -f4 "$2"))
+    wall=$(column_median 1 "$2")
+    import=$(column_median 2 "$2")
+    obs2met=$(column_median 3 "$2")
+    report=$(column_median 4 "$2")
     awk -v l="$1" -v n="$station_years" -v w="$wall" -v i="$import" -v o="$obs2met" \
         -v r="$report" 'BEGIN {
         printf "%-9s %4d station-years  %6.1f per second  CPU per station-year %5.1f ms " \

@@ -1,11 +1,11 @@
 // libFuzzer target: the derivation and output passes over a year's grid decoded from the
 // input (year_grid.hpp: values, gaps, the site and the mixing heights), in memory, a year
-// a run; the year is the check year for half the inputs. Besides crashes and sanitizer
-// reports it traps when a yearly line is not 48 characters, holds an asterisk or does not
-// read back by the consumer's format (4I2,2F9.4,F6.1,I2,2F7.1), when the records are not
-// the hours of the complete days in calendar order with the year's two digits, a class
-// (1..7, 9 declined, or -9 for an hour never classified, said on the console for each) and
-// the heights given, when a check line is not 76 characters or holds an
+// a run; the year is the check year for a quarter of the inputs. Besides crashes and
+// sanitizer reports it traps when a yearly line is not 48 characters, holds an asterisk or
+// does not read back by the consumer's format (4I2,2F9.4,F6.1,I2,2F7.1), when the records
+// are not the hours of the complete days in calendar order with the year's two digits, a
+// class (1..7, 9 declined, or -9 for an hour never classified, said on the console for
+// each) and the heights given, when a check line is not 76 characters or holds an
 // asterisk, or a year that is not the check year has one, when a log line is not a
 // missing-day line of a day of the year in calendar order, or when the days written and
 // the days left out do not make the year.
@@ -135,7 +135,8 @@ struct YearlyCheck {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto grid = std::make_unique<Grid>();
     fuzzing::Bytes in(data, size);
-    const bool check_year = (in.byte() & 1) != 0;
+    // The check file, a line an hour, for a quarter of the inputs.
+    const bool check_year = (in.byte() & 3u) == 3u;
     const fuzzing::YearInput year = fuzzing::decode_year(in, *grid);
     StabilityMemory stability;
     int icalm = 0;

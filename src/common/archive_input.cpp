@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace obs2met {
 
@@ -46,6 +47,7 @@ void ArchiveInput::use_standard_input() {
 }
 
 bool ArchiveInput::close() {
+    stop_reading_ahead();
     if (stream_started_) {
         zlib_.inflate_end(&stream_);
         stream_started_ = false;
@@ -179,8 +181,86 @@ std::size_t ArchiveInput::read_into(char* out, std::size_t size) {
     return mode_ == Mode::gzip ? inflate_into(out, size) : read_plain(out, size);
 }
 
+bool ArchiveInput::reading_ahead() {
+    if (ahead_decided_) return ahead_ != nullptr;
+    ahead_decided_ = true;
+    // A named regular file tells the bytes it has left; standard input and pipes do not.
+    // Only decoding is worth a second thread: a plain file is read straight into the
+    // caller's block.
+    if (!ahead_allowed_ || !open_ || file_.in_avail() <= 0) return false;
+    if (mode_ == Mode::undecided && !decide()) return false;
+    if (mode_ != Mode::gzip) return false;
+    auto ahead = std::make_unique<Ahead>();
+    for (auto& chunk : ahead->chunks) chunk = std::make_unique<char[]>(kChunkSize);
+    ahead_ = std::move(ahead);
+    try {
+        ahead_->thread = std::thread([this] { read_ahead(); });
+    } catch (const std::system_error&) {
+        ahead_.reset();  // no second thread: the archive is read in turn with its lines
+    }
+    return ahead_ != nullptr;
+}
+
+void ArchiveInput::read_ahead() {
+    Ahead& ahead = *ahead_;
+    for (;;) {
+        std::size_t index = 0;
+        {
+            std::unique_lock<std::mutex> lock(ahead.mutex);
+            ahead.changed.wait(
+                lock, [&] { return ahead.stop || ahead.filled < ahead.released + kAheadChunks; });
+            if (ahead.stop) return;
+            index = ahead.filled % kAheadChunks;
+        }
+        // The chunk is the thread's alone until it is given.
+        const std::size_t size = read_into(ahead.chunks[index].get(), kChunkSize);
+        {
+            const std::lock_guard<std::mutex> lock(ahead.mutex);
+            if (size == 0) {
+                ahead.ended = true;
+            } else {
+                ahead.sizes[index] = size;
+                ++ahead.filled;
+            }
+        }
+        ahead.changed.notify_all();
+        if (size == 0) return;
+    }
+}
+
+bool ArchiveInput::next_chunk() {
+    Ahead& ahead = *ahead_;
+    std::unique_lock<std::mutex> lock(ahead.mutex);
+    // The chunk of the get area is used up: the thread may fill it again.
+    ahead.released = ahead.taken;
+    ahead.changed.notify_all();
+    ahead.changed.wait(lock, [&] { return ahead.filled > ahead.taken || ahead.ended; });
+    if (ahead.filled == ahead.taken) return false;
+    const std::size_t index = ahead.taken % kAheadChunks;
+    char* const chunk = ahead.chunks[index].get();
+    setg(chunk, chunk, chunk + ahead.sizes[index]);
+    ++ahead.taken;
+    return true;
+}
+
+void ArchiveInput::stop_reading_ahead() {
+    if (ahead_ == nullptr) return;
+    {
+        const std::lock_guard<std::mutex> lock(ahead_->mutex);
+        ahead_->stop = true;
+    }
+    ahead_->changed.notify_all();
+    ahead_->thread.join();
+    ahead_.reset();
+    setg(out_.data(), out_.data(), out_.data());
+}
+
 ArchiveInput::int_type ArchiveInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (reading_ahead()) {
+        if (!next_chunk()) return traits_type::eof();
+        return traits_type::to_int_type(*gptr());
+    }
     const std::size_t produced = read_into(out_.data(), out_.size());
     if (produced == 0) return traits_type::eof();
     setg(out_.data(), out_.data(), out_.data() + produced);
@@ -196,6 +276,10 @@ std::streamsize ArchiveInput::xsgetn(char* s, std::streamsize n) {
             std::memcpy(s + given, gptr(), static_cast<std::size_t>(held));
             gbump(static_cast<int>(held));
             given += held;
+            continue;
+        }
+        if (reading_ahead()) {
+            if (!next_chunk()) break;
             continue;
         }
         const std::size_t produced = read_into(s + given, static_cast<std::size_t>(wanted));

@@ -9,10 +9,14 @@
 #include <zlib.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include "common/files.hpp"
 
@@ -29,6 +33,10 @@ class ArchiveInput final : public std::streambuf {
     bool open(const std::filesystem::path& path);
     // Reads standard input (not closed).
     void use_standard_input();
+    // Lets a named gzip-compressed regular file be decoded ahead by a second thread (from
+    // its first read on): the next chunks decoded while the caller works on the one it
+    // holds, at the cost of their memory (kAheadChunks x kChunkSize).
+    void allow_reading_ahead() { ahead_allowed_ = true; }
     // Closes the archive; false when reading failed earlier or the close failed.
     bool close();
     // The reason of the first failure, empty while there was none.
@@ -42,6 +50,32 @@ class ArchiveInput final : public std::streambuf {
 
   private:
     enum class Mode { undecided, plain, gzip };
+
+    // Reading ahead, for a named gzip-compressed regular file (its reads never wait for a
+    // writer): a second thread decodes the next chunks while the caller works on the one it
+    // holds.
+    static constexpr std::size_t kAheadChunks = 3;
+    static constexpr std::size_t kChunkSize = std::size_t{1} << 18;
+    struct Ahead {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::array<std::unique_ptr<char[]>, kAheadChunks> chunks;
+        std::array<std::size_t, kAheadChunks> sizes{};
+        std::size_t filled = 0;    // chunks the thread has given
+        std::size_t taken = 0;     // chunks the caller has taken, the last one its get area
+        std::size_t released = 0;  // chunks the caller is done with
+        bool ended = false;        // the thread has given its last chunk
+        bool stop = false;         // the caller closes the archive
+    };
+    // Starts reading ahead at the first read of a named gzip-compressed regular file when
+    // it is allowed; true while it reads ahead.
+    bool reading_ahead();
+    // The thread's loop: chunks filled in turn until the archive ends or the caller stops.
+    void read_ahead();
+    // The caller's next chunk as the get area; false at the end of the archive.
+    bool next_chunk();
+    void stop_reading_ahead();
 
     // Raw bytes into raw_; false at the end of the file or on an error.
     bool read_raw();
@@ -60,6 +94,10 @@ class ArchiveInput final : public std::streambuf {
         int (*inflate_end)(z_streamp) = nullptr;
         int (*inflate_reset)(z_streamp) = nullptr;
     };
+
+    std::unique_ptr<Ahead> ahead_;  // while reading ahead
+    bool ahead_allowed_ = false;
+    bool ahead_decided_ = false;
 
     InputFile file_;
     bool open_ = false;

@@ -22,19 +22,6 @@ constexpr std::int64_t kLargestLongitude = 180000;
 // Decimals of a degree read from a position column: four, rounded to three.
 constexpr std::size_t kDecimalsRead = 4;
 
-constexpr std::array<std::string_view, kSkipReasons> kSkipLabels{
-    "too long",
-    "unreadable",
-    "with a bad time",
-    "not a report",
-    "NIL",
-    "of other stations",
-    "replaced by a report of the same time",
-    "not chosen for their hour",
-    "outside --years",
-    "of report types not used",
-};
-
 // A 12-digit time, then a blank: the start of a line of the text form.
 bool starts_text_line(std::string_view text) {
     return text.size() > kTextTimeDigits && is_digits(text.substr(0, kTextTimeDigits), 12) &&
@@ -126,10 +113,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return to_lower(x) == to_lower(y);
            });
-}
-
-std::string_view skip_label(Skip reason) {
-    return kSkipLabels[static_cast<std::size_t>(reason)];
 }
 
 // ---- LineReader ----

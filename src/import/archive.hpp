@@ -23,30 +23,13 @@
 #include <vector>
 
 #include "common/block_lines.hpp"
+#include "import/diagnostics.hpp"
 #include "import/isd_csv.hpp"
 
 namespace obs2met::import {
 
 // Longest line read, line end excluded; a longer one is skipped whole.
 inline constexpr std::size_t kLongestLine = 16384;
-
-// Why a line or a report is not used, as the summary counts them.
-enum class Skip : std::uint8_t {
-    too_long,       // a line longer than kLongestLine
-    unreadable,     // not a line of the archive's form
-    bad_time,       // a time that is not a date and time of the calendar, or out of range
-    not_a_report,   // no report, or one without station or day-time group
-    nil,            // a report whose body is NIL
-    other_station,  // a report of a station not chosen
-    same_time,      // gave way to a report of the same station and archive time
-    not_chosen,     // gave way to a better report for its hour
-    outside_years,  // a report of a local hour outside --years
-    report_type,    // an ISD record of a report type not used (summaries, ships, ...)
-};
-inline constexpr std::size_t kSkipReasons = 10;
-
-// The summary's words for a reason: "NIL", "of other stations", ...
-std::string_view skip_label(Skip reason);
 
 // Splits a CSV line into its fields as written (blanks and quotes kept); false with
 // `reason` when a quoted field is not closed or text follows its closing quote. Blanks

@@ -1,7 +1,6 @@
 #include "import/importer.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <tuple>
 
@@ -11,6 +10,7 @@
 #include "common/yearly_format.hpp"
 #include "import/metar.hpp"
 #include "import/records.hpp"
+#include "import/text.hpp"
 
 namespace obs2met::import {
 
@@ -29,41 +29,21 @@ constexpr std::size_t kStationsKept = 100000;
 constexpr std::size_t kStationNamesListed = 10;
 constexpr std::int64_t kSecondsPerMinute = 60;
 
-void append_count(std::string& text, std::int64_t count) {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.begin(), digits.end(), count);
-    text.append(digits.data(), result.ptr);
-}
-
-std::string two(int value) {
-    std::string text(1, static_cast<char>('0' + value / 10));
-    text += static_cast<char>('0' + value % 10);
-    return text;
-}
-
-// "2024-07-19 11:52" of minutes since 1970, UTC.
-std::string utc_text(std::int64_t utc_minutes) {
-    std::int64_t days = utc_minutes / kMinutesPerDay;
-    std::int64_t minutes = utc_minutes % kMinutesPerDay;
-    if (minutes < 0) {
-        minutes += kMinutesPerDay;
-        --days;
-    }
-    const Date date = civil_from_days(days);
-    std::string text = std::to_string(date.year) + '-' + two(date.month) + '-' + two(date.day);
-    text += ' ';
-    text += two(static_cast<int>(minutes / kMinutesPerHour));
-    text += ':';
-    text += two(static_cast<int>(minutes % kMinutesPerHour));
-    return text;
-}
-
 // The first and last hour of whole local years.
 std::int64_t first_hour_of(int year) {
     return days_from_civil({year, 1, 1}) * kHoursPerDay + 1;
 }
 std::int64_t last_hour_of(int year) {
     return days_from_civil({year + 1, 1, 1}) * kHoursPerDay;
+}
+
+// Why a report whose local hour no record can hold is skipped.
+std::string outside_calendar_reason() {
+    std::string reason = "local time outside the years ";
+    append_count(reason, yearly_format::kFirstYear);
+    reason += "..";
+    append_count(reason, yearly_format::kLastYear);
+    return reason;
 }
 
 }  // namespace
@@ -74,12 +54,6 @@ struct Importer::Imported {
     ImportCounts counts;               // of its reports
     std::optional<IsdSite> site;       // ISD: the position of its records used
 };
-
-std::int64_t ImportCounts::skipped_total() const {
-    std::int64_t total = 0;
-    for (const std::int64_t count : skipped) total += count;
-    return total;
-}
 
 Importer::Importer(ImportOptions options)
     : options_(std::move(options)),
@@ -95,11 +69,12 @@ Importer::~Importer() = default;
 void Importer::skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
                     std::ostream& diagnostics) {
     ++lines_.skipped[static_cast<std::size_t>(reason)];
-    std::string message(name);
-    message += ':';
-    append_count(message, line);
-    message += ": ";
-    message.append(why);
+    diagnose(name, line, why, diagnostics);
+}
+
+void Importer::diagnose(std::string_view name, std::int64_t line, std::string_view why,
+                        std::ostream& diagnostics) {
+    std::string message = line_diagnostic(name, line, why);
     message += '\n';
     diagnostics << message;
 }
@@ -232,13 +207,11 @@ bool Importer::read_archive(std::istream& in, std::string_view name, std::ostrea
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (reader.form() == ArchiveReader::Form::isd_lite) {
-            refusal = name;
-            refusal += ':';
-            append_count(refusal, line.number);
-            refusal +=
-                ": an archive of ISD-Lite, which gives the total sky cover only, without cloud "
+            refusal = line_diagnostic(
+                name, line.number,
+                "an archive of ISD-Lite, which gives the total sky cover only, without cloud "
                 "heights, so no ceiling; obs2met needs them: use the full ISD format (the "
-                "USAF-WBAN-YEAR.gz files) or its global-hourly CSV";
+                "USAF-WBAN-YEAR.gz files) or its global-hourly CSV");
             return false;
         }
         ++lines_.read;
@@ -288,13 +261,7 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
     if (report->nil) {
         const bool ours = options_.every_station || station_.empty() || report->station == station_;
         add_nil_report(report->station, line.utc_minutes);
-        if (ours) {
-            std::string message(name);
-            message += ':';
-            append_count(message, line.number);
-            message += ": NIL\n";
-            diagnostics << message;
-        }
+        if (ours) diagnose(name, line.number, "NIL", diagnostics);
         return;
     }
     TimedReport timed;
@@ -305,17 +272,8 @@ void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
     timed.has_position = line.has_position;
     timed.position = line.position;
     const Added added = add_report(report->station, timed, position_of(line));
-    if (added == Added::outside_calendar) {
-        std::string message(name);
-        message += ':';
-        append_count(message, line.number);
-        message += ": local time outside the years ";
-        append_count(message, yearly_format::kFirstYear);
-        message += "..";
-        append_count(message, yearly_format::kLastYear);
-        message += '\n';
-        diagnostics << message;
-    }
+    if (added == Added::outside_calendar)
+        diagnose(name, line.number, outside_calendar_reason(), diagnostics);
 }
 
 void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
@@ -330,21 +288,14 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
         skip(Skip::unreadable, name, line.number, reason, diagnostics);
         return;
     }
-    const auto diagnose = [&](std::string_view why) {
-        std::string message(name);
-        message += ':';
-        append_count(message, line.number);
-        message += ": ";
-        message.append(why);
-        message += '\n';
-        diagnostics << message;
-    };
     if (decoded == IsdDecoded::partial) {
         ++lines_.read_in_part;
         // One line per archive: a file of a newer edition of the format may hold a group
         // in every record.
         if (!reported_in_part) {
-            diagnose(reason + " (later records of this archive read in part are only counted)");
+            diagnose(name, line.number,
+                     reason + " (later records of this archive read in part are only counted)",
+                     diagnostics);
             reported_in_part = true;
         }
     }
@@ -364,13 +315,8 @@ void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std
                              .quality = record.quality};
     const Added added = add_report(id, report);
     note_isd_station(id, call, position);
-    if (added == Added::outside_calendar) {
-        std::string why = "local time outside the years ";
-        append_count(why, yearly_format::kFirstYear);
-        why += "..";
-        append_count(why, yearly_format::kLastYear);
-        diagnose(why);
-    }
+    if (added == Added::outside_calendar)
+        diagnose(name, line.number, outside_calendar_reason(), diagnostics);
 }
 
 // The station's call letters and, for the list of stations, its latest position (the
@@ -648,8 +594,7 @@ std::string Importer::stray_years(std::string_view station) const {
         text += "obs2met-import: station ";
         text.append(station);
         text += ": the local year " + std::to_string(year) + " holds only ";
-        append_count(text, hours);
-        text += hours == 1 ? " hour" : " hours";
+        append_counted(text, hours, "hour", "hours");
         text += ", less than one whole day, so its yearly file would be empty: give --years " +
                 years + " for whole local years\n";
     }
@@ -707,142 +652,31 @@ ImportCounts Importer::counts() const {
     return total;
 }
 
-namespace {
-
-void append_skipped(std::string& text, const ImportCounts& counts) {
-    text += "skipped: ";
-    bool any = false;
-    for (std::size_t i = 0; i < kSkipReasons; ++i) {
-        if (counts.skipped[i] == 0) continue;
-        if (any) text += ", ";
-        append_count(text, counts.skipped[i]);
-        text += ' ';
-        text += skip_label(static_cast<Skip>(i));
-        if (static_cast<Skip>(i) == Skip::report_type) {
-            text += " (";
-            bool first = true;
-            for (const auto& [type, count] : counts.skipped_types) {
-                if (!first) text += ", ";
-                append_count(text, count);
-                text += ' ';
-                text += type.empty() ? std::string_view("without a type") : type;
-                first = false;
-            }
-            text += ')';
-        }
-        any = true;
-    }
-    if (!any) text += "none";
-}
-
-// ISD: the values the quality codes made missing, the suspect values kept, the records
-// read in part.
-void append_quality(std::string& text, const ImportCounts& counts, bool drop_suspect,
-                    std::int64_t read_in_part) {
-    text += "; values made missing by their quality code: ";
-    append_count(text, counts.erroneous);
-    text += " erroneous";
-    if (drop_suspect) {
-        text += ", ";
-        append_count(text, counts.suspect_dropped);
-        text += " suspect";
-    } else {
-        text += "; suspect values kept: ";
-        append_count(text, counts.suspect_kept);
-    }
-    if (read_in_part > 0) {
-        text += "; ";
-        append_count(text, read_in_part);
-        text += read_in_part == 1 ? " record read in part" : " records read in part";
-    }
-}
-
-// "0.150" of thousandths of a degree, 0 or more.
-std::string degrees_text(std::int32_t thousandths) {
-    std::string text = std::to_string(thousandths / 1000);
-    text += '.';
-    text += static_cast<char>('0' + thousandths / 100 % 10);
-    text += static_cast<char>('0' + thousandths / 10 % 10);
-    text += static_cast<char>('0' + thousandths % 10);
-    return text;
-}
-
-// "25.788N 80.317W" of thousandths of a degree, east positive.
-std::string position_text(const IsdPosition& position) {
-    constexpr float kThousandths = 1000.0f;
-    return latitude_text(static_cast<float>(position.latitude) / kThousandths) + ' ' +
-           longitude_text(-static_cast<float>(position.longitude) / kThousandths);
-}
-
-}  // namespace
-
 std::string Importer::summary(std::string_view station) const {
     const Imported* target = imported(station);
-    ImportCounts counts;
-    std::int64_t read = 0;
+    StationSummary summary;
+    summary.station = station;
     if (options_.every_station) {
-        if (target != nullptr) counts = target->counts;
+        if (target != nullptr) summary.counts = target->counts;
         const auto seen = seen_.find(station);
-        read = seen != seen_.end() ? seen->second.reports : 0;
+        summary.read = seen != seen_.end() ? seen->second.reports : 0;
     } else {
-        counts = this->counts();
-        read = counts.read;
+        summary.counts = counts();
+        summary.read = summary.counts.read;
     }
-    std::string text;
     const auto seen = seen_.find(station);
-    if (target != nullptr && target->site && target->site->farthest > kIsdPositionTolerance) {
-        const IsdSite& site = *target->site;
-        text = "obs2met-import: station ";
-        text.append(station);
-        text += ": ";
-        append_count(text, site.elsewhere);
-        text += site.elsewhere == 1 ? " record used lies" : " records used lie";
-        text += " more than 0.01 degree from the position most of them carry, ";
-        text += position_text(site.position);
-        text += " (the farthest ";
-        text += degrees_text(site.farthest);
-        text += " degree away), as when a neighbouring site's reports are merged in\n";
-    }
-    text += "obs2met-import: station ";
-    text.append(station);
-    if (seen != seen_.end() && !seen->second.calls.empty()) {
-        text += " (";
-        text += seen->second.calls.front();
-        text += ')';
-    }
-    text += ", ";
-    text += utc_offset_text(target != nullptr ? offset_of(*target) : kDefaultOffsetMinutes);
-    text += ": ";
-    const std::string_view report = isd_read_ ? "record" : "report";
-    append_count(text, read);
-    text += ' ';
-    text += report;
-    text += read == 1 ? " read, " : "s read, ";
-    append_count(text, counts.used);
-    text += " used; ";
-    append_count(text, counts.hours_written);
-    text += counts.hours_written == 1 ? " hour written, " : " hours written, ";
-    append_count(text, counts.hours_without_report);
-    text += " without a ";
-    text += report;
-    text += "; ";
-    append_skipped(text, counts);
-    if (isd_read_) append_quality(text, counts, options_.drop_suspect, lines_.read_in_part);
-    text += '\n';
-    return text;
+    if (seen != seen_.end() && !seen->second.calls.empty())
+        summary.call_letters = seen->second.calls.front();
+    summary.offset_minutes = target != nullptr ? offset_of(*target) : kDefaultOffsetMinutes;
+    summary.isd = isd_read_;
+    summary.drop_suspect = options_.drop_suspect;
+    summary.read_in_part = lines_.read_in_part;
+    if (target != nullptr) summary.site = target->site;
+    return station_summary(summary);
 }
 
 std::string Importer::lines_summary() const {
-    std::string text = "obs2met-import: ";
-    append_count(text, lines_.read);
-    text += lines_.read == 1 ? " line read, " : " lines read, ";
-    append_count(text, static_cast<std::int64_t>(seen_.size()));
-    text += seen_.size() == 1 ? " station; " : " stations; ";
-    ImportCounts lines = lines_;
-    lines.skipped[static_cast<std::size_t>(Skip::other_station)] = 0;
-    append_skipped(text, lines);
-    text += '\n';
-    return text;
+    return import::lines_summary(lines_, seen_.size());
 }
 
 std::string Importer::station_list() const {
@@ -854,8 +688,8 @@ std::string Importer::station_list() const {
             text += call;
             text += ' ';
         }
-        append_count(text, seen.reports);
-        text += seen.reports == 1 ? " report " : " reports ";
+        append_counted(text, seen.reports, "report", "reports");
+        text += ' ';
         text += utc_text(seen.first_utc);
         text += " to ";
         text += utc_text(seen.last_utc);

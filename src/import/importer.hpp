@@ -22,6 +22,7 @@
 
 #include "common/utc_offset.hpp"
 #include "import/archive.hpp"
+#include "import/diagnostics.hpp"
 #include "import/hours.hpp"
 #include "import/records.hpp"
 #include "import/time_zone.hpp"
@@ -47,23 +48,6 @@ struct ImportOptions {
     std::optional<YearRange> years;     // --years
     bool every_station = false;         // -o with %s: each station its own file
     bool drop_suspect = false;          // ISD: suspect values missing too
-};
-
-struct ImportCounts {
-    std::int64_t read = 0;  // lines of the archives that are not empty nor a CSV header
-    std::array<std::int64_t, kSkipReasons> skipped{};  // by Skip
-    std::int64_t used = 0;                             // reports written, one per hour
-    std::int64_t hours_written = 0;
-    std::int64_t hours_without_report = 0;
-    // ISD: records skipped by report type; values of the records used that their quality
-    // codes made missing or that were suspect and kept; records read in part.
-    std::map<std::string, std::int64_t, std::less<>> skipped_types;
-    std::int64_t erroneous = 0;
-    std::int64_t suspect_dropped = 0;
-    std::int64_t suspect_kept = 0;
-    std::int64_t read_in_part = 0;
-
-    std::int64_t skipped_total() const;
 };
 
 // A station's position as an archive gives it.
@@ -150,6 +134,8 @@ class Importer {
 
     void skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
               std::ostream& diagnostics);
+    void diagnose(std::string_view name, std::int64_t line, std::string_view why,
+                  std::ostream& diagnostics);
     void count(Skip reason, std::string_view station);
     // A report of `station` met (the first station read is the one imported when none
     // is chosen); nothing when the station is beyond the ones kept.

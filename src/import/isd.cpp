@@ -29,6 +29,7 @@ struct Columns {
 
 // The fields read, in the order of the format document.
 enum Item : std::size_t {
+    variable_length,
     usaf,
     wban,
     date,
@@ -45,6 +46,7 @@ enum Item : std::size_t {
 // clang-format off
 constexpr std::array<Columns, items> kMandatory{{
     // POS       format document item
+    {1, 4},     // TOTAL-VARIABLE-CHARACTERS
     {5, 10},    // FIXED-WEATHER-STATION USAF MASTER STATION CATALOG identifier
     {11, 15},   // FIXED-WEATHER-STATION NCEI WBAN identifier
     {16, 23},   // GEOPHYSICAL-POINT-OBSERVATION date (YYYYMMDD)
@@ -63,6 +65,18 @@ constexpr std::array<Columns, items> kMandatory{{
 std::string_view field(std::string_view line, Item item) {
     const Columns& columns = kMandatory[item];
     return line.substr(columns.first - 1, columns.last - columns.first + 1);
+}
+
+// The text of the fields `first` to `last` (consecutive in the record) for a diagnostic:
+// "'7205340016X' in columns 5-15".
+std::string fields_text(std::string_view line, Item first, Item last) {
+    const Columns columns{kMandatory[first].first, kMandatory[last].last};
+    std::string text = excerpt(line.substr(columns.first - 1, columns.last - columns.first + 1));
+    text += " in columns ";
+    text += std::to_string(columns.first);
+    text += '-';
+    text += std::to_string(columns.last);
+    return text;
 }
 
 // The start of the additional data, after the mandatory section.
@@ -675,7 +689,7 @@ void set_isd_report_type(std::string_view type, IsdRecord& record) {
 }
 
 bool looks_like_isd_record(std::string_view line) {
-    return line.size() >= kMandatory[time].last && is_digits(line.substr(0, 4), 4) &&
+    return line.size() >= kMandatory[time].last && is_digits(field(line, variable_length), 4) &&
            all_letters_or_digits(field(line, usaf)) && is_digits(field(line, wban), 5) &&
            is_digits(field(line, date), 8) && is_digits(field(line, time), 4);
 }
@@ -705,10 +719,8 @@ IsdDecoded decode_isd_record(std::string_view line, bool drop_suspect, IsdRecord
         return IsdDecoded::bad_record;
     }
     if (!set_isd_station(field(line, usaf), field(line, wban), record)) {
-        reason = excerpt(line.substr(4, 11));
-        reason +=
-            " in columns 5-15 is not a station USAF (6 letters or digits) and WBAN "
-            "(5 digits)";
+        reason = fields_text(line, usaf, wban);
+        reason += " is not a station USAF (6 letters or digits) and WBAN (5 digits)";
         return IsdDecoded::bad_record;
     }
     const std::string_view day = field(line, date);
@@ -721,8 +733,8 @@ IsdDecoded decode_isd_record(std::string_view line, bool drop_suspect, IsdRecord
                                 digits_value(hhmm.substr(2, 2)));
     }
     if (!minutes) {
-        reason = excerpt(line.substr(15, 12));
-        reason += " in columns 16-27 is not a UTC date and time YYYYMMDDHHMM";
+        reason = fields_text(line, date, time);
+        reason += " is not a UTC date and time YYYYMMDDHHMM";
         return IsdDecoded::bad_record;
     }
     record.utc_minutes = *minutes;

@@ -1,6 +1,7 @@
 #include "import/metar.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/characters.hpp"
 #include "import/text.hpp"
@@ -357,50 +358,124 @@ bool read_heading(Groups& groups, Report& report, bool& have, std::string_view& 
     return true;
 }
 
-// The body, then the trend, then the remarks, from `group` on: the first wind, the first
-// temperature (the remark's tenths before the body's whole degrees), the sky.
-void read_body(Groups& groups, bool have, std::string_view group, Fields& fields) {
-    enum class Part { body, trend, remarks };
-    Part part = Part::body;
+// What the walk over a report's groups has read so far: the part it is in, the first wind
+// and temperature of the body, the first temperature of the remarks, the sky.
+struct Body {
+    explicit Body(Fields& read_into) : fields(read_into) {}
+
+    enum Part : std::uint8_t { body = 1, trend = 2, remarks = 4 };
+    Part part = body;
     bool wind_seen = false;
     bool temperature_seen = false;
     bool remark_temperature_seen = false;
     std::int16_t temperature = kNoValue;
     std::int16_t remark_temperature = kNoValue;
     Sky sky;
-    for (; have; have = groups.next(group)) {
-        std::int16_t speed = kNoValue;
-        std::int16_t direction = kNoValue;
-        std::int16_t tenths = kNoValue;
-        if (group == kRemarks) {
-            part = Part::remarks;
-        } else if (part == Part::remarks) {
-            if (!remark_temperature_seen && read_remark_temperature(group, tenths)) {
-                remark_temperature_seen = true;
-                remark_temperature = tenths;
-            }
-        } else if (starts_trend(group)) {
-            part = Part::trend;
-        } else if (part == Part::trend) {
-            continue;
-        } else if (group == kNoWind && !wind_seen) {
-            // Before any wind group "/////" is the wind, not the temperature.
-            wind_seen = true;
-        } else if (read_wind(group, speed, direction)) {
-            if (!wind_seen) {
-                fields.speed = speed;
-                fields.direction = direction;
-            }
-            wind_seen = true;
-        } else if (read_temperature(group, tenths)) {
-            if (!temperature_seen) temperature = tenths;
-            temperature_seen = true;
-        } else {
-            sky.take(group);
-        }
+    Fields& fields;
+};
+
+// RMK: the remarks begin.
+bool take_remarks_mark(std::string_view group, Body& body) {
+    if (group != kRemarks) return false;
+    body.part = Body::remarks;
+    return true;
+}
+
+// The first remark temperature TsnnnSnnn.
+bool take_remark_temperature(std::string_view group, Body& body) {
+    std::int16_t tenths = kNoValue;
+    if (body.remark_temperature_seen || !read_remark_temperature(group, tenths)) return false;
+    body.remark_temperature_seen = true;
+    body.remark_temperature = tenths;
+    return true;
+}
+
+// A trend word or a colour state: the trend begins.
+bool take_trend_mark(std::string_view group, Body& body) {
+    if (!starts_trend(group)) return false;
+    body.part = Body::trend;
+    return true;
+}
+
+// Any group, passed over.
+bool pass_over(std::string_view, Body&) {
+    return true;
+}
+
+// Before any wind group "/////" is the wind, not the temperature.
+bool take_no_wind(std::string_view group, Body& body) {
+    if (group != kNoWind || body.wind_seen) return false;
+    body.wind_seen = true;
+    return true;
+}
+
+// A wind group; the first one counts.
+bool take_wind(std::string_view group, Body& body) {
+    std::int16_t speed = kNoValue;
+    std::int16_t direction = kNoValue;
+    if (!read_wind(group, speed, direction)) return false;
+    if (!body.wind_seen) {
+        body.fields.speed = speed;
+        body.fields.direction = direction;
     }
-    fields.temperature = remark_temperature_seen ? remark_temperature : temperature;
-    sky.write(fields);
+    body.wind_seen = true;
+    return true;
+}
+
+// A temperature group TT/TdTd; the first one counts.
+bool take_temperature(std::string_view group, Body& body) {
+    std::int16_t tenths = kNoValue;
+    if (!read_temperature(group, tenths)) return false;
+    if (!body.temperature_seen) body.temperature = tenths;
+    body.temperature_seen = true;
+    return true;
+}
+
+// A sky group, or a group of another kind, which the sky passes over.
+bool take_sky(std::string_view group, Body& body) {
+    body.sky.take(group);
+    return true;
+}
+
+// The readers of the groups, tried in turn on each group until one takes it: `parts`, the
+// parts of the report (Body::Part bits) where a reader is tried.
+struct GroupReader {
+    std::uint8_t parts;
+    bool (*take)(std::string_view group, Body& body);
+};
+constexpr std::uint8_t kEveryPart = Body::body | Body::trend | Body::remarks;
+// clang-format off
+constexpr std::array<GroupReader, 9> kGroupReaders{{
+    // parts                       reader
+    {kEveryPart,                   take_remarks_mark},
+    {Body::remarks,                take_remark_temperature},
+    {Body::remarks,                pass_over},
+    {Body::body | Body::trend,     take_trend_mark},
+    {Body::trend,                  pass_over},
+    {Body::body,                   take_no_wind},
+    {Body::body,                   take_wind},
+    {Body::body,                   take_temperature},
+    {Body::body,                   take_sky},
+}};
+// clang-format on
+
+// The group given to the readers of the table in turn, until one takes it. The walk is
+// unrolled when compiled (each reader a constant of the table), so that the readers are
+// inlined as an if/else chain would be.
+template <std::size_t... Index>
+void take_group(std::string_view group, Body& body, std::index_sequence<Index...>) {
+    ((((kGroupReaders[Index].parts & body.part) != 0 && kGroupReaders[Index].take(group, body)) ||
+      ...));
+}
+
+// The body, then the trend, then the remarks, from `group` on: the first wind, the first
+// temperature (the remark's tenths before the body's whole degrees), the sky.
+void read_body(Groups& groups, bool have, std::string_view group, Fields& fields) {
+    Body body(fields);
+    for (; have; have = groups.next(group))
+        take_group(group, body, std::make_index_sequence<kGroupReaders.size()>{});
+    fields.temperature = body.remark_temperature_seen ? body.remark_temperature : body.temperature;
+    body.sky.write(fields);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
         } else if (!input.open(archive)) {
             return file_failure(failure, "cannot open", archive, input.error());
         }
+        // Decoding (or reading) the next chunks of the archive while its lines are read.
+        input.allow_reading_ahead();
         std::istream in(&input);
         std::string refusal;
         if (!importer.read_archive(in, name, messages, refusal)) {

@@ -1,8 +1,17 @@
 #include "import/text.hpp"
 
+#include <array>
+#include <charconv>
+
 #include "common/messages.hpp"
 
 namespace obs2met::import {
+
+void append_count(std::string& text, std::int64_t count) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.begin(), digits.end(), count);
+    text.append(digits.data(), result.ptr);
+}
 
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kLongest = 24;

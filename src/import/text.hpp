@@ -2,6 +2,7 @@
 // diagnostic quotes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ constexpr std::string_view trim_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
     return text;
 }
+
+// `count` in decimal digits, appended to `text`.
+void append_count(std::string& text, std::int64_t count);
 
 // `text` between apostrophes for a diagnostic: at most 24 characters (then "..."), every
 // byte that is not printable ASCII shown as '?', so that any line can be quoted safely.

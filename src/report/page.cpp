@@ -67,10 +67,17 @@ void write_style(std::ostream& html) {
             "h2,h3{break-after:avoid;page-break-after:avoid}\n"
             ".keep{break-inside:avoid;page-break-inside:avoid}\n"
             ".small-roses{gap:.5em}\n"
-            "@page{size:210mm 279mm;margin:12mm}\n"
+            "@page{size:210mm 279mm;margin:10mm}\n"
             "@media print{body{max-width:none;margin:0}section.year{break-before:page}"
             "figure,table,svg,.keep{break-inside:avoid;page-break-inside:avoid}"
-            ".figures{gap:.5em}a{color:inherit;text-decoration:none}}\n"
+            ".figures{gap:.5em}a{color:inherit;text-decoration:none}"
+            // No printed text under 8 pt: the tables a little smaller, so that none is wider
+            // than the paper and shrinks the page; the drawings' smallest labels a little
+            // larger on paper, those of the calendar, which prints below its size, more.
+            "table{font-size:.8em}code,code.digest,table.files code{font-size:11px}"
+            "svg text[font-size=\"10\"]{font-size:11px}"
+            "svg.calendar text[font-size=\"10\"],svg.calendar text[font-size=\"11\"]"
+            "{font-size:13px}}\n"
             "</style>\n";
 }
 
@@ -1038,7 +1045,10 @@ void write_year_page(std::ostream& html, const Report& report, const YearSection
     html << "</body>\n</html>\n";
 }
 
-void write_summary(std::ostream& out, const Report& report) {
+namespace {
+
+// "obs2met-report: wrote obs2met-report.html, .., and the pages of 31 years, A .. B".
+void write_files_written(std::ostream& out, const Report& report) {
     out << "obs2met-report: wrote";
     for (std::size_t i = 0; i < kReportFiles.size(); ++i)
         out << (i ? ", " : " ") << kReportFiles[i];
@@ -1051,6 +1061,12 @@ void write_summary(std::ostream& out, const Report& report) {
             << " .. " << year_page_name(pages.back());
     }
     out << "\n";
+}
+
+}  // namespace
+
+void write_summary(std::ostream& out, const Report& report) {
+    write_files_written(out, report);
     // One label per column, each over its own figures; the file column as wide as the
     // longest name, so that the figures stay under their labels.
     std::size_t file_width = std::string_view("file").size();

@@ -1,6 +1,7 @@
 // An archive's bytes, plain or gzip-compressed (one member or several), are the same
 // however they are asked for: a character at a time, or in requests of any size that the
-// decoder or the file fills straight; a cut gzip archive is an error.
+// decoder or the file fills straight, with a gzip archive decoded ahead on a second thread
+// or not; a cut gzip archive is an error either way.
 #include "common/archive_input.hpp"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,10 @@ struct Read {
     bool closed = false;
 };
 
-Read read_all(const std::string& path, std::size_t piece, std::mt19937& random) {
+Read read_all(const std::string& path, std::size_t piece, std::mt19937& random, bool ahead) {
     ArchiveInput input;
     EXPECT_TRUE(input.open(path));
+    if (ahead) input.allow_reading_ahead();
     Read read;
     std::vector<char> buffer(piece == 0 ? 1 : piece);
     for (;;) {
@@ -78,16 +80,30 @@ TEST(ArchiveInput, TheSameBytesWhateverTheRequests) {
               gzip_members({text.substr(0, 1), text.substr(1, 100000), text.substr(100001)}));
     dir.write("empty.txt", "");
     dir.write("one-byte.txt", "\x1f");  // the first byte of a gzip file, and no second
-    for (const std::size_t piece :
-         std::initializer_list<std::size_t>{0, 1, 7, 4095, 4096, 65536, 65537, 400000}) {
-        for (const char* name : {"plain.txt", "one.gz", "three.gz"}) {
-            const Read read = read_all((dir / name).string(), piece, random);
-            EXPECT_TRUE(read.closed) << name << " in pieces of " << piece;
-            ASSERT_EQ(read.bytes.size(), text.size()) << name << " in pieces of " << piece;
-            EXPECT_TRUE(read.bytes == text) << name << " in pieces of " << piece;
+    for (const bool ahead : {false, true}) {
+        for (const std::size_t piece :
+             std::initializer_list<std::size_t>{0, 1, 7, 4095, 4096, 65536, 65537, 400000}) {
+            for (const char* name : {"plain.txt", "one.gz", "three.gz"}) {
+                SCOPED_TRACE(std::string(name) + " in pieces of " + std::to_string(piece) +
+                             (ahead ? ", read ahead" : ""));
+                const Read read = read_all((dir / name).string(), piece, random, ahead);
+                EXPECT_TRUE(read.closed);
+                ASSERT_EQ(read.bytes.size(), text.size());
+                EXPECT_TRUE(read.bytes == text);
+            }
+            EXPECT_EQ(read_all((dir / "empty.txt").string(), piece, random, ahead).bytes, "");
+            EXPECT_EQ(read_all((dir / "one-byte.txt").string(), piece, random, ahead).bytes,
+                      "\x1f");
         }
-        EXPECT_EQ(read_all((dir / "empty.txt").string(), piece, random).bytes, "");
-        EXPECT_EQ(read_all((dir / "one-byte.txt").string(), piece, random).bytes, "\x1f");
+    }
+    // Closed before the end: the thread that reads ahead stops.
+    for (int i = 0; i < 20; ++i) {
+        ArchiveInput input;
+        ASSERT_TRUE(input.open((dir / "three.gz").string()));
+        input.allow_reading_ahead();
+        std::vector<char> buffer(1000);
+        EXPECT_EQ(input.sgetn(buffer.data(), 1000), 1000);
+        EXPECT_TRUE(input.close());
     }
 }
 
@@ -95,10 +111,10 @@ TEST(ArchiveInput, ACutGzipArchiveIsAnError) {
     const TempDir dir;
     const std::string whole = gzip_members({std::string(100000, 'x') + "\n"});
     dir.write("cut.gz", whole.substr(0, whole.size() - 30));
-    for (const std::size_t piece : std::initializer_list<std::size_t>{0, 65536}) {
-        std::mt19937 random(1);
+    for (const std::size_t piece : std::initializer_list<std::size_t>{0, 65536, 1, 70001}) {
         ArchiveInput input;
         ASSERT_TRUE(input.open((dir / "cut.gz").string()));
+        if (piece % 2 != 0) input.allow_reading_ahead();  // 1 and 70001
         std::vector<char> buffer(piece == 0 ? 1 : piece);
         while (piece == 0 ? input.sbumpc() != std::char_traits<char>::eof()
                           : input.sgetn(buffer.data(), static_cast<std::streamsize>(piece)) > 0) {
