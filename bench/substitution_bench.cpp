@@ -163,7 +163,7 @@ void Pass(benchmark::State& state, bool gaps) {
     state.counters["missing"] = years.missing_fraction;
     const double passes = static_cast<double>(state.iterations());
     state.counters["met_per_run"] =
-        (counts.iws_comp + counts.icover_comp + counts.iheight_comp + counts.iwd_comp) / passes;
+        (counts.wind_speed + counts.cover + counts.height + counts.wind_direction) / passes;
 }
 
 // A scratch directory holding a five-year observation file; removed at the end.

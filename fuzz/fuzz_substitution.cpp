@@ -162,10 +162,10 @@ namespace lf = obs2met::log_format;
     cells(3, before.wd.cells.data(), after.wd.cells.data(), kMissingLimitInt);
     for (std::size_t cell = 0; cell < std::size_t(kCells); ++cell)
         check(before.temp.cells.data()[cell] == after.temp.cells.data()[cell]);
-    check(counts.iws_comp == missing_before[0]);
-    check(counts.icover_comp == missing_before[1]);
-    check(counts.iheight_comp == missing_before[2]);
-    check(counts.iwd_comp == missing_before[3]);
+    check(counts.wind_speed == missing_before[0]);
+    check(counts.cover == missing_before[1]);
+    check(counts.height == missing_before[2]);
+    check(counts.wind_direction == missing_before[3]);
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ namespace {
 constexpr std::string_view kSpeedColour = "#1f4e99";
 constexpr std::string_view kTemperatureColour = "#b3470b";
 
-// Where a strip draws: a day is two pixels wide; speed above, temperature below.
-constexpr double kLeft = 44;
-constexpr double kDayWidth = 2;
+// Where a strip draws: a day is 1.65 pixels wide, so that the strip prints at its size on
+// the page; speed above, temperature below.
+constexpr double kLeft = 40;
+constexpr double kDayWidth = 1.65;
 constexpr double kRight = kLeft + 366 * kDayWidth;
 constexpr double kWidth = kRight + 44;
 constexpr double kSpeedTop = 20, kSpeedBottom = 56;

@@ -36,10 +36,14 @@ void write_grid_cell(std::ostream& html, long long part, long long whole, bool f
     html << ">" << (whole == 0 ? "-" : percent_text(part, whole)) << "</td>";
 }
 
-void write_grid_row(std::ostream& html, const Report& report, const YearSection& section) {
+// The row of a year in the table of two quarters from `first` (0: Q1 and Q2, 2: Q3 and Q4).
+void write_grid_row(std::ostream& html, const Report& report, const YearSection& section,
+                    std::size_t first) {
     html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "capture") << "\">"
          << year_text(section) << "</a></td>";
-    for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
+    const auto quarters = quarterly_capture(*section.capture);
+    for (std::size_t q = first; q < first + 2; ++q) {
+        const QuarterCapture& quarter = quarters[q];
         for (const GridQuantity& quantity : kGridQuantities) {
             const int present =
                 quantity.log_index < 0
@@ -54,24 +58,34 @@ void write_grid_row(std::ostream& html, const Report& report, const YearSection&
     html << "</tr>\n";
 }
 
-}  // namespace
-
-void write_quarter_grid(std::ostream& html, const Report& report) {
-    html << "<section id=\"quarters\">\n<h2>Data capture by quarter</h2>\n<div class=\"keep\">\n"
-            "<table class=\"grid\">\n<tr><th class=\"l\" rowspan=\"2\">Year</th>";
-    for (int q = 1; q <= 4; ++q)
-        html << "<th class=\"q\" colspan=\"" << kGridQuantities.size() << "\">Q" << q << "</th>";
+// The years by two quarters from `first`: two such tables fit a printed page side by side
+// or one above the other.
+void write_grid_table(std::ostream& html, const Report& report, std::size_t first) {
+    html << "<table class=\"grid\">\n<tr><th class=\"l\" rowspan=\"2\">Year</th>";
+    for (std::size_t q = first; q < first + 2; ++q)
+        html << "<th class=\"q\" colspan=\"" << kGridQuantities.size() << "\">Q" << q + 1
+             << "</th>";
     html << "</tr>\n<tr>";
-    for (int q = 1; q <= 4; ++q) {
+    for (std::size_t q = first; q < first + 2; ++q) {
         for (const GridQuantity& quantity : kGridQuantities)
             html << (&quantity == &kGridQuantities.front() ? "<th class=\"q\">" : "<th>")
                  << quantity.name << "</th>";
     }
     html << "</tr>\n";
     for (const YearSection& section : report.years) {
-        if (section.capture) write_grid_row(html, report, section);
+        if (section.capture) write_grid_row(html, report, section, first);
     }
-    html << "</table>\n</div>\n<p class=\"note\">Percent of each quarter's hours with the "
+    html << "</table>\n";
+}
+
+}  // namespace
+
+void write_quarter_grid(std::ostream& html, const Report& report) {
+    html << "<section id=\"quarters\">\n<h2>Data capture by quarter</h2>\n<div class=\"keep "
+            "figures\">\n";
+    write_grid_table(html, report, 0);
+    write_grid_table(html, report, 2);
+    html << "</div>\n<p class=\"note\">Percent of each quarter's hours with the "
             "quantity present before substitution: written less the hours the log filled "
             "(WS wind speed, WD direction, COVER, HEIGHT), and for TEMP written with a "
             "temperature (neither at the 25.0&#160;&#176;C stand-in nor holding the missing "

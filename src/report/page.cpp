@@ -67,10 +67,17 @@ void write_style(std::ostream& html) {
             "h2,h3{break-after:avoid;page-break-after:avoid}\n"
             ".keep{break-inside:avoid;page-break-inside:avoid}\n"
             ".small-roses{gap:.5em}\n"
-            "@page{size:210mm 279mm;margin:12mm}\n"
+            "@page{size:210mm 279mm;margin:10mm}\n"
             "@media print{body{max-width:none;margin:0}section.year{break-before:page}"
             "figure,table,svg,.keep{break-inside:avoid;page-break-inside:avoid}"
-            ".figures{gap:.5em}a{color:inherit;text-decoration:none}}\n"
+            ".figures{gap:.5em}a{color:inherit;text-decoration:none}"
+            // No printed text under 8 pt: the tables a little smaller, so that none is wider
+            // than the paper and shrinks the page; the drawings' smallest labels a little
+            // larger on paper, those of the calendar, which prints below its size, more.
+            "table{font-size:.8em}code,code.digest,table.files code{font-size:11px}"
+            "svg text[font-size=\"10\"]{font-size:11px}"
+            "svg.calendar text[font-size=\"10\"],svg.calendar text[font-size=\"11\"]"
+            "{font-size:13px}}\n"
             "</style>\n";
 }
 

@@ -98,13 +98,13 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
             for (int kr = 1; kr <= kHours; ++kr) {
                 const LogHour at{lyr, ir, jr, kr};
 
-                fill_real<kWindSpeed>(grid.ws, kMissingLimitReal, counts.iws_comp, at, ileap, log);
-                fill_real<kCover>(grid.cover, kCoverMissingAbove, counts.icover_comp, at, ileap,
-                                  log);
+                fill_real<kWindSpeed>(grid.ws, kMissingLimitReal, counts.wind_speed, at, ileap,
+                                      log);
+                fill_real<kCover>(grid.cover, kCoverMissingAbove, counts.cover, at, ileap, log);
 
                 // ceiling height, hundreds of feet
                 if (grid.height(ir, jr, kr) > kMissingLimitInt) {
-                    ++counts.iheight_comp;
+                    ++counts.height;
                     const IntegerFill fill = miss4scaler_integer(grid.height, ir, jr, kr, ileap);
                     if (fill.imissval < kMissingInt) {
                         grid.height(ir, jr, kr) = fill.imissval;
@@ -114,7 +114,7 @@ void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostre
 
                 // wind direction, whole degrees
                 if (grid.wd(ir, jr, kr) > kMissingLimitInt) {
-                    ++counts.iwd_comp;
+                    ++counts.wind_direction;
                     const VectorFill fill = miss4vector(grid.wd, ir, jr, kr, ileap, console);
                     if (fill.missval < kMissingInt) {
                         grid.wd(ir, jr, kr) = fill.missval;

@@ -9,12 +9,13 @@
 
 namespace obs2met {
 
-// Missing hours met by the pass, run totals.
+// Missing hours met by the pass, run totals of each quantity (the summary's "ws comp",
+// "cover comp", "height comp" and "wd comp").
 struct SubstitutionCounts {
-    int iws_comp = 0;
-    int icover_comp = 0;
-    int iheight_comp = 0;
-    int iwd_comp = 0;
+    int wind_speed = 0;
+    int cover = 0;
+    int height = 0;
+    int wind_direction = 0;
 };
 
 // Writes the log's heading line and the two lines after it: empty, or the first holding

@@ -204,9 +204,10 @@ TEST(Browser, OneYearPrintsWithItsSmallRosesOnOnePage) {
         << obs2met::testing::slurp(dir / "print.err");
     const std::size_t pages = pdf_pages(obs2met::testing::slurp(pdf));
     RecordProperty("one_year_pdf_pages", static_cast<int>(pages));
-    // The run's summary and the year's sections: about ten pages, not dozens.
+    // The run's summary and overview and the year's sections, printed at their size (no
+    // text under 8 pt): over a dozen pages, not dozens.
     EXPECT_GE(pages, 5u);
-    EXPECT_LE(pages, 12u);
+    EXPECT_LE(pages, 18u);
 
     // Page by page, with poppler's pdftotext when it is installed.
     if (!have_program("pdftotext")) {
@@ -326,6 +327,38 @@ double least_chart_text(const std::string& chromium, const std::filesystem::path
     return std::stod(found);
 }
 
+// The smallest text of a page printed to PDF, in points, by poppler's word boxes (DejaVu's
+// boxes are 1.164 times the size of its type, ascent and descent). Words of one or two
+// characters are left out: a rotated label's box is its length.
+double least_printed_text(const std::string& chromium, const std::filesystem::path& work,
+                          const std::filesystem::path& page, std::string& which) {
+    const std::filesystem::path pdf = work / "least.pdf";
+    const std::filesystem::path boxes = work / "least.html";
+    EXPECT_EQ(testing::run_chromium(chromium, work, "least", page,
+                                    "--no-pdf-header-footer --print-to-pdf='" + pdf.string() + "'"),
+              0);
+    const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + boxes.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = obs2met::testing::slurp(boxes);
+    double least = 1e9;
+    const std::string mark = "<word xMin=\"";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const auto attribute = [&](const std::string& name) {
+            const std::size_t from = text.find(name + "=\"", at) + name.size() + 2;
+            return std::stod(text.substr(from, text.find('"', from) - from));
+        };
+        const std::size_t start = text.find('>', at) + 1;
+        const std::string word = text.substr(start, text.find('<', start) - start);
+        if (word.size() < 3) continue;
+        const double points = (attribute("yMax") - attribute("yMin")) / 1.164;
+        if (points < least) {
+            least = points;
+            which = word;
+        }
+    }
+    return least;
+}
+
 TEST(Browser, ThirtyOneYearsAnOverviewAndAPagePerYear) {
     TempDir run, dir;
     std::filesystem::copy_file(
@@ -342,7 +375,9 @@ TEST(Browser, ThirtyOneYearsAnOverviewAndAPagePerYear) {
     EXPECT_LT(page.page_bytes, 2u << 20) << "the overview of 31 years in under 2 MiB";
     RecordProperty("thirty_one_years_overview_bytes", static_cast<int>(page.page_bytes));
     // The overview: every year in the grid of quarters, among the roses and the daily means.
-    EXPECT_EQ(count(element(page.dom, "<table class=\"grid\">", "</table>"), "<tr>"), 2u + 31u);
+    const std::string grid = element(page.dom, "<section id=\"quarters\">", "</section>");
+    EXPECT_EQ(count(grid, "<table class=\"grid\">"), 2u) << "Q1 and Q2, Q3 and Q4";
+    EXPECT_EQ(count(grid, "<tr>"), 2u * (2u + 31u));
     EXPECT_EQ(count(element(page.dom, "<section id=\"year-roses\">", "</section>"),
                     "<svg class=\"small-rose\""),
               31u);
@@ -369,8 +404,14 @@ TEST(Browser, ThirtyOneYearsAnOverviewAndAPagePerYear) {
         EXPECT_GE(least, 9.99) << name << ": '" << which << "'";
     }
 
-    // Printed, the list of incomplete days stays on the page of its table.
+    // Printed, the list of incomplete days stays on the page of its table, and no text is
+    // under 8 pt.
     if (!have_program("pdftotext")) return;
+    for (const char* name : {"obs2met-report.html", "obs2met-report-2001.html"}) {
+        std::string which;
+        const double least = least_printed_text(chromium, dir.path(), dir / name, which);
+        EXPECT_GE(least, 8.0) << name << ": '" << which << "'";
+    }
     const std::filesystem::path pdf =
         std::filesystem::path(OBS2MET_REPORT_ARTEFACTS) / "thirty-one-2001.pdf";
     std::filesystem::remove(pdf);

@@ -176,15 +176,19 @@ TEST(Gaps, TheOverviewMarksTheQuartersAtNinetyAndSeventyFivePercent) {
                            std::string("<td class=\"low\">33.0</td>") +
                            "<td class=\"low\">33.0</td><td class=\"low\">33.0</td>"
                            "<td class=\"low\">33.0</td>";
-    // WS, WD, TEMP, COVER, HEIGHT in each quarter.
-    EXPECT_NE(page.find("<tr><td class=\"l\"><a href=\"#rez01-capture\">2001</a></td>"
+    // WS, WD, TEMP, COVER, HEIGHT in each quarter; Q1 and Q2 in one table, Q3 and Q4 in
+    // the next.
+    const std::string year = "<tr><td class=\"l\"><a href=\"#rez01-capture\">2001</a></td>";
+    EXPECT_NE(page.find(year +
                         "<td class=\"q under\">87.4</td><td>98.5</td><td>98.5</td><td>98.5</td>"
                         "<td>98.5</td>" +
-                        q2 +
-                        "<td class=\"q\">100.0</td><td>100.0</td><td>100.0</td><td>98.5</td>"
-                        "<td>100.0</td><td class=\"q\">100.0</td><td>100.0</td><td>100.0</td>"
-                        "<td>100.0</td><td>100.0</td></tr>"),
+                        q2 + "</tr>"),
               std::string::npos);
+    EXPECT_NE(
+        page.find(year + "<td class=\"q\">100.0</td><td>100.0</td><td>100.0</td><td>98.5</td>"
+                         "<td>100.0</td><td class=\"q\">100.0</td><td>100.0</td><td>100.0</td>"
+                         "<td>100.0</td><td>100.0</td></tr>"),
+        std::string::npos);
     // The run table marks the year: 7263 of 8760 hours written, 82.9 %.
     EXPECT_NE(page.find("<td>7263</td><td class=\"under\">82.9&#160;%</td>"), std::string::npos);
 }

@@ -172,6 +172,22 @@ TEST(Commit, YearlyFilesThatThisRunDidNotWriteAreRemoved) {
     EXPECT_EQ(run_program(dir.path()).err, "");
 }
 
+TEST(Commit, TheReportOfTheSetReplacedGoesWithItsPagesOfYears) {
+    TempDir dir;
+    dir.write(kObservations, years(1999, 2));
+    for (const char* name : {"obs2met-report.html", "obs2met-gaps.csv", "obs2met-years.csv",
+                             "obs2met-report-1999.html", "obs2met-report-2000.html"})
+        dir.write(name, "of an earlier report\n");
+    dir.write("obs2met-report-99.html", "no page of a year\n");
+    const auto result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err,
+              "obs2met: removed obs2met-gaps.csv obs2met-report-1999.html "
+              "obs2met-report-2000.html obs2met-report.html obs2met-years.csv: the report of an "
+              "earlier run, which describes files this run replaced\n");
+    EXPECT_EQ(dir.read("obs2met-report-99.html"), "no page of a year\n");
+}
+
 TEST(Commit, DirectoryInUseIsAnErrorThatTouchesNothing) {
     TempDir dir;
     dir.write(kObservations, years(1999, 1));

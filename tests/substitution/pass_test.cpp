@@ -31,10 +31,10 @@ PassOutput run_pass(Grid& grid, int lyr, SubstitutionCounts& counts) {
 }
 
 void expect_counts(const SubstitutionCounts& got, int ws, int cover, int height, int wd) {
-    EXPECT_EQ(got.iws_comp, ws);
-    EXPECT_EQ(got.icover_comp, cover);
-    EXPECT_EQ(got.iheight_comp, height);
-    EXPECT_EQ(got.iwd_comp, wd);
+    EXPECT_EQ(got.wind_speed, ws);
+    EXPECT_EQ(got.cover, cover);
+    EXPECT_EQ(got.height, height);
+    EXPECT_EQ(got.wind_direction, wd);
 }
 
 TEST(SubstitutionPass, LogHeading) {
