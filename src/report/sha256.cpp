@@ -1,5 +1,9 @@
 #include "report/sha256.hpp"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace obs2met::report {
 
 namespace {
@@ -23,11 +27,75 @@ constexpr std::uint32_t rotate_right(std::uint32_t value, int bits) {
     return (value >> bits) | (value << (32 - bits));
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OBS2MET_SHA_INSTRUCTIONS 1
+
+// One block by the SHA extensions of x86-64: four rounds per pair of sha256rnds2, the
+// message schedule by sha256msg1 and sha256msg2 (W[t] for t >= 16 from W[t-16], W[t-15],
+// W[t-7] and W[t-2], as compress_portably computes it). The state is held as ABEF and CDGH.
+__attribute__((target("sha,sse4.1"))) void compress_with_instructions(
+    std::array<std::uint32_t, 8>& state, const unsigned char* block) {
+    const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    const __m128i dcba =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    const __m128i hgfe =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(dcba, hgfe, 8);
+    __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xF0);
+    const __m128i abef_before = abef;
+    const __m128i cdgh_before = cdgh;
+    __m128i words[4];  // W[4g .. 4g + 3] of the last four groups, by g mod 4
+    for (std::size_t group = 0; group < 16; ++group) {
+        __m128i& w = words[group % 4];
+        if (group < 4) {
+            w = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * group)), byte_order);
+        } else {
+            const __m128i& last = words[(group + 3) % 4];  // W[t-4 .. t-1]
+            const __m128i sum = _mm_add_epi32(_mm_sha256msg1_epu32(w, words[(group + 1) % 4]),
+                                              _mm_alignr_epi8(last, words[(group + 2) % 4], 4));
+            w = _mm_sha256msg2_epu32(sum, last);
+        }
+        __m128i message = _mm_add_epi32(
+            w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRoundConstants[4 * group])));
+        cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+        message = _mm_shuffle_epi32(message, 0x0E);
+        abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+    }
+    abef = _mm_add_epi32(abef, abef_before);
+    cdgh = _mm_add_epi32(cdgh, cdgh_before);
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool has_sha_instructions() {
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+}
+#endif
+
 }  // namespace
 
-Sha256::Sha256() : state_(kInitialState) {}
+Sha256::Sha256(Compression compression) : state_(kInitialState) {
+#ifdef OBS2MET_SHA_INSTRUCTIONS
+    hardware_ = compression == Compression::fastest && has_sha_instructions();
+#else
+    (void)compression;
+#endif
+}
 
 void Sha256::compress(const unsigned char* block) {
+#ifdef OBS2MET_SHA_INSTRUCTIONS
+    if (hardware_) {
+        compress_with_instructions(state_, block);
+        return;
+    }
+#endif
+    compress_portably(block);
+}
+
+void Sha256::compress_portably(const unsigned char* block) {
     std::array<std::uint32_t, 64> schedule{};
     for (std::size_t t = 0; t < 16; ++t) {
         schedule[t] = static_cast<std::uint32_t>(block[4 * t]) << 24 |

@@ -12,7 +12,11 @@ namespace obs2met::report {
 
 class Sha256 {
   public:
-    Sha256();
+    // How the blocks are compressed: with the processor's SHA instructions where it has
+    // them (x86-64), else as written here; or as written here whatever the processor.
+    enum class Compression { fastest, portable };
+
+    explicit Sha256(Compression compression = Compression::fastest);
     // Adds bytes to the message.
     void add(std::string_view bytes);
     // The digest of the message so far, as 64 lower-case hexadecimal digits; the object is
@@ -21,7 +25,9 @@ class Sha256 {
 
   private:
     void compress(const unsigned char* block);
+    void compress_portably(const unsigned char* block);
 
+    bool hardware_ = false;  // the SHA instructions compress the blocks
     std::array<std::uint32_t, 8> state_;
     std::array<unsigned char, 64> block_{};
     std::size_t used_ = 0;            // bytes in block_

@@ -163,8 +163,8 @@ TEST(Observations, AFileThatCannotBeUsedIsOneSentence) {
     std::filesystem::rename(base.path() / "log", base.path() / "Dovudivadav_subs.out");
     EXPECT_TRUE(has(slurp(base.path() / "obs2met-report.html"),
                     "<p class=\"not-screened\"><strong>The observations were not screened: no "
-                    "observation file (the log records none, and Dovudivadav_QUIL_9903.out is not "
-                    "in the directory).</strong></p>"));
+                    "observation file (there is no substitution log, and "
+                    "Dovudivadav_QUIL_9903.out is not in the directory).</strong></p>"));
     // The log's file gone: one line on standard error too.
     const auto gone = run_report_program(base.path());
     ASSERT_EQ(gone.exit_status, 0);

@@ -1,10 +1,12 @@
 // SHA-256 against the test vectors published with FIPS 180-4 (NIST's examples of the
 // algorithm) and the one-million-'a' message, fed in one piece and in pieces that cross
-// the 64-byte blocks.
+// the 64-byte blocks; compressed by the processor's SHA instructions (where it has them)
+// and as written, alike.
 #include "report/sha256.hpp"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace obs2met::report {
@@ -58,6 +60,23 @@ TEST(Sha256, MessagesAtTheEdgesOfThePadding) {
         sha.add(std::string(c.length, 'a'));
         EXPECT_EQ(sha.hex_digest(), c.digest) << c.length;
     }
+}
+
+TEST(Sha256, TheProcessorsInstructionsGiveTheWrittenCompression) {
+    std::mt19937 random(32);
+    for (int n = 0; n < 300; ++n) {
+        std::string message(static_cast<std::size_t>(random() % 2000), '\0');
+        for (char& c : message) c = static_cast<char>(random());
+        Sha256 fastest;
+        Sha256 portable(Sha256::Compression::portable);
+        fastest.add(message);
+        portable.add(message);
+        ASSERT_EQ(fastest.hex_digest(), portable.hex_digest()) << message.size();
+    }
+    Sha256 portable(Sha256::Compression::portable);
+    portable.add("abc");
+    EXPECT_EQ(portable.hex_digest(),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 }  // namespace
