@@ -84,6 +84,18 @@ std::string read_small_file(const std::filesystem::path& path) {
     return text;
 }
 
+// Why a record that names `name` is left alone: no set of outputs holds such a file.
+std::string refusal(std::string_view name) {
+    return "it names " + printable(name) +
+           ", which is no file of a set of outputs; nothing of it is done, and it is left for "
+           "you to look at and remove";
+}
+
+// A name that reaches out of the directory: a record that holds one is refused whole.
+bool holds_slash(std::string_view name) {
+    return name.find('/') != std::string_view::npos;
+}
+
 // Reads a commit record's text; false with `reason` when it is not one.
 bool parse_record(std::string_view text, RecordedCommit& commit, std::string& reason) {
     std::size_t line_number = 0;
@@ -101,6 +113,10 @@ bool parse_record(std::string_view text, RecordedCommit& commit, std::string& re
             reason = "line " + std::to_string(line_number) + " is not a line of a commit record";
             return false;
         };
+        const auto outside = [&](std::string_view name) {
+            reason = refusal(name);
+            return false;
+        };
         if (ended) return bad();
         if (line_number == 1) {
             if (line != kRecordHeading) return bad();
@@ -112,11 +128,14 @@ bool parse_record(std::string_view text, RecordedCommit& commit, std::string& re
             if (blank == std::string_view::npos) return bad();
             const std::string_view temporary = rest.substr(0, blank);
             const std::string_view name = rest.substr(blank + 1);
+            if (holds_slash(temporary)) return outside(temporary);
+            if (holds_slash(name)) return outside(name);
             if (!has_temporary_suffix(temporary, kTemporaryPrefix) || !is_bare_name(name))
                 return bad();
             commit.puts.emplace_back(temporary, name);
         } else if (line.substr(0, 7) == "remove ") {
             const std::string_view name = line.substr(7);
+            if (holds_slash(name)) return outside(name);
             if (!is_bare_name(name)) return bad();
             commit.removals.emplace_back(name);
         } else {
@@ -671,6 +690,18 @@ std::string what_to_remove(int code, std::string_view record, std::string_view n
     return advice;
 }
 
+// The first temporary of `commit` that is there in `directory` but is no regular file (a
+// directory, a symbolic link): no program made it, and renaming it would put it in a set.
+std::optional<std::string> first_irregular_temporary(const std::filesystem::path& directory,
+                                                     const RecordedCommit& commit) {
+    for (const auto& put : commit.puts) {
+        struct stat there {};
+        if (::lstat((directory / put.first).c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+            return put.first;
+    }
+    return std::nullopt;
+}
+
 // The commit a record names, done: its temporaries still there renamed onto their names,
 // its names to remove removed. Adds the line saying what was done to `done`; false with
 // `error` set when a rename fails.
@@ -726,12 +757,12 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
             error = file_problem("cannot finish the commit recorded in", found.name, reason);
             return false;
         }
-        if (const std::optional<std::string> refused = check(commit)) {
+        std::optional<std::string> refused = first_irregular_temporary(directory, commit);
+        if (!refused) refused = check(commit);
+        if (refused) {
             ::close(fd);
-            error = file_problem("cannot finish the commit recorded in", found.name,
-                                 "it names " + printable(*refused) +
-                                     ", which is no file of a set of outputs; nothing of it is "
-                                     "done, and it is left for you to look at and remove");
+            error =
+                file_problem("cannot finish the commit recorded in", found.name, refusal(*refused));
             return false;
         }
         if (!finish_commit(directory, found.name, commit, done, error)) {
@@ -744,7 +775,8 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
     return true;
 }
 
-void OutputSet::remove_leftovers(const std::filesystem::path& directory) {
+void OutputSet::remove_leftovers(const std::filesystem::path& directory,
+                                 const std::vector<FileIdentity>& spared) {
     std::vector<std::string> temporaries;
     std::vector<std::string> named;  // by a commit record still there: its set's files
     std::error_code ignored;
@@ -764,7 +796,11 @@ void OutputSet::remove_leftovers(const std::filesystem::path& directory) {
         if (std::find(named.begin(), named.end(), entry) != named.end()) continue;
         const int fd = open_unheld(directory / entry);
         if (fd < 0) continue;  // held by a live process
-        ::unlink((directory / entry).c_str());
+        struct stat status {};
+        const bool keep = ::fstat(fd, &status) != 0 ||
+                          std::find(spared.begin(), spared.end(),
+                                    FileIdentity{status.st_dev, status.st_ino}) != spared.end();
+        if (!keep) ::unlink((directory / entry).c_str());
         ::close(fd);
     }
 }

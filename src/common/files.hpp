@@ -212,17 +212,20 @@ class OutputSet {
     // refuses is not acted on at all. Gives one line per record finished (what was put in
     // place and removed) in `done`; false with `error` naming the record and the reason
     // when one cannot be read, is refused or cannot be finished (it is kept; when it never
-    // can be, `error` says what to remove). Call while the directory is locked, before
-    // anything else is read or written there.
+    // can be, `error` says what to remove). A record is refused too when a temporary it
+    // names is there but no regular file (a directory, a link): no program makes one. Call
+    // while the directory is locked, before anything else is read or written there.
     static bool finish_interrupted_commits(const std::filesystem::path& directory,
                                            const RecordCheck& check, std::vector<std::string>& done,
                                            std::string& error);
 
     // Removes the temporaries that a killed program left in `directory`: those that no
     // live process holds and no commit record names (a record that could not be finished
-    // keeps its files). Call only while the directory is locked exclusively, after
+    // keeps its files), never one of the files `spared` (an input that happens to be named
+    // like a temporary). Call only while the directory is locked exclusively, after
     // finish_interrupted_commits.
-    static void remove_leftovers(const std::filesystem::path& directory);
+    static void remove_leftovers(const std::filesystem::path& directory,
+                                 const std::vector<FileIdentity>& spared);
 
   private:
     struct Pending {

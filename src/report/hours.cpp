@@ -15,10 +15,13 @@ constexpr std::string_view kObserved = "observed";
 constexpr std::string_view kFilled = "filled";
 constexpr std::string_view kStandIn = "stand-in";
 constexpr std::string_view kMissing = "missing";
+constexpr std::string_view kUnknown = "unknown";
 
-// The log's fills of one year by hour slot: a bit per quantity.
+// The log's fills of one year by hour slot: a bit per quantity; without a log (none, or
+// another run's, left out) the fills are not known.
 constexpr unsigned kSpeedFilled = 1u;
 constexpr unsigned kDirectionFilled = 2u;
+constexpr unsigned kFillsUnknown = 4u;
 constexpr std::size_t kSlots = static_cast<std::size_t>(kMonthsInYear) * 31 * 24;
 
 std::size_t slot_of(int month, int day, int hour) {
@@ -26,8 +29,8 @@ std::size_t slot_of(int month, int day, int hour) {
            static_cast<std::size_t>(hour - 1);
 }
 
-std::vector<unsigned char> fills_of(const YearSection& section) {
-    std::vector<unsigned char> fills(kSlots, 0);
+std::vector<unsigned char> fills_of(const YearSection& section, bool log_read) {
+    std::vector<unsigned char> fills(kSlots, log_read ? 0 : kFillsUnknown);
     if (!section.log) return fills;
     constexpr int kWindSpeed = 0;  // log_format::kQuantities: WS, COVER, HEIGHT, WD
     constexpr int kDirection = 3;
@@ -106,10 +109,15 @@ void write_hour(Row& row, const WrittenHour& hour, unsigned fills) {
     row.integer(class_of(hour.class_slot));
     row.scaled(hour.rural_height, 1);
     row.scaled(hour.urban_height, 1);
+    const bool unknown = (fills & kFillsUnknown) != 0;
     row.text(hour.speed > kMissingAboveSpeed ? kMissing
+             : unknown                       ? kUnknown
              : (fills & kSpeedFilled) != 0   ? kFilled
                                              : kObserved);
-    row.text(vector_missing ? kMissing : (fills & kDirectionFilled) != 0 ? kFilled : kObserved);
+    row.text(vector_missing                    ? kMissing
+             : unknown                         ? kUnknown
+             : (fills & kDirectionFilled) != 0 ? kFilled
+                                               : kObserved);
     row.text(hour.temperature > kMissingAboveCelsius ? kMissing
              : hour.stand_in                         ? kStandIn
                                                      : kObserved);
@@ -124,7 +132,7 @@ void write_hours(std::ostream& csv, const Report& report) {
     Row row;
     for (const YearSection& section : report.years) {
         if (!section.stats.year) continue;  // a file without records
-        const std::vector<unsigned char> fills = fills_of(section);
+        const std::vector<unsigned char> fills = fills_of(section, report.log_read);
         const std::string key = csv_field(section.file) + "," + std::to_string(*section.stats.year);
         for (const WrittenHour& hour : section.stats.written) {
             row.text(key);

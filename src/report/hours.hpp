@@ -9,9 +9,10 @@
 // direction the wind blows from, the flow vector plus 180 degrees brought into 0..360, as
 // the roses and the joint frequency count it (empty when the flow vector holds the missing
 // code). The sources: `filled` when the log lists a fill of that quantity (WS for the
-// speed, WD for the direction) at that hour, `stand-in` for a temperature taken for the
-// 25.0 C that obs2met writes for a missing one, `missing` for a field holding the missing
-// code 999.0, else `observed`.
+// speed, WD for the direction) at that hour, `unknown` for a speed or direction when no
+// log was read (there is none, or it is another run's), `stand-in` for a
+// temperature taken for the 25.0 C that obs2met writes for a missing one, `missing` for a
+// field holding the missing code 999.0, else `observed`.
 #pragma once
 
 #include <ostream>

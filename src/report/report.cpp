@@ -499,9 +499,9 @@ fs::path output_directory(const ReportOptions& options) {
 
 namespace {
 
-// The yearly names of the log `path` records in its settings line; nothing when it cannot
-// be read or records none.
-std::optional<YearlyNames> recorded_names(const fs::path& path) {
+// The value of the setting `wanted` that the log `path` records in its settings line;
+// nothing when it cannot be read or records none.
+std::optional<std::string> recorded_setting(const fs::path& path, std::string_view wanted) {
     InputFile file;
     if (!file.open(path)) return std::nullopt;
     std::istream in(&file);
@@ -512,10 +512,35 @@ std::optional<YearlyNames> recorded_names(const fs::path& path) {
     const auto items = read_settings_line(line);
     if (!items) return std::nullopt;
     for (const auto& [key, value] : *items) {
-        std::string ignored;
-        if (key == kYearlyNamesKey) return YearlyNames::from_pattern(value, ignored);
+        if (key == wanted) return value;
     }
     return std::nullopt;
+}
+
+// The yearly names of the log `path` records in its settings line; nothing when it cannot
+// be read or records none.
+std::optional<YearlyNames> recorded_names(const fs::path& path) {
+    const std::optional<std::string> pattern = recorded_setting(path, kYearlyNamesKey);
+    std::string ignored;
+    return pattern ? YearlyNames::from_pattern(*pattern, ignored) : std::nullopt;
+}
+
+// The observation files a record or a cleaner must never touch: the one given, the one the
+// log in place records and the usual name, each relative to the run's directory unless
+// absolute, as the files they reach.
+std::vector<FileIdentity> observation_files(const ReportOptions& options) {
+    const fs::path& directory = options.directory;
+    std::vector<fs::path> names{fs::path(kObservationFile)};
+    if (!options.observations.empty()) names.push_back(options.observations);
+    if (std::optional<std::string> input = recorded_setting(directory / kLogFile, kInputKey))
+        names.emplace_back(*input);
+    std::vector<FileIdentity> files;
+    for (const fs::path& name : names) {
+        const std::optional<FileIdentity> file =
+            file_identity(name.is_absolute() ? name : directory / name);
+        if (file) files.push_back(*file);
+    }
+    return files;
 }
 
 // The yearly names a commit record may name: those given, else those of the log it puts in
@@ -531,13 +556,21 @@ YearlyNames names_of_record(const fs::path& directory, const ReportOptions& opti
 }
 
 // Finishes what the records of `directory` left: they may name the files of a run's set,
-// and the report cannot tell the observation file but by its usual name.
+// never the usual name of the observation file nor an observation file `spared` names.
 bool finish_commits(const fs::path& directory, const ReportOptions& options,
-                    std::vector<std::string>& notes, std::string& error) {
-    const RecordCheck check = [&](const RecordedCommit& commit) {
+                    const std::vector<FileIdentity>& spared, std::vector<std::string>& notes,
+                    std::string& error) {
+    const auto is_spared = [&](std::string_view name) {
+        const std::optional<FileIdentity> entry = entry_identity(directory / name);
+        return entry && std::find(spared.begin(), spared.end(), *entry) != spared.end();
+    };
+    const RecordCheck check = [&](const RecordedCommit& commit) -> std::optional<std::string> {
+        for (const auto& put : commit.puts) {
+            if (is_spared(put.first)) return put.first;
+        }
         const YearlyNames names = names_of_record(directory, options, commit);
-        return first_refused(commit, [&names](std::string_view name) {
-            return name != kObservationFile && is_set_member(name, names);
+        return first_refused(commit, [&](std::string_view name) {
+            return name != kObservationFile && !is_spared(name) && is_set_member(name, names);
         });
     };
     return OutputSet::finish_interrupted_commits(directory, check, notes, error);
@@ -551,16 +584,17 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    if (!finish_commits(options.directory, options, notes, error)) return false;
+    const std::vector<FileIdentity> spared = observation_files(options);
+    if (!finish_commits(options.directory, options, spared, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
         if (!lock_output_directory(output, output_lock, error)) return false;
-        if (!finish_commits(output, options, notes, error)) return false;
+        if (!finish_commits(output, options, spared, notes, error)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
-        OutputSet::remove_leftovers(output);
+        OutputSet::remove_leftovers(output, spared);
     }
     Report report;
     if (!read_report(options, report, error)) return false;

@@ -39,8 +39,11 @@ void write_what(std::ostream& html, const Report& report) {
     if (!screening.screened) {
         html << "<p class=\"not-screened\"><strong>The observations were not screened: ";
         if (!file.found) {
-            html << "no observation file (the log records none, and " << kObservationFile
-                 << " is not in the directory)";
+            html << "no observation file ("
+                 << (!report.other_run_log.empty() ? "the log is of another run"
+                     : !report.log_read            ? "there is no substitution log"
+                                                   : "the log records none")
+                 << ", and " << kObservationFile << " is not in the directory)";
         } else {
             html << html_escape(file.problem);
         }

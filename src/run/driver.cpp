@@ -259,7 +259,11 @@ bool lock_directory(RunState& state) {
     const auto member = [&state](std::string_view name) {
         return is_set_member(name, state.settings.yearly_names) && !is_the_input(state, name);
     };
-    const RecordCheck check = [&member](const RecordedCommit& commit) {
+    const RecordCheck check = [&state, &member](const RecordedCommit& commit) {
+        // The observation file may be named as a temporary: it is never put anywhere.
+        for (const auto& put : commit.puts) {
+            if (is_the_input(state, put.first)) return std::optional<std::string>(put.first);
+        }
         return first_refused(commit, member);
     };
     std::vector<std::string> finished;
@@ -268,7 +272,9 @@ bool lock_directory(RunState& state) {
     for (std::string& line : finished) state.notes.push_back(std::move(line));
     if (!recovered) return fail(state, std::move(error));
     // Temporaries of a run or a report that was killed are of no use to anyone.
-    OutputSet::remove_leftovers(state.directory);
+    std::vector<FileIdentity> spared;
+    if (state.input_file) spared.push_back(*state.input_file);
+    OutputSet::remove_leftovers(state.directory, spared);
     return true;
 }
 

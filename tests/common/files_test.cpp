@@ -81,15 +81,19 @@ TEST(OutputSet, LeftoversOfAKilledProgramAreRemovedButNotThoseOfALiveOne) {
     dir.write(".obs2met-Named0", "of a set to finish");
     dir.write(".obs2met-commit-Named0", "obs2met commit record\nput .obs2met-Named0 c.txt\nend\n");
     dir.write("a.txt", "kept");
+    // An input named like a temporary, and spared as one.
+    dir.write(".obs2met-Input0", "observations");
+    const std::vector<FileIdentity> spared{*file_identity(dir / ".obs2met-Input0")};
     OutputSet live(dir.path());
     std::string error;
     ASSERT_NE(live.create("b.txt", error), nullptr) << error;
-    OutputSet::remove_leftovers(dir.path());
+    OutputSet::remove_leftovers(dir.path(), spared);
     EXPECT_FALSE(dir.exists(".obs2met-Ab3dE9"));
     EXPECT_TRUE(dir.exists(".obs2met-toolong"));
     EXPECT_TRUE(dir.exists(".obs2met-Named0"));
     EXPECT_TRUE(dir.exists("a.txt"));
-    EXPECT_EQ(entries(dir), 5);  // and the record, and the live set's temporary
+    EXPECT_EQ(dir.read(".obs2met-Input0"), "observations");
+    EXPECT_EQ(entries(dir), 6);  // and the record, and the live set's temporary
     ASSERT_TRUE(live.commit(error)) << error;
     EXPECT_TRUE(dir.exists("b.txt"));
 }
@@ -241,7 +245,7 @@ TEST(OutputSet, RecordNamingWhatItsReaderRefusesIsLeftWholeAndUntouched) {
     EXPECT_TRUE(dir.exists(".obs2met-AAAAAA"));
     EXPECT_TRUE(dir.exists(record));
     // Its temporaries are no leftovers while it is there.
-    OutputSet::remove_leftovers(dir.path());
+    OutputSet::remove_leftovers(dir.path(), {});
     EXPECT_TRUE(dir.exists(".obs2met-AAAAAA"));
 }
 

@@ -3,7 +3,11 @@
 // station's facts from it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "fixtures.hpp"
 #include "support/run_program.hpp"
@@ -31,6 +35,27 @@ std::string station_file(const std::string& settings, int gap) {
         }
     }
     return file;
+}
+
+// How many rows of obs2met-hours.csv give each speed source and each direction source
+// ("speed observed", "direction filled", ...).
+std::map<std::string, int> wind_sources(const std::string& table) {
+    std::map<std::string, int> counts;
+    std::istringstream in(table);
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        if (fields.size() != 15) {
+            ++counts["malformed"];
+            continue;
+        }
+        ++counts["speed " + fields[12]];
+        ++counts["direction " + fields[13]];
+    }
+    return counts;
 }
 
 TEST(Stations, TheLogOfAnotherRunIsLeftOut) {
@@ -67,6 +92,13 @@ TEST(Stations, TheLogOfAnotherRunIsLeftOut) {
               std::string::npos)
         << kord.out;
     EXPECT_NE(kord.out.find("Dovudivadav_subs.out is of another run"), std::string::npos);
+    // Without KORD's log its fills are not known: no hour's wind is called observed.
+    EXPECT_EQ(wind_sources(slurp(dir.path() / "obs2met-hours.csv")),
+              (std::map<std::string, int>{{"speed unknown", 72}, {"direction unknown", 72}}));
+    // The screening names why it has no observation file: KLMO's log records its own.
+    EXPECT_NE(page.find("not screened: no observation file (the log is of another run, and "
+                        "Dovudivadav_QUIL_9903.out is not in the directory)"),
+              std::string::npos);
 
     // The site given to the report is used; the log still is not.
     const auto given =
@@ -92,6 +124,20 @@ TEST(Stations, TheLogOfAnotherRunIsLeftOut) {
               std::string::npos)
         << again.out;
     EXPECT_NE(slurp(dir.path() / "obs2met-report.html").find("Station KORD."), std::string::npos);
+    EXPECT_EQ(wind_sources(slurp(dir.path() / "obs2met-hours.csv")),
+              (std::map<std::string, int>{
+                  {"speed filled", 7}, {"speed observed", 65}, {"direction observed", 72}}));
+
+    // No log at all: the fills are not known either.
+    std::filesystem::remove(dir.path() / "Dovudivadav_subs.out");
+    const auto without = run_report_program(dir.path(), "--yearly-names kord%Y.dat");
+    EXPECT_EQ(without.exit_status, 0) << without.err;
+    EXPECT_EQ(wind_sources(slurp(dir.path() / "obs2met-hours.csv")),
+              (std::map<std::string, int>{{"speed unknown", 72}, {"direction unknown", 72}}));
+    EXPECT_NE(slurp(dir.path() / "obs2met-report.html")
+                  .find("not screened: no observation file (there is no substitution log, and "
+                        "Dovudivadav_QUIL_9903.out is not in the directory)"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ std::string one_day() {
 // Every entry of the directory with its content.
 std::map<std::string, std::string> entries_of(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        files[entry.path().filename().string()] = slurp(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files[entry.path().filename().string()] =
+            entry.is_directory() ? "a directory" : slurp(entry.path());
+    }
     return files;
 }
 
@@ -94,7 +96,7 @@ TEST(OutputNames, RecordNamingAnythingButASetsFilesIsLeftWholeByBothPrograms) {
         {"put .obs2met-AAAAAA Dovudivadav_QUIL_9903.out", "",
          "it names Dovudivadav_QUIL_9903.out" + refused},
         {"remove notes.txt", "", "it names notes.txt" + refused},
-        {"put .obs2met-AAAAAA ../x", "", "line 3 is not a line of a commit record\n"},
+        {"put .obs2met-AAAAAA ../x", "", "it names ../x" + refused},
     };
     const std::string record = ".obs2met-commit-Zz0000";
     for (const auto& c : cases) {
@@ -138,6 +140,64 @@ TEST(OutputNames, RecordOfARunWithAPatternIsFinishedByTheReport) {
     EXPECT_EQ(slurp(dir / "met1999.dat"), slurp(ran / "met1999.dat"));
     EXPECT_FALSE(dir.exists("met2005.dat"));
     EXPECT_FALSE(dir.exists(".obs2met-commit-Zz0000"));
+}
+
+// An observation file named as a temporary is no leftover: neither the start of a run nor
+// a record that puts it somewhere may take it away. A directory named as a temporary is
+// none either, and a record that names one is left whole.
+TEST(OutputNames, ObservationFileOrDirectoryNamedAsATemporaryIsNeverMoved) {
+    const std::string input = ".obs2met-IIIIII";
+    {
+        TempDir dir;
+        dir.write(input, one_day());
+        const auto result = run_program(dir.path(), "--input " + input + " --check-year 1999");
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(dir.read(input), one_day());
+        EXPECT_TRUE(dir.exists("REZ99.dat"));
+        // The report writing elsewhere clears the leftovers there, never its input.
+        std::filesystem::create_directory(dir / "out");
+        dir.write("out/" + input, one_day());
+        const auto report = run_in(dir.path(), kReport + " -o out --observations out/" + input);
+        EXPECT_EQ(report.exit_status, 0) << report.err;
+        EXPECT_EQ(dir.read("out/" + input), one_day());
+    }
+    const std::string refused =
+        ", which is no file of a set of outputs; nothing of it is done, and it is left for you "
+        "to look at and remove\n";
+    const struct {
+        std::string line;     // of the record
+        std::string obs2met;  // options
+        std::string report;   // options
+        std::string reason;   // after "recorded in RECORD: "
+    } cases[] = {
+        {"put " + input + " REZ99.dat", "--input " + input, "--observations " + input,
+         "it names " + input + refused},
+        {"put .obs2met-DDDDDD REZ00.dat", "", "", "it names .obs2met-DDDDDD" + refused},
+        {"remove ../x", "", "", "it names ../x" + refused},
+    };
+    const std::string record = ".obs2met-commit-Zz0000";
+    for (const auto& c : cases) {
+        for (const std::string& program : {std::string("'" OBS2MET_EXE "'"), kReport}) {
+            TempDir dir;
+            dir.write(kObservations, one_day());
+            dir.write(input, one_day());
+            std::filesystem::create_directory(dir / ".obs2met-DDDDDD");
+            dir.write(".obs2met-DDDDDD/inside", "the user's");
+            dir.write(".obs2met-AAAAAA", "new log");
+            dir.write(record, "obs2met commit record\nput .obs2met-AAAAAA Dovudivadav_subs.out\n" +
+                                  c.line + "\nend\n");
+            const auto before = entries_of(dir.path());
+            const bool report = program == kReport;
+            const auto result = run_in(dir.path(), program + " " + (report ? c.report : c.obs2met));
+            EXPECT_EQ(result.exit_status, 1) << program << ' ' << c.line;
+            EXPECT_EQ(result.err, std::string(report ? "obs2met-report" : "obs2met") +
+                                      ": cannot finish the commit recorded in " + record + ": " +
+                                      c.reason)
+                << program << ' ' << c.line;
+            EXPECT_EQ(entries_of(dir.path()), before) << program << ' ' << c.line;
+            EXPECT_TRUE(dir.exists(".obs2met-DDDDDD/inside")) << program << ' ' << c.line;
+        }
+    }
 }
 
 }  // namespace
