@@ -8,7 +8,7 @@
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
 #include "common/yearly_format.hpp"
-#include "import/metar.hpp"
+#include "import/forms.hpp"
 #include "import/records.hpp"
 #include "import/text.hpp"
 
@@ -202,31 +202,29 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
 
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
                             std::string& refusal) {
-    ArchiveReader reader(*in.rdbuf());
-    ArchiveLine line;
+    ArchiveReader reader(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
+    DecodedLine line;
     bool reported_in_part = false;
     while (reader.next(line)) {
-        if (reader.form() == ArchiveReader::Form::isd_lite) {
-            refusal = line_diagnostic(
-                name, line.number,
-                "an archive of ISD-Lite, which gives the total sky cover only, without cloud "
-                "heights, so no ceiling; obs2met needs them: use the full ISD format (the "
-                "USAF-WBAN-YEAR.gz files) or its global-hourly CSV");
+        if (line.kind == DecodedLine::Kind::refused) {
+            refusal = line_diagnostic(name, line.number, line.reason);
             return false;
         }
         ++lines_.read;
-        if (!line.ok) {
-            skip(line.skip, name, line.number, line.reason, diagnostics);
-            continue;
+        if (line.holds_report) (line.isd ? isd_read_ : metar_read_) = true;
+        if (line.read_in_part) {
+            ++lines_.read_in_part;
+            // One line per archive: a file of a newer edition of the format may hold a group
+            // in every record.
+            if (!reported_in_part) {
+                diagnose(
+                    name, line.number,
+                    line.reason + " (later records of this archive read in part are only counted)",
+                    diagnostics);
+                reported_in_part = true;
+            }
         }
-        if (reader.form() == ArchiveReader::Form::isd ||
-            reader.form() == ArchiveReader::Form::isd_csv) {
-            isd_read_ = true;
-            read_isd_line(reader, line, name, diagnostics, reported_in_part);
-            continue;
-        }
-        metar_read_ = true;
-        read_metar_line(line, name, diagnostics);
+        take_line(line, name, diagnostics);
     }
     return true;
 }
@@ -240,81 +238,45 @@ Position degrees_of(const IsdPosition& position) {
                     -static_cast<float>(position.longitude) / kThousandths};
 }
 
-// The position of an ISD record or of a line of a METAR CSV, if it gives one.
-template <typename Source>
-std::optional<Position> position_of(const Source& source) {
-    if (!source.has_position) return std::nullopt;
-    return degrees_of(source.position);
+// The station's position as a report gives it, if it gives one.
+std::optional<Position> position_of(const TimedReport& report) {
+    if (!report.has_position) return std::nullopt;
+    return degrees_of(report.position);
 }
 
 }  // namespace
 
-// One line of a METAR archive: its report decoded and added, or the line reported.
-void Importer::read_metar_line(const ArchiveLine& line, std::string_view name,
-                               std::ostream& diagnostics) {
-    std::string reason;
-    const std::optional<Report> report = decode_report(line.report, reason);
-    if (!report) {
-        skip(Skip::not_a_report, name, line.number, reason, diagnostics);
-        return;
-    }
-    if (report->nil) {
-        const bool ours = options_.every_station || station_.empty() || report->station == station_;
-        add_nil_report(report->station, line.utc_minutes);
-        if (ours) diagnose(name, line.number, "NIL", diagnostics);
-        return;
-    }
-    TimedReport timed;
-    timed.utc_minutes = line.utc_minutes;
-    timed.special = report->special;
-    timed.correction = report->correction;
-    timed.fields = report->fields;
-    timed.has_position = line.has_position;
-    timed.position = line.position;
-    const Added added = add_report(report->station, timed, position_of(line));
-    if (added == Added::outside_calendar)
-        diagnose(name, line.number, outside_calendar_reason(), diagnostics);
-}
-
-void Importer::read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
-                             std::ostream& diagnostics, bool& reported_in_part) {
-    IsdRecord record;
-    std::string reason;
-    const IsdDecoded decoded =
-        reader.form() == ArchiveReader::Form::isd
-            ? decode_isd_record(line.report, options_.drop_suspect, record, reason)
-            : reader.isd_csv().decode(line.report, options_.drop_suspect, record, reason);
-    if (decoded == IsdDecoded::bad_record) {
-        skip(Skip::unreadable, name, line.number, reason, diagnostics);
-        return;
-    }
-    if (decoded == IsdDecoded::partial) {
-        ++lines_.read_in_part;
-        // One line per archive: a file of a newer edition of the format may hold a group
-        // in every record.
-        if (!reported_in_part) {
-            diagnose(name, line.number,
-                     reason + " (later records of this archive read in part are only counted)",
-                     diagnostics);
-            reported_in_part = true;
+// One decoded line: skipped, a NIL report, a record of a type not used, or a report added.
+void Importer::take_line(const DecodedLine& line, std::string_view name,
+                         std::ostream& diagnostics) {
+    switch (line.kind) {
+        case DecodedLine::Kind::skipped:
+            skip(line.skip, name, line.number, line.reason, diagnostics);
+            return;
+        case DecodedLine::Kind::nil: {
+            const bool ours =
+                options_.every_station || station_.empty() || line.station == station_;
+            add_nil_report(line.station, line.report.utc_minutes);
+            if (ours) diagnose(name, line.number, "NIL", diagnostics);
+            return;
         }
+        case DecodedLine::Kind::other_type:
+            count_other_type(line);
+            return;
+        case DecodedLine::Kind::report:
+        case DecodedLine::Kind::refused:
+            break;
     }
-    const std::string_view id = record.station_id();
-    const std::string_view call = record.call_letters();
-    const std::optional<Position> position = position_of(record);
-    if (record.report_class == IsdClass::other) {
-        count_other_type(record, position);
-        return;
+    const std::optional<Position> position = position_of(line.report);
+    Added added = Added::taken;
+    if (line.isd) {
+        // The position of the records used gives the heading's (take_site); the latest
+        // one is for the list of stations.
+        added = add_report(line.station, line.report);
+        note_isd_station(line.station, line.call_letters, position);
+    } else {
+        added = add_report(line.station, line.report, position);
     }
-    const TimedReport report{.utc_minutes = record.utc_minutes,
-                             .special = record.report_class == IsdClass::special,
-                             .fields = record.fields,
-                             .rank = static_cast<std::uint8_t>(record.report_class),
-                             .has_position = record.has_position,
-                             .position = record.position,
-                             .quality = record.quality};
-    const Added added = add_report(id, report);
-    note_isd_station(id, call, position);
     if (added == Added::outside_calendar)
         diagnose(name, line.number, outside_calendar_reason(), diagnostics);
 }
@@ -332,17 +294,17 @@ void Importer::note_isd_station(std::string_view id, std::string_view call,
 }
 
 // A record of a report type that is not imported: counted by its type for its station.
-void Importer::count_other_type(const IsdRecord& record, const std::optional<Position>& position) {
-    const std::string_view id = record.station_id();
-    const bool seen = see(id, record.utc_minutes) != nullptr;
-    note_isd_station(id, record.call_letters(), position);
+void Importer::count_other_type(const DecodedLine& line) {
+    const std::string_view id = line.station;
+    const bool seen = see(id, line.report.utc_minutes) != nullptr;
+    note_isd_station(id, line.call_letters, position_of(line.report));
     if (!seen || !imports(id)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;
     }
     ImportCounts& kept = keep(id).counts;
     ++kept.skipped[static_cast<std::size_t>(Skip::report_type)];
-    const std::string_view type = record.report_type();
+    const std::string_view type = line.report_type;
     auto counted = kept.skipped_types.find(type);
     if (counted == kept.skipped_types.end())
         counted = kept.skipped_types.emplace(std::string(type), 0).first;

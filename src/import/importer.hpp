@@ -29,8 +29,6 @@
 
 namespace obs2met::import {
 
-struct IsdRecord;
-
 // Whole local years FROM..TO.
 struct YearRange {
     int first = 0;
@@ -147,12 +145,10 @@ class Importer {
     const Imported* imported(std::string_view station) const;
     std::string stations_found() const;
     int offset_of(const Imported& station) const;
-    void read_isd_line(ArchiveReader& reader, const ArchiveLine& line, std::string_view name,
-                       std::ostream& diagnostics, bool& reported_in_part);
-    void read_metar_line(const ArchiveLine& line, std::string_view name, std::ostream& diagnostics);
+    void take_line(const DecodedLine& line, std::string_view name, std::ostream& diagnostics);
     void note_isd_station(std::string_view id, std::string_view call,
                           const std::optional<Position>& position);
-    void count_other_type(const IsdRecord& record, const std::optional<Position>& position);
+    void count_other_type(const DecodedLine& line);
     bool choose_by_call_letters(std::string& problem);
     std::string no_report_of(std::string_view station) const;
     bool offset_holds(const std::string& id, std::string& problem) const;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "import/archive.hpp"
+#include "import/csv.hpp"
 #include "import/hours.hpp"
 #include "import/text.hpp"
 

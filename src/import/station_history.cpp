@@ -9,6 +9,7 @@
 #include "common/characters.hpp"
 #include "common/great_circle.hpp"
 #include "import/archive.hpp"
+#include "import/csv.hpp"
 #include "import/text.hpp"
 
 namespace obs2met::import {

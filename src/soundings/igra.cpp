@@ -301,13 +301,14 @@ bool read_soundings(const std::filesystem::path& path, std::string_view name, in
     state.morning_hour = morning_hour;
     state.utc_offset_minutes = utc_offset_minutes;
     const bool read = read_lines(state, in, archive);
-    const bool closed = input->close();
-    if (!read) {
-        reason = std::move(state.failure);
+    // A failure of the bytes themselves comes first: the line that did not read may be
+    // the broken end of gzip data cut short.
+    if (!input->close()) {
+        reason = file_problem("cannot read", name, input->error());
         return false;
     }
-    if (!closed) {
-        reason = file_problem("cannot read", name, input->error());
+    if (!read) {
+        reason = std::move(state.failure);
         return false;
     }
     if (state.records_due > 0) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/csv.hpp"
 #include "import/hours.hpp"
 #include "import_support.hpp"
 
@@ -20,16 +21,17 @@ namespace {
 using testing::import_archive;
 using testing::import_archives;
 
-// "LINE ok MINUTES REPORT" or "LINE skip REASON" for every line the reader gives.
+// "LINE ok MINUTES REPORT" or "LINE skip REASON" for every line the reader gives (of
+// archives whose reports decode).
 std::vector<std::string> read_all(const std::string& content) {
     std::istringstream in(content);
-    ArchiveReader reader(*in.rdbuf());
+    ArchiveReader reader(*in.rdbuf(), DecoderOptions{});
     std::vector<std::string> lines;
-    ArchiveLine line;
+    DecodedLine line;
     while (reader.next(line)) {
         std::string text = std::to_string(line.number);
-        if (line.ok) {
-            text += " ok " + std::to_string(line.utc_minutes) + " " + std::string(line.report);
+        if (line.kind == DecodedLine::Kind::report) {
+            text += " ok " + std::to_string(line.report.utc_minutes) + " " + std::string(line.text);
         } else {
             text += " skip " + line.reason;
         }
@@ -43,6 +45,53 @@ std::string minutes(int year, int month, int day, int hour, int minute) {
 }
 
 const std::string kReport = "KATL 191152Z 19007KT 10SM CLR 27/22 A3000";
+
+// The table of forms: the first line of an archive opens its form's decoder (a header or
+// the first report), and a report of that form after it decodes to its kind and family.
+TEST(ArchiveReader, TheFirstLineOpensItsForm) {
+    const std::vector<std::string> isd =
+        testing::lines_of(testing::read_test_file("isd-examples.txt"));
+    const std::vector<std::string> isd_csv =
+        testing::lines_of(testing::read_test_file("isd-examples.csv"));
+    struct Case {
+        std::string what;
+        std::string first;
+        bool opens;
+        bool header;
+        std::string next;  // decoded after the first line
+        DecodedLine::Kind kind;
+        bool isd;
+    };
+    const Case cases[] = {
+        {"METAR text", "202407191152 " + kReport, true, false, "202407191252 KATL 191252Z NIL",
+         DecodedLine::Kind::nil, false},
+        {"METAR CSV", "valid,metar", true, true, "2024-07-19 11:52," + kReport,
+         DecodedLine::Kind::report, false},
+        {"ISD full", isd[0], true, false, isd[1], DecodedLine::Kind::report, true},
+        {"ISD CSV", isd_csv[0], true, true, isd_csv[1], DecodedLine::Kind::report, true},
+        {"ISD-Lite", "1901 01 01 06   -78 -9999 10200   270   159     8 -9999 -9999", true, false,
+         "1901 01 01 07   -78 -9999 10200   270   159     8 -9999 -9999",
+         DecodedLine::Kind::refused, false},
+        {"a METAR report without its time", kReport, false, false, "", {}, false},
+        {"a CSV header without metar", "valid,report", false, false, "", {}, false},
+    };
+    for (const Case& c : cases) {
+        bool header = !c.header;
+        const std::unique_ptr<LineDecoder> decoder =
+            open_decoder(c.first, DecoderOptions{}, header);
+        ASSERT_EQ(decoder != nullptr, c.opens) << c.what;
+        if (!decoder) continue;
+        EXPECT_EQ(header, c.header) << c.what;
+        DecodedLine line;
+        line.begin(2);
+        decoder->decode(c.next, line);
+        EXPECT_EQ(line.kind, c.kind) << c.what << ": " << line.reason;
+        EXPECT_EQ(line.isd, c.isd) << c.what;
+        if (c.kind == DecodedLine::Kind::report || c.kind == DecodedLine::Kind::nil) {
+            EXPECT_FALSE(line.station.empty()) << c.what;
+        }
+    }
+}
 
 TEST(ArchiveReader, TextLines) {
     const std::string content =

@@ -457,6 +457,13 @@ TEST(SoundingRun, UnreadableFiles) {
     // A gzip header and then damaged data.
     dir.write("damaged.gz",
               std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff", 13));
+    // A download cut short: the gzip stream ends inside the last record, whose first part
+    // would read as a record too short; the cut is what is wrong.
+    dir.write("cut.txt", june_soundings());
+    ASSERT_EQ(testing::run_in(dir.path(),
+                              "gzip -n cut.txt && head -c -12 cut.txt.gz >cut.gz && rm cut.txt.gz")
+                  .exit_status,
+              0);
     struct Case {
         const char* arguments;
         const char* message;
@@ -466,6 +473,7 @@ TEST(SoundingRun, UnreadableFiles) {
          "obs2met: cannot open nowhere.txt: No such file or directory\n"},
         {"--soundings damaged.gz",
          "obs2met: cannot read damaged.gz: the gzip data is damaged (invalid block type)\n"},
+        {"--soundings cut.gz", "obs2met: cannot read cut.gz: the gzip data is cut short\n"},
         {"--soundings .", "obs2met: cannot read .: Is a directory\n"},
     };
     for (const Case& c : cases) {
