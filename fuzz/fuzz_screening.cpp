@@ -51,6 +51,11 @@ void check_screening(const ObservationFile& file, const Screening& screening) {
         check(key(before) <= key(flag));
     }
     check(flagged == screening.flagged_hours);
+    // Every flagged hour has a value, so a record; an hour two checks flag counts once.
+    long long sum = 0;
+    for (const long long count : flagged) sum += count;
+    check(screening.total_flagged_hours() <= sum);
+    check(screening.total_flagged_hours() <= screening.hours);
     std::ostringstream csv;
     write_screening(csv, screening);
     const std::string text = csv.str();

@@ -293,26 +293,26 @@ bool take_option(const GivenOption& given, Arguments& arguments, std::string& re
 }
 
 // A search of the station history: --near or --find, one file, and nothing to write.
-bool search_holds(Arguments& arguments, std::string& problem) {
+bool search_holds(Arguments& arguments, std::string& reason) {
     StationSearch& search = *arguments.search;
     const std::string near = search.soundings ? "--near-soundings" : "--near";
     if (search.near && !search.text.empty()) {
-        problem = near + " and --find are both given: give one";
+        reason = near + " and --find are both given: give one";
         return false;
     }
     if (!search.near && search.text.empty()) {
-        problem = "--count goes with --near";
+        reason = "--count goes with --near";
         return false;
     }
     if (arguments.archives.size() != 1 || arguments.archives.front() == "-") {
-        problem = search.soundings
-                      ? "--near-soundings reads one station list (igra2-station-list.txt)"
-                      : "--near and --find read one station history file (isd-history.csv)";
+        reason = search.soundings
+                     ? "--near-soundings reads one station list (igra2-station-list.txt)"
+                     : "--near and --find read one station history file (isd-history.csv)";
         return false;
     }
     if (!arguments.output.empty() || arguments.list_stations) {
-        problem = search.soundings ? "--near-soundings lists the stations on standard output only"
-                                   : "--near and --find list the stations on standard output only";
+        reason = search.soundings ? "--near-soundings lists the stations on standard output only"
+                                  : "--near and --find list the stations on standard output only";
         return false;
     }
     search.years = arguments.options.years;
@@ -329,13 +329,13 @@ std::span<const OptionForm> option_forms() {
     return kOptions;
 }
 
-bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& problem) {
+bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& reason) {
     for (const GivenOption& given : command_line.options) {
-        std::string reason;
-        if (!take_option(given, arguments, reason)) {
-            problem = given.spelled;
-            problem += ": ";
-            problem += reason;
+        std::string why;
+        if (!take_option(given, arguments, why)) {
+            reason = given.spelled;
+            reason += ": ";
+            reason += why;
             return false;
         }
     }
@@ -343,7 +343,7 @@ bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::
     for (const std::string& operand : command_line.operands) {
         if (operand == "-") {
             if (standard_input) {
-                problem = "standard input '-' is given twice";
+                reason = "standard input '-' is given twice";
                 return false;
             }
             standard_input = true;
@@ -351,14 +351,14 @@ bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::
         arguments.archives.push_back(operand);
     }
     if (arguments.archives.empty()) {
-        problem = "no archive given";
+        reason = "no archive given";
         return false;
     }
     if (arguments.options.offset_minutes && !arguments.time_zone.empty()) {
-        problem = "--utc-offset and --time-zone are both given: give one";
+        reason = "--utc-offset and --time-zone are both given: give one";
         return false;
     }
-    if (arguments.search && !search_holds(arguments, problem)) return false;
+    if (arguments.search && !search_holds(arguments, reason)) return false;
     if (arguments.options.every_station && !arguments.options.station.empty())
         arguments.options.every_station = false;  // one station: %s names it
     return true;

@@ -33,10 +33,10 @@ struct Arguments {
 // The options' forms, for read_command_line.
 std::span<const OptionForm> option_forms();
 
-// The arguments of a command line read with option_forms(); false, with `problem` naming
+// The arguments of a command line read with option_forms(); false, with `reason` naming
 // it, for a value that is not one of its option's, no archive, "-" given twice, or
 // --utc-offset with --time-zone.
-bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& problem);
+bool take_arguments(const CommandLine& command_line, Arguments& arguments, std::string& reason);
 
 // The text of --help.
 std::string_view usage_text();

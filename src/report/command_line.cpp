@@ -152,12 +152,12 @@ const std::string_view kUsage =
     "obs2met, no yearly file, a file that cannot be read or does not parse, an output that\n"
     "cannot be written), 2 bad arguments.\n";
 
-std::optional<ReportCommand> read_report_command(int argc, char** argv, std::string& problem) {
-    const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, problem);
+std::optional<ReportCommand> read_report_command(int argc, char** argv, std::string& reason) {
+    const std::optional<CommandLine> line = read_command_line(argc, argv, kForms, reason);
     if (!line) return std::nullopt;
     if (!line->operands.empty()) {
-        problem = "unexpected argument '" + line->operands.front() +
-                  "' (the run's directory is named with -C DIR)";
+        reason = "unexpected argument '" + line->operands.front() +
+                 "' (the run's directory is named with -C DIR)";
         return std::nullopt;
     }
     ReportCommand command;
@@ -167,7 +167,7 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
         const std::string_view name = kForms[given.form].long_name;
         if (name == kDirectoryOption || name == kOutputDirectoryOption) {
             if (given.value.empty()) {
-                problem = given.spelled + " needs a directory";
+                reason = given.spelled + " needs a directory";
                 return std::nullopt;
             }
             std::filesystem::path& directory = name == kDirectoryOption
@@ -176,15 +176,15 @@ std::optional<ReportCommand> read_report_command(int argc, char** argv, std::str
             directory = given.value;
             continue;
         }
-        std::string reason;
+        std::string why;
         if (name == kObservationsOption || name == kScreeningOption ||
             name == kTemperatureLimitsOption) {
-            if (read_screening_option(name, given.value, command.options, reason)) continue;
-            problem = given.spelled + " " + reason;
+            if (read_screening_option(name, given.value, command.options, why)) continue;
+            reason = given.spelled + ": " + why;
             return std::nullopt;
         }
-        if (!set_setting(command.options.given, name, given.value, false, reason)) {
-            problem = given.spelled + ": " + reason;
+        if (!set_setting(command.options.given, name, given.value, false, why)) {
+            reason = given.spelled + ": " + why;
             return std::nullopt;
         }
     }

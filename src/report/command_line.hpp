@@ -21,9 +21,9 @@ struct ReportCommand {
     ReportOptions options;
 };
 
-// Reads argv; nothing, with `problem` set to one line naming the option and the reason,
+// Reads argv; nothing, with `reason` set to one line naming the option and the reason,
 // on a usage error (an unknown option, a missing value, an option given twice, a value
 // out of range, an operand).
-std::optional<ReportCommand> read_report_command(int argc, char** argv, std::string& problem);
+std::optional<ReportCommand> read_report_command(int argc, char** argv, std::string& reason);
 
 }  // namespace obs2met::report

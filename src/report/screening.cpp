@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
+#include "common/calendar.hpp"
 #include "common/settings.hpp"
 
 namespace obs2met::report {
@@ -219,9 +221,26 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     return sum.sign() <= 0;
 }
 
+namespace {
+
+// Hours since the start of the calendar, so that the hours of two flags compare.
+long long hour_number(const SeriesHour& hour) {
+    return days_from_civil({hour.year, hour.month, hour.day}) * 24 + hour.hour;
+}
+
+}  // namespace
+
 long long Screening::total_flagged_hours() const {
+    // The flags are in the order of their first hours: each adds the hours beyond the last
+    // hour that an earlier flag reached, so that an hour two checks flag counts once.
     long long total = 0;
-    for (const long long count : flagged_hours) total += count;
+    long long reached = std::numeric_limits<long long>::min();
+    for (const Flag& flag : flags) {
+        const long long first = std::max(hour_number(flag.first), reached + 1);
+        const long long last = hour_number(flag.last);
+        if (last >= first) total += last - first + 1;
+        reached = std::max(reached, last);
+    }
     return total;
 }
 

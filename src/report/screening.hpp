@@ -90,7 +90,7 @@ struct Screening {
     std::vector<Flag> flags;                             // by first hour, then by check
     std::array<long long, kCheckCount> flagged_hours{};  // per check
     std::array<int, kCheckCount> flag_rows{};            // per check
-    long long total_flagged_hours() const;
+    long long total_flagged_hours() const;               // hours any check flags, each hour once
 };
 
 // The checks of the set the options choose, in their order.

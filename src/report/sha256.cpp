@@ -1,6 +1,7 @@
 #include "report/sha256.hpp"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -70,8 +71,14 @@ __attribute__((target("sha,sse4.1"))) void compress_with_instructions(
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+// Asked of the processor itself (leaf 1 for SSE4.1, leaf 7 for SHA): not every compiler's
+// __builtin_cpu_supports knows the name "sha".
 bool has_sha_instructions() {
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    const bool sse41 = (ecx & bit_SSE4_1) != 0;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+    return sse41 && (ebx & bit_SHA) != 0;
 }
 #endif
 

@@ -324,6 +324,10 @@ TEST(ReportCli, UsageErrorsAreOneLineAndAPointerToHelp) {
         {"--check-year 1899",
          "--check-year: '1899' lies outside 1900..2099, the years a yearly file can hold"},
         {"--yearly-names REZ.dat", "--yearly-names: 'REZ.dat' holds neither %y nor %Y"},
+        {"--screening x", "--screening: 'x' is neither strict nor default"},
+        {"--temperature-limits 5",
+         "--temperature-limits: '5' is not LOW,HIGH in degrees Celsius, LOW below HIGH"},
+        {"--observations ''", "--observations: needs a file"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -3,6 +3,7 @@
 // measured 25.0 C told from the stand-in, and observation files that cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -246,6 +247,29 @@ TEST(Observations, AFileOfOtherYearsIsScreenedAndNamedSo) {
                     "temperature-persistence,1990-01-01 01,1990-12-31 24,8760,5,5,\n"));
     // Without the run's own file, the 25.0 C rule is the yearly file's alone.
     EXPECT_TRUE(has(page, "which the yearly file cannot tell from them"));
+}
+
+TEST(Observations, AnHourFlaggedByTwoChecksIsOneHourFlagged) {
+    // The first day at 60.0 C: each of its hours above the range and the day one stretch of
+    // persistence; the next hour steps down by 59.2 C. The other days change by 0.8 C an
+    // hour (4.8 C back down after hour 6 of each seven), within every limit.
+    const std::string observations =
+        year_of_reports(2014, hours_between(1, 24), [](long long day, int hour) {
+            if (day == 0) return std::string("60.0");
+            const int tenths = hour % 7 * 8;
+            return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        });
+    TempDir dir;
+    const Converted run = convert_and_report(dir, observations);
+    const std::string csv = slurp(dir.path() / "obs2met-screening.csv");
+    EXPECT_TRUE(has(csv, "temperature-persistence,2014-01-01 01,2014-01-01 24,24,60,60,\n"));
+    EXPECT_TRUE(has(csv, "temperature-step,2014-01-02 01,2014-01-02 01,1,60,0.8,\n"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 24 + 1 + 1) << csv;
+    // 24 + 1 + 1 hours in the rows, 25 hours of the file.
+    EXPECT_TRUE(has(run.report.out,
+                    "screening of obs.txt: 25 hours flagged of 8760 (obs2met-screening.csv)\n"))
+        << run.report.out;
+    EXPECT_TRUE(has(run.page, "8760 hours with a record, of 2014; 25 hours flagged in 26 rows"));
 }
 
 }  // namespace
