@@ -324,8 +324,13 @@ std::string Importer::stray_years(std::string_view station) const {
     if (!first_stray && !last_stray) return {};
     const int from = first_year + (first_stray ? 1 : 0);
     const int to = last_year - (last_stray ? 1 : 0);
-    std::string years = std::to_string(from);
-    if (to != from) years += '-' + std::to_string(to);
+    // Two stray years side by side: no year between them, so no --years helps.
+    std::string advice = "no local year of the archives holds a whole day";
+    if (from <= to) {
+        advice = "give --years " + std::to_string(from);
+        if (to != from) advice += '-' + std::to_string(to);
+        advice += " for whole local years";
+    }
     std::string text;
     for (const auto& [stray, year, hours] : {std::tuple{first_stray, first_year, first_year_hours},
                                              std::tuple{last_stray, last_year, last_year_hours}}) {
@@ -334,8 +339,7 @@ std::string Importer::stray_years(std::string_view station) const {
         text.append(station);
         text += ": the local year " + std::to_string(year) + " holds only ";
         append_counted(text, hours, "hour", "hours");
-        text += ", less than one whole day, so its yearly file would be empty: give --years " +
-                years + " for whole local years\n";
+        text += ", less than one whole day, so its yearly file would be empty: " + advice + "\n";
     }
     return text;
 }
