@@ -196,7 +196,7 @@ bool name_fits(const std::filesystem::path& directory, std::string_view name, st
     const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
     if (longest >= 0 && name.size() > static_cast<std::size_t>(longest)) {
         reason = system_reason(ENAMETOOLONG) + " (" + std::to_string(name.size()) +
-                 " characters, where the directory takes " + std::to_string(longest) + ")";
+                 " bytes, where the directory takes " + std::to_string(longest) + ")";
         return false;
     }
     return true;

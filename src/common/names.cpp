@@ -73,6 +73,16 @@ std::optional<YearlyNames> YearlyNames::from_pattern(std::string_view pattern,
         reason = about(pattern, what);
         return std::nullopt;
     }
+    // A page of a year of the report: the report would write over a yearly file, or
+    // remove it as the page of an earlier report.
+    for (int year = yearly_format::kFirstYear; year <= yearly_format::kLastYear; ++year) {
+        const std::string file = *names.name(0, year);
+        if (is_report_file(file)) {
+            reason = about(pattern, "gives " + file + ", the name of a page of the report, for " +
+                                        std::to_string(year));
+            return std::nullopt;
+        }
+    }
     return names;
 }
 

@@ -206,8 +206,7 @@ TEST(OutputSet, NamesThatCannotBeOutputsAreRefusedAtTheStart) {
         std::string name;
         std::string error;
     } cases[] = {
-        {std::string(256, 'n'),
-         "File name too long (256 characters, where the directory takes 255)"},
+        {std::string(256, 'n'), "File name too long (256 bytes, where the directory takes 255)"},
         {".obs2met-ab1999",
          "the name begins with .obs2met-, the start of the names of temporaries and commit "
          "records"},

@@ -150,7 +150,7 @@ TEST(ImportCli, FilesThatCannotBeReadOrWritten) {
         {"-o sub katl.txt", "obs2met-import: cannot create sub: Is a directory\n"},
         {"--utc-offset -8 -o " + std::string(256, 'n') + " katl.txt",
          "obs2met-import: cannot create " + std::string(256, 'n') +
-             ": File name too long (256 characters, where the directory takes 255)\n"},
+             ": File name too long (256 bytes, where the directory takes 255)\n"},
         // A device written in place that fails: the system's reason, not an empty one.
         {"--utc-offset -8 -o /dev/full katl.txt",
          no_position("KATL") + "obs2met-import: cannot write /dev/full: No space left on device\n"},

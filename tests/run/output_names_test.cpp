@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.hpp"
 #include "run/run_fixtures.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -44,19 +45,24 @@ std::map<std::string, std::string> entries_of(const std::filesystem::path& dir) 
 }
 
 TEST(OutputNames, NameTheDirectoryCannotTakeLeavesNothingAndTheNextRunWorks) {
-    TempDir dir;
-    dir.write(kObservations, one_day());
-    const std::string pattern = std::string(252, 'a') + "%Y";  // 256 characters a name
-    const auto result = run_program(dir.path(), "--yearly-names '" + pattern + "'");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.err, "obs2met: cannot create the yearly files " + pattern +
-                              ": File name too long (256 characters, where the directory "
-                              "takes 255); nothing is written\n");
-    EXPECT_EQ(entries_of(dir.path()).size(), 1u);  // the observation file alone
-    const auto next = run_program(dir.path(), "--check-year 1999");
-    EXPECT_EQ(next.exit_status, 0) << next.err;
-    EXPECT_EQ(next.err, "");
-    EXPECT_TRUE(dir.exists("REZ99.dat"));
+    // 256 bytes a name: of one byte a character, and of two (128 characters), which the
+    // message counts in bytes as the file system does.
+    std::string two_bytes;
+    for (int i = 0; i < 126; ++i) two_bytes += "\xC3\xA9";
+    for (const std::string& pattern : {std::string(252, 'a') + "%Y", two_bytes + "%Y"}) {
+        TempDir dir;
+        dir.write(kObservations, one_day());
+        const auto result = run_program(dir.path(), "--yearly-names '" + pattern + "'");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, "obs2met: cannot create the yearly files " + printable(pattern) +
+                                  ": File name too long (256 bytes, where the directory "
+                                  "takes 255); nothing is written\n");
+        EXPECT_EQ(entries_of(dir.path()).size(), 1u);  // the observation file alone
+        const auto next = run_program(dir.path(), "--check-year 1999");
+        EXPECT_EQ(next.exit_status, 0) << next.err;
+        EXPECT_EQ(next.err, "");
+        EXPECT_TRUE(dir.exists("REZ99.dat"));
+    }
 }
 
 TEST(OutputNames, ReservedNamesAreUsageErrorsOfBothPrograms) {
@@ -75,6 +81,33 @@ TEST(OutputNames, ReservedNamesAreUsageErrorsOfBothPrograms) {
             EXPECT_NE(result.err.find("\nTry '"), std::string::npos) << result.err;
         }
         EXPECT_EQ(entries_of(dir.path()).size(), 1u) << pattern;
+    }
+}
+
+// Yearly names that are the report's pages of a year: the report would put its pages over
+// the run's yearly files, or take them away as pages of an earlier report.
+TEST(OutputNames, YearlyNamesOfTheReportsPagesAreUsageErrorsOfBothPrograms) {
+    const struct {
+        const char* pattern;
+        const char* name;  // the first page it gives
+    } cases[] = {
+        {"obs2met-report-%Y.html", "obs2met-report-1900.html"},
+        {"obs2met-report-20%y.html", "obs2met-report-2000.html"},
+        {"obs2met-report-%y%y.html", "obs2met-report-0000.html"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write(kObservations, one_day());
+        for (const std::string& program : {std::string("'" OBS2MET_EXE "'"), kReport}) {
+            const auto result =
+                run_in(dir.path(), program + " --yearly-names '" + std::string(c.pattern) + "'");
+            EXPECT_EQ(result.exit_status, 2) << program << ' ' << c.pattern;
+            EXPECT_TRUE(result.err.find("--yearly-names: '" + std::string(c.pattern) + "' gives " +
+                                        c.name + ", the name of a page of the report") !=
+                        std::string::npos)
+                << result.err;
+        }
+        EXPECT_EQ(entries_of(dir.path()).size(), 1u) << c.pattern;
     }
 }
 
