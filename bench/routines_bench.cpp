@@ -212,7 +212,7 @@ void FillReal(benchmark::State& state) {
     const GappyYear year;
     for (auto _ : state) {
         for (const auto& [i, j, k] : year.missing_ws) {
-            benchmark::DoNotOptimize(miss4scaler(year.grid->ws, i, j, k, year.grid->ileap));
+            benchmark::DoNotOptimize(miss4scaler(year.grid->ws, i, j, k, year.grid->leap));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(year.missing_ws.size()));
@@ -223,7 +223,7 @@ void FillInteger(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [i, j, k] : year.missing_height) {
             benchmark::DoNotOptimize(
-                miss4scaler_integer(year.grid->height, i, j, k, year.grid->ileap));
+                miss4scaler_integer(year.grid->height, i, j, k, year.grid->leap));
         }
     }
     state.SetItemsProcessed(state.iterations() *
@@ -236,8 +236,7 @@ void FillVector(benchmark::State& state) {
     std::ostream console(&null);
     for (auto _ : state) {
         for (const auto& [i, j, k] : year.missing_wd) {
-            benchmark::DoNotOptimize(
-                miss4vector(year.grid->wd, i, j, k, year.grid->ileap, console));
+            benchmark::DoNotOptimize(miss4vector(year.grid->wd, i, j, k, year.grid->leap, console));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(year.missing_wd.size()));

@@ -148,7 +148,7 @@ namespace lf = obs2met::log_format;
     const auto cells = [&](std::size_t q, const auto* was, const auto* is, auto limit) {
         for (std::size_t cell = 0; cell < std::size_t(kCells); ++cell) {
             const std::size_t month = cell / (kDaySlots * kHours);
-            const bool in_year = int(cell / kHours % kDaySlots) < after.dap[month];
+            const bool in_year = int(cell / kHours % kDaySlots) < after.month_lengths[month];
             const bool was_missing = was[cell] > limit;
             missing_before[q] += in_year && was_missing;
             const bool filled = marks[cell * 4 + q] != 0;

@@ -67,13 +67,13 @@ void classify(Grid& grid, const HourAt& at, const SunPosition& position, float w
 
 // 9. Completeness and the temperature default, on the values as they now stand.
 void complete(Grid& grid, const HourAt& at) {
-    int& icomp = grid.icomp(at.m, at.d);
-    if (grid.ws(at.m, at.d, at.h) > kMissingLimitReal) icomp = 0;
-    if (grid.cover(at.m, at.d, at.h) > kMissingLimitReal) icomp = 0;
+    int& complete = grid.complete(at.m, at.d);
+    if (grid.ws(at.m, at.d, at.h) > kMissingLimitReal) complete = 0;
+    if (grid.cover(at.m, at.d, at.h) > kMissingLimitReal) complete = 0;
     float& temp = grid.temp(at.m, at.d, at.h);
     if (temp > kMissingLimitReal) temp = kDefaultTemperature;
-    if (grid.wd(at.m, at.d, at.h) > kMissingLimitInt) icomp = 0;
-    if (grid.height(at.m, at.d, at.h) > kMissingLimitInt) icomp = 0;
+    if (grid.wd(at.m, at.d, at.h) > kMissingLimitInt) complete = 0;
+    if (grid.height(at.m, at.d, at.h) > kMissingLimitInt) complete = 0;
 }
 
 // Steps 2 to 10 for one hour.

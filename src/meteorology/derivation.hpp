@@ -14,7 +14,7 @@ namespace obs2met {
 // truncated toward zero (a cover stored as 0.7 gives 6); a missing cover gives 999.
 int cover_tenths(float cover);
 
-// Derives year `lyr` in place, visiting month, day 1..dap(month) and hour in calendar
+// Derives year `lyr` in place, visiting month, each day of the month and hour in calendar
 // order, with the sun of `site`; adds calm hours to icalm; writes a check-file line for
 // every classified hour when the year is `check_year`. `stability` carries the previous
 // class from year to year.

@@ -64,7 +64,7 @@ void write_year(const Grid& grid, int lyr, const MixingHeights& heights, int& im
     DayLines lines(lyr, heights);
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= days_in_month(grid, month); ++day) {
-            if (grid.icomp(month, day) == 0) {
+            if (grid.complete(month, day) == 0) {
                 report_incomplete_day(console, log, lyr, month, day);
                 ++imiss;
                 continue;

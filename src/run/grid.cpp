@@ -11,12 +11,12 @@ void reset(Grid& grid) {
     grid.height.cells.fill(kMissingInt);
     grid.cover_int.cells.fill(kMissingInt);
     grid.kst.cells.fill(kNoClass);
-    grid.icomp.cells.fill(1);
+    grid.complete.cells.fill(1);
 }
 
 void set_calendar_year(Grid& grid, int year) {
-    grid.dap[1] = obs2met::days_in_month(year, 2);
-    grid.ileap = is_leap_year(year) ? 1 : 0;
+    grid.month_lengths[1] = obs2met::days_in_month(year, 2);
+    grid.leap = is_leap_year(year) ? 1 : 0;
 }
 
 }  // namespace obs2met

@@ -12,7 +12,7 @@
 namespace obs2met {
 
 inline constexpr int kMonths = kMonthsInYear;
-inline constexpr int kDaySlots = 31;  // every month has 31 day slots; passes visit 1..dap
+inline constexpr int kDaySlots = 31;  // every month has 31 day slots; passes visit 1..its length
 inline constexpr int kHours = 24;
 inline constexpr int kCells = kMonths * kDaySlots * kHours;  // 8928
 
@@ -65,9 +65,9 @@ struct Grid {
     HourlyInt cover_int;  // sky cover, tenths 0..10; 999 missing
     HourlyReal vector;    // flow vector, degrees; 999.0 missing
     HourlyInt kst;        // stability class 1..7, 9 declined, -9 never classified
-    DailyFlags icomp;     // 1 complete day, 0 a quantity still missing after substitution
-    std::array<int, kMonths> dap = start_month_lengths();  // month lengths of the year
-    int ileap = 0;  // 1 when the year being finished is a leap year
+    DailyFlags complete;  // 1 complete day, 0 a quantity still missing after substitution
+    std::array<int, kMonths> month_lengths = start_month_lengths();  // of the year
+    int leap = 0;  // 1 when the year being finished is a leap year (the method's ileap)
 };
 
 // The rural and urban mixing heights of every hour of a year, metres, when they come from
@@ -86,7 +86,7 @@ void set_calendar_year(Grid& grid, int year);
 
 // Number of days of month 1..12 in the year last set.
 inline int days_in_month(const Grid& grid, int month) {
-    return grid.dap[static_cast<std::size_t>(month - 1)];
+    return grid.month_lengths[static_cast<std::size_t>(month - 1)];
 }
 
 }  // namespace obs2met

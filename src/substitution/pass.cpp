@@ -91,7 +91,7 @@ void write_log_heading(std::ostream& log, std::string_view settings_line) {
 
 void substitute_year(Grid& grid, int lyr, SubstitutionCounts& counts, std::ostream& log,
                      std::ostream& console) {
-    const int ileap = grid.ileap;
+    const int ileap = grid.leap;
     for (int ir = 1; ir <= kMonths; ++ir) {
         const int days = days_in_month(grid, ir);
         for (int jr = 1; jr <= days; ++jr) {

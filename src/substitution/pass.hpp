@@ -23,8 +23,8 @@ struct SubstitutionCounts {
 // default writes two empty lines).
 void write_log_heading(std::ostream& log, std::string_view settings_line = {});
 
-// Fills what can be filled in year `lyr` (calendar already set: dap and ileap), logging
-// each fill. Visits every day 1..dap(month) of months 1..12, hours 1..24; at each hour
+// Fills what can be filled in year `lyr` (calendar already set: the month lengths and the
+// leap year), logging each fill. Visits every day of months 1..12, hours 1..24; at each hour
 // wind speed, sky cover, ceiling height and wind direction in that order. A missing value
 // (ws above 998.0, cover above 98.0, height or wd above 998) adds 1 to its counter; a fill
 // is stored at once, so later hours lean on it, and gives one log line:

@@ -339,6 +339,19 @@ TEST(ImportSite, AStrayLocalYearOfLessThanADayIsSaid) {
         "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
         "empty: give --years 2013 for whole local years\n"))
         << both.err;
+    // Both ends stray with no year between them: no --years gives a whole day.
+    dir.write("night.txt", hourly_reports("KORD", 2014, 1, 1, 1));
+    const auto night = run_command(dir.path(), kImport,
+                                   "--utc-offset -6 --latitude 41.995N --longitude 87.934W "
+                                   "night.txt");
+    EXPECT_TRUE(night.err.starts_with(
+        line +
+        "2013 holds only 6 hours, less than one whole day, so its yearly file would be "
+        "empty: no local year of the archives holds a whole day\n" +
+        line +
+        "2014 holds only 18 hours, less than one whole day, so its yearly file would be "
+        "empty: no local year of the archives holds a whole day\n"))
+        << night.err;
 }
 
 TEST(ImportSite, AnIsdArchiveGivenToObs2metIsAFailureThatCommitsNothing) {

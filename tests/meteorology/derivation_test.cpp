@@ -118,7 +118,7 @@ TEST(Derivation, CalmLimitAndCalmDirection) {
     EXPECT_EQ(grid->ws(1, 1, 8), 1.28865981f);
     EXPECT_EQ(grid->vector(1, 1, 8), flovec(8, 1, 90));  // its own, not the carried 999.0
     EXPECT_EQ(icalm, 5);                                 // hours 1, 3, 4, 5, 7
-    EXPECT_EQ(grid->icomp(1, 1), 0);
+    EXPECT_EQ(grid->complete(1, 1), 0);
 }
 
 TEST(Derivation, KnotsAreASinglePrecisionProduct) {
@@ -155,27 +155,27 @@ TEST(Derivation, PresenceRulesForClassAndDay) {
     int icalm = 0;
     derive(*grid, 2001, icalm);
 
-    EXPECT_EQ(grid->icomp(1, 1), 0);  // nothing present at all
-    EXPECT_EQ(grid->icomp(1, 2), 1);
+    EXPECT_EQ(grid->complete(1, 1), 0);  // nothing present at all
+    EXPECT_EQ(grid->complete(1, 2), 1);
     EXPECT_EQ(grid->temp(1, 2, 5), 25.0f);
     EXPECT_EQ(grid->kst(1, 2, 5), 6);
 
-    EXPECT_EQ(grid->icomp(1, 3), 0);
+    EXPECT_EQ(grid->complete(1, 3), 0);
     EXPECT_EQ(grid->cover_int(1, 3, 5), 999);
     EXPECT_EQ(grid->kst(1, 3, 5), -9);
 
-    EXPECT_EQ(grid->icomp(1, 4), 0);
+    EXPECT_EQ(grid->complete(1, 4), 0);
     EXPECT_EQ(grid->kst(1, 4, 5), -9);
     EXPECT_EQ(grid->kst(1, 4, 6), 6);  // height 0 is present
 
-    EXPECT_EQ(grid->icomp(1, 5), 1);
+    EXPECT_EQ(grid->complete(1, 5), 1);
     EXPECT_EQ(grid->cover_int(1, 5, 5), 11);
     EXPECT_EQ(grid->kst(1, 5, 5), 9);
     EXPECT_EQ(grid->kst(1, 5, 6), -9);   // not classified: its speed was missing
     EXPECT_EQ(grid->ws(1, 5, 6), 0.0f);  // then calm
     EXPECT_EQ(grid->vector(1, 5, 6), grid->vector(1, 5, 5));
 
-    EXPECT_EQ(grid->icomp(1, 6), 0);
+    EXPECT_EQ(grid->complete(1, 6), 0);
     EXPECT_EQ(grid->kst(1, 6, 5), -9);
     EXPECT_EQ(grid->ws(1, 6, 5), 999.0f);
     EXPECT_EQ(icalm, 1);
@@ -185,7 +185,7 @@ TEST(Derivation, PresenceRulesForClassAndDay) {
     EXPECT_EQ(grid->cover_int(12, 31, 24), 999);
     EXPECT_EQ(grid->kst(12, 31, 24), -9);
     EXPECT_EQ(grid->temp(12, 31, 24), 25.0f);
-    EXPECT_EQ(grid->icomp(12, 31), 0);
+    EXPECT_EQ(grid->complete(12, 31), 0);
 }
 
 TEST(Derivation, ExactlyTheLimit998IsAValueForTheDay) {
@@ -206,7 +206,7 @@ TEST(Derivation, ExactlyTheLimit998IsAValueForTheDay) {
         int icalm = 0;
         derive(*grid, 2001, icalm);
         EXPECT_EQ(grid->kst(1, 2, 5), -9) << c.what;
-        EXPECT_EQ(grid->icomp(1, 2), 1) << c.what;
+        EXPECT_EQ(grid->complete(1, 2), 1) << c.what;
         EXPECT_EQ(grid->ws(1, 2, 5), c.hour.ws) << c.what;  // not calm either
         EXPECT_EQ(icalm, 0) << c.what;
     }
@@ -249,8 +249,8 @@ TEST(Derivation, February29SharesDay60WithMarch1) {
         EXPECT_EQ(mar[h - 1].substr(0, 15), " 2000    3    1");
         EXPECT_EQ(feb[h - 1].substr(15), mar[h - 1].substr(15)) << h;
     }
-    EXPECT_EQ(grid->icomp(2, 29), 1);
-    EXPECT_EQ(grid->icomp(3, 1), 1);
+    EXPECT_EQ(grid->complete(2, 29), 1);
+    EXPECT_EQ(grid->complete(3, 1), 1);
 }
 
 TEST(Derivation, PreviousClassCarriesAcrossYearsUnlessJanuary1Hour1IsClassified) {

@@ -96,8 +96,8 @@ TEST(YearlyFile, RecordLayoutAndEdgeValues) {
 
 TEST(YearlyFile, IncompleteDaysAreLeftOutAndReported) {
     auto grid = plain_year(2001);
-    grid->icomp(3, 3) = 0;
-    grid->icomp(12, 31) = 0;
+    grid->complete(3, 3) = 0;
+    grid->complete(12, 31) = 0;
     grid->temp(3, 3, 1) = 10.0f;
     int imiss = 5;  // the run's count so far
     std::ostringstream yearly, log, console;
@@ -124,7 +124,7 @@ TEST(YearlyFile, UnclassifiedHoursAreWrittenAndReported) {
     grid->cover_int(1, 1, 1) = 0;
     grid->height(1, 1, 1) = 0;
     grid->kst(2, 29, 24) = -9;
-    grid->icomp(3, 1) = 0;
+    grid->complete(3, 1) = 0;
     grid->kst(3, 1, 5) = -9;  // in a day left out: no report
     const Written w = write(*grid, 2000);
     EXPECT_EQ(line_of(w.yearly, 0), "00010101  91.0000   0.0000 304.1-9  300.0  300.0");

@@ -80,7 +80,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
                 if (grid->ws(m, d, h) > kMissingLimitReal || grid->wd(m, d, h) > kMissingLimitInt ||
                     grid->cover(m, d, h) > kMissingLimitReal ||
                     grid->height(m, d, h) > kMissingLimitInt)
-                    grid->icomp(m, d) = 0;
+                    grid->complete(m, d) = 0;
             }
         }
     }
@@ -117,7 +117,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
     std::vector<Date> left_out;
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= days_in_month(*grid, m); ++d) {
-            if (filled->icomp(m, d) == 0) left_out.push_back({kYear, m, d});
+            if (filled->complete(m, d) == 0) left_out.push_back({kYear, m, d});
             for (int h = 1; h <= 24; ++h) {
                 if (before->ws(m, d, h) != filled->ws(m, d, h)) changed.insert({m, d, h, 0});
                 if (before->cover(m, d, h) != filled->cover(m, d, h)) changed.insert({m, d, h, 1});
@@ -149,7 +149,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
     std::string line;
     for (int m = 1; m <= 12; ++m) {
         for (int d = 1; d <= days_in_month(*grid, m); ++d) {
-            if (filled->icomp(m, d) == 0) continue;
+            if (filled->complete(m, d) == 0) continue;
             for (int h = 1; h <= 24; ++h) {
                 ASSERT_TRUE(std::getline(lines, line));
                 std::string reason;

@@ -14,13 +14,13 @@ TEST(Grid, ResetPutsEveryCellToItsMissingCode) {
     auto grid = std::make_unique<Grid>();
     grid->ws(4, 31, 24) = 1.0f;  // a day slot beyond April's length
     grid->kst(1, 1, 1) = 3;
-    grid->icomp(2, 30) = 0;
-    grid->dap[1] = 28;
-    grid->ileap = 0;
+    grid->complete(2, 30) = 0;
+    grid->month_lengths[1] = 28;
+    grid->leap = 0;
     reset(*grid);
     for (int m = 1; m <= kMonths; ++m) {
         for (int d = 1; d <= kDaySlots; ++d) {
-            EXPECT_EQ(grid->icomp(m, d), 1);
+            EXPECT_EQ(grid->complete(m, d), 1);
             for (int h = 1; h <= kHours; ++h) {
                 ASSERT_EQ(grid->ws(m, d, h), 999.0f);
                 ASSERT_EQ(grid->temp(m, d, h), 999.0f);
@@ -35,7 +35,7 @@ TEST(Grid, ResetPutsEveryCellToItsMissingCode) {
     }
     // The calendar of the year just finished stays until the next one is set.
     EXPECT_EQ(days_in_month(*grid, 2), 28);
-    EXPECT_EQ(grid->ileap, 0);
+    EXPECT_EQ(grid->leap, 0);
 }
 
 TEST(Grid, CellsAreDistinctAndHourVariesFastest) {
@@ -59,7 +59,7 @@ TEST(Grid, CalendarYear) {
     for (const Case& c : cases) {
         set_calendar_year(*grid, c.year);
         EXPECT_EQ(days_in_month(*grid, 2), c.february) << c.year;
-        EXPECT_EQ(grid->ileap, c.ileap) << c.year;
+        EXPECT_EQ(grid->leap, c.ileap) << c.year;
         EXPECT_EQ(days_in_month(*grid, 1), 31);
         EXPECT_EQ(days_in_month(*grid, 4), 30);
         EXPECT_EQ(days_in_month(*grid, 12), 31);
