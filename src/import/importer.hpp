@@ -64,6 +64,11 @@ struct StationSeen {
     std::vector<std::string> calls;  // ISD: the call letters its records carry
 };
 
+// A position in thousandths of a degree, east positive, to degrees with west positive.
+Position degrees_of(const IsdPosition& position);
+// The station's position as a report gives it, if it gives one.
+std::optional<Position> position_of(const TimedReport& report);
+
 class Importer {
   public:
     explicit Importer(ImportOptions options);
@@ -128,7 +133,13 @@ class Importer {
     ImportCounts counts() const;
 
   private:
-    struct Imported;
+    // A station being imported: its winning report per hour and its counts.
+    struct Imported {
+        std::unique_ptr<HourTable> table;  // made at its first report, when its offset is
+                                           // known
+        ImportCounts counts;               // of its reports
+        std::optional<IsdSite> site;       // ISD: the position of its records used
+    };
 
     void skip(Skip reason, std::string_view name, std::int64_t line, std::string_view why,
               std::ostream& diagnostics);

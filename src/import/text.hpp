@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,21 @@ constexpr int digits_value(std::string_view digits) {
     int value = 0;
     for (const char c : digits) value = value * 10 + (c - '0');
     return value;
+}
+
+// A sign and `digits` digits ("+00762", "-0011"); nothing when it is not one.
+constexpr std::optional<std::int32_t> signed_value(std::string_view text, std::size_t digits) {
+    if (text.size() != digits + 1 || (text[0] != '+' && text[0] != '-') ||
+        !is_digits(text.substr(1), digits))
+        return std::nullopt;
+    const int magnitude = digits_value(text.substr(1));
+    return text[0] == '-' ? -magnitude : magnitude;
+}
+
+// Digits, one at least; nothing when `text` is not.
+constexpr std::optional<std::int32_t> unsigned_value(std::string_view text) {
+    if (!is_digits(text, text.size()) || text.empty()) return std::nullopt;
+    return digits_value(text);
 }
 
 // `text` without leading and trailing blanks.

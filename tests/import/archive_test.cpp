@@ -1,5 +1,5 @@
-// The archive reader: the two forms and their detection, CSV quoting, line ends, and every
-// kind of line that is skipped, each with its "FILE:LINE: reason"; lines of any length.
+// The archive reader: the table of forms and their detection, CSV quoting, line ends, and
+// every kind of line that is skipped, each with its "FILE:LINE: reason"; lines of any length.
 #include "import/archive.hpp"
 
 #include <gtest/gtest.h>

@@ -153,6 +153,26 @@ TEST(OutputNames, RecordNamingAnythingButASetsFilesIsLeftWholeByBothPrograms) {
     }
 }
 
+// The observation file of a run, under a name its pattern also gives: the report knows it
+// from the log, and leaves a record that would remove it whole.
+TEST(OutputNames, ReportLeavesARecordNamingTheObservationFileTheLogRecords) {
+    TempDir dir;
+    dir.write("obs98.txt", one_day());
+    ASSERT_EQ(
+        run_program(dir.path(), "--input obs98.txt --yearly-names 'obs%y.txt' --check-year 1999")
+            .exit_status,
+        0);
+    dir.write(".obs2met-commit-Zz0000", "obs2met commit record\nremove obs98.txt\nend\n");
+    const auto before = entries_of(dir.path());
+    const auto result = run_in(dir.path(), kReport);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err,
+              "obs2met-report: cannot finish the commit recorded in .obs2met-commit-Zz0000: it "
+              "names obs98.txt, which is no file of a set of outputs; nothing of it is done, and "
+              "it is left for you to look at and remove\n");
+    EXPECT_EQ(entries_of(dir.path()), before);
+}
+
 TEST(OutputNames, RecordOfARunWithAPatternIsFinishedByTheReport) {
     // Killed after its log was in place: the report learns the pattern from that log.
     TempDir ran;
