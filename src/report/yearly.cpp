@@ -166,10 +166,10 @@ void FileReader::count(const HourRecord& record) {
                            celsius == kStandInTenths,
                            field(record.speed),
                            field(celsius),
-                           field(record.rural_height),
-                           field(record.urban_height),
                            field(record.vector)};
     stats.written.push_back(hour);
+    if (context.heights_vary)
+        stats.hour_heights.push_back({field(record.rural_height), field(record.urban_height)});
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
