@@ -275,6 +275,7 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
     report.directory = std::move(directory);
     report.log_read = log != nullptr;
     report.settings = std::move(settings);
+    report.years.reserve(files.size());
     for (YearlyFile& file : files) {
         YearSection& section = report.years.emplace_back();
         section.file = std::move(file.name);
