@@ -422,13 +422,15 @@ bool digest_files(const fs::path& directory, Report& report, std::string& error)
 
 namespace {
 
-// The observation file: given, else the one the log records, else the default name.
-void read_observations_of(const ReportOptions& options, Report& report) {
-    ObservationFile& file = report.observations;
+// The observation file: given, else the one the log records, else the default name; read
+// and screened before the yearly files, so that its hours are let go before theirs are
+// read.
+void read_observations_of(const ReportOptions& options, const SettingsInEffect& settings,
+                          ObservationFile& file, Screening& screening) {
     fs::path name = options.observations;
     file.source = ObservationSource::given;
-    if (name.empty() && !report.settings.input.empty()) {
-        name = report.settings.input;
+    if (name.empty() && !settings.input.empty()) {
+        name = settings.input;
         file.source = ObservationSource::log;
     }
     if (name.empty()) {
@@ -437,7 +439,14 @@ void read_observations_of(const ReportOptions& options, Report& report) {
     }
     file.name = name.string();
     read_observation_file(name.is_absolute() ? name : options.directory / name, file);
-    report.screening = screen(file, options.screening);
+    screening = screen(file, options.screening);
+    let_hours_go(file);
+}
+
+// Whether the observation file gives exactly the years of the yearly files; when it does,
+// its temperatures tell a measured 25.0 C from the stand-in.
+void match_observations(Report& report) {
+    const ObservationFile& file = report.observations;
     if (!file.problem.empty() || file.years.empty()) return;
     std::vector<int> yearly_years;
     for (const YearSection& section : report.years) {
@@ -452,7 +461,7 @@ void read_observations_of(const ReportOptions& options, Report& report) {
         const ObservedYear& observed = *observed_year(file, *section.stats.year);
         for (WrittenHour& hour : section.stats.written) {
             if (!hour.stand_in) continue;
-            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            if (!observed.has_temperature(hour.month, hour.day, hour.hour)) continue;
             hour.stand_in = false;
             ++section.measured_at_stand_in;
             // A measured temperature: the quarter's capture counts it present.
@@ -489,6 +498,9 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
     }
+    ObservationFile observations;
+    Screening screening;
+    read_observations_of(options, settings, observations, screening);
     std::vector<YearlyFile> files;
     if (!read_yearly_files(directory, found, files, error)) return false;
 
@@ -499,7 +511,9 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    read_observations_of(options, report);
+    report.observations = std::move(observations);
+    report.screening = std::move(screening);
+    match_observations(report);
     // The figures of a year whose hours the observation file showed measured at the
     // stand-in temperature, worked out again.
     for (YearSection& section : report.years) {
