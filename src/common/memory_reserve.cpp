@@ -1,5 +1,10 @@
 #include "common/memory_reserve.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -21,9 +26,51 @@ void give_back_and_throw() {
     throw std::bad_alloc();
 }
 
+// Under a limit of the address space (ulimit -v) the stack grows only while the limit
+// leaves room for it: once the heap has taken that room, a call deeper than any before (the
+// unwinding of the out-of-memory exception, the lazy binding of a library function) dies of
+// SIGSEGV. So the stack is grown at the start, before anything is allocated, well past the
+// depth a run needs; the kernel keeps it grown.
+constexpr std::size_t kStackReserve = 256 * 1024;
+constexpr std::size_t kStackPage = 4096;
+// What the growth may take beyond the reserve: the rounding of the stack's mapping.
+constexpr std::size_t kStackSlack = 64 * 1024;
+
+// The bytes of address space the process has mapped, from /proc/self/statm (read without
+// allocating anything); 0 when it cannot be told.
+std::size_t mapped_bytes() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    std::size_t pages = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? pages * static_cast<std::size_t>(page) : 0;
+}
+
+// Whether the limit of the address space, if any, leaves room to grow the stack.
+bool room_for_stack() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+    return mapped_bytes() + kStackReserve + kStackSlack <= limit.rlim_cur;
+}
+
+// Touches the stack page by page down to kStackReserve below the caller; gives the last
+// byte written, so that the writes count as used.
+[[gnu::noinline]] char grow_stack() {
+    volatile char pages[kStackReserve];
+    for (std::size_t at = 0; at < kStackReserve; at += kStackPage) pages[at] = 0;
+    return pages[kStackReserve - kStackPage];
+}
+
 }  // namespace
 
 MemoryReserve::MemoryReserve() {
+    if (!room_for_stack()) return;  // not held: the program can do nothing
+    static_cast<void>(grow_stack());
     reserve = std::malloc(kReserveBytes);
     held_ = reserve != nullptr;
     if (held_) std::set_new_handler(give_back_and_throw);

@@ -8,14 +8,16 @@ namespace obs2met {
 
 class MemoryReserve {
   public:
-    // Sets the memory aside and installs the handler that gives it back.
+    // Grows the stack past the depth a run needs (see memory_reserve.cpp), sets the memory
+    // aside and installs the handler that gives it back.
     MemoryReserve();
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
     // Removes the handler and gives back what is still kept.
     ~MemoryReserve();
 
-    // False when not even the reserve could be had: the program can do nothing.
+    // False when not even the reserve, or the room to grow the stack, could be had: the
+    // program can do nothing.
     bool held() const { return held_; }
 
   private:

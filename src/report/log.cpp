@@ -129,6 +129,18 @@ bool read_missing_day(std::string_view line, std::vector<LogYear>& years, std::s
     return true;
 }
 
+// A height of a day's mixing-height line, metres: anything its six columns hold (a
+// constant setting of 99999.5 m or more is 100000, six digits with no blank before them).
+std::optional<int> daily_height_at(std::string_view line, std::size_t index) {
+    constexpr long long kLowest = -99999;
+    constexpr long long kHighest = 999999;
+    const std::size_t start = kMixingHeightColumn + index * kMixingHeightWidth;
+    if (start + kMixingHeightWidth > line.size()) return std::nullopt;
+    const auto value = parse_int_field(line.substr(start, kMixingHeightWidth));
+    if (!value || *value < kLowest || *value > kHighest) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 // A day's mixing heights: the date, the source, the sounding (or blanks), the two
 // temperatures and the three heights, in their columns.
 bool read_mixing_day(std::string_view line, std::vector<LogYear>& years, std::string& reason) {
@@ -148,8 +160,7 @@ bool read_mixing_day(std::string_view line, std::vector<LogYear>& years, std::st
         trim_left(line.substr(kMixingSourceColumn, kMixingSourceWidth));
     const auto source = std::find(kMixingSources.begin(), kMixingSources.end(), source_text);
     std::array<std::optional<int>, 3> heights{};
-    for (std::size_t i = 0; i < heights.size(); ++i)
-        heights[i] = int_at(line, kMixingHeightColumn + i * kMixingHeightWidth, kMixingHeightWidth);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = daily_height_at(line, i);
     const std::string_view sounding = line.substr(kMixingSoundingColumn, kMixingSoundingWidth);
     const bool sounding_read = source == kMixingSources.begin() + 2
                                    ? trim_right(sounding).empty()

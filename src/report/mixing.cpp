@@ -8,10 +8,10 @@ namespace obs2met::report {
 
 void MixingSums::add(const WrittenHour& hour) {
     const bool first = hours == 0;
-    rural_min = first ? hour.rural_height : std::min(rural_min, hour.rural_height);
-    rural_max = first ? hour.rural_height : std::max(rural_max, hour.rural_height);
-    urban_min = first ? hour.urban_height : std::min(urban_min, hour.urban_height);
-    urban_max = first ? hour.urban_height : std::max(urban_max, hour.urban_height);
+    rural_min = first ? hour.rural_height : std::min<long long>(rural_min, hour.rural_height);
+    rural_max = first ? hour.rural_height : std::max<long long>(rural_max, hour.rural_height);
+    urban_min = first ? hour.urban_height : std::min<long long>(urban_min, hour.urban_height);
+    urban_max = first ? hour.urban_height : std::max<long long>(urban_max, hour.urban_height);
     rural_sum += hour.rural_height;
     urban_sum += hour.urban_height;
     ++hours;

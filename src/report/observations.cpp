@@ -49,6 +49,9 @@ void count(ObservedYear& year) {
                 add(Observed::direction, observed.direction != kMissingInt);
                 add(Observed::temperature, observed.temperature != kMissingReal);
                 add(Observed::sky, observed.sky);
+                const std::size_t slot = ObservedYear::hour_slot(month, day, hour);
+                year.with_record[slot] = observed.record;
+                year.with_temperature[slot] = observed.temperature != kMissingReal;
             }
         }
     }
@@ -106,6 +109,10 @@ void read_observation_file(const std::filesystem::path& path, ObservationFile& f
     }
     file.read_through = true;
     if (file.records == 0) file.problem = file.name + " holds no observation record";
+}
+
+void let_hours_go(ObservationFile& file) {
+    for (ObservedYear& year : file.years) std::vector<ObservedHour>().swap(year.hours);
 }
 
 const ObservedYear* observed_year(const ObservationFile& file, int year) {

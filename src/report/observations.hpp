@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <filesystem>
 #include <istream>
@@ -39,14 +40,27 @@ using ObservedCounts = std::array<std::array<std::array<int, kObservedKinds>, 24
 
 inline constexpr int kDaySlotsOfMonth = 31;
 
+inline constexpr std::size_t kHourSlots =
+    static_cast<std::size_t>(kMonthsInYear) * static_cast<std::size_t>(kDaySlotsOfMonth) * 24;
+
 // One calendar year of the file: every hour slot (month, day slot 1..31, hour 1..24).
 struct ObservedYear {
     int year = 0;
-    std::vector<ObservedHour> hours;  // at hour_slot(month, day, hour)
+    std::vector<ObservedHour> hours;  // at hour_slot(month, day, hour); empty once let go
     ObservedCounts counts{};
+    // By hour slot, kept when the hours are let go: a record gives the hour, and a
+    // temperature.
+    std::bitset<kHourSlots> with_record;
+    std::bitset<kHourSlots> with_temperature;
 
     const ObservedHour& at(int month, int day, int hour) const {
         return hours[hour_slot(month, day, hour)];
+    }
+    bool has_record(int month, int day, int hour) const {
+        return with_record[hour_slot(month, day, hour)];
+    }
+    bool has_temperature(int month, int day, int hour) const {
+        return with_temperature[hour_slot(month, day, hour)];
     }
     static std::size_t hour_slot(int month, int day, int hour) {
         return (static_cast<std::size_t>(month - 1) * kDaySlotsOfMonth +
@@ -80,6 +94,10 @@ void read_observations(std::istream& in, ObservationFile& file);
 // when the default name is not there; else `problem` says why a file cannot be opened or
 // read or holds no record.
 void read_observation_file(const std::filesystem::path& path, ObservationFile& file);
+
+// Lets the hours of every year go, once the screening has seen them: what the page and
+// the tables take after it are the counts and the marks of each hour slot.
+void let_hours_go(ObservationFile& file);
 
 // The year of `file`; null when it has none.
 const ObservedYear* observed_year(const ObservationFile& file, int year);

@@ -44,7 +44,7 @@ bool some_day_whole(const ObservedYear& year) {
     for (int month = 1; month <= kMonthsInYear; ++month) {
         for (int day = 1; day <= days_in_month(year.year, month); ++day) {
             int hours = 0;
-            for (int hour = 1; hour <= 24; ++hour) hours += year.at(month, day, hour).record;
+            for (int hour = 1; hour <= 24; ++hour) hours += year.has_record(month, day, hour);
             if (hours == 24) return true;
         }
     }

@@ -216,10 +216,24 @@ static_assert(writes_every_report_file());
 
 namespace {
 
-// Writes one output with `write`; false with `error` naming the file when it cannot.
+// True when the entry `name` of `directory` is one of the files `spared`.
+bool is_spared(const fs::path& directory, std::string_view name,
+               const std::vector<FileIdentity>& spared) {
+    const std::optional<FileIdentity> entry = entry_identity(directory / name);
+    return entry && std::find(spared.begin(), spared.end(), *entry) != spared.end();
+}
+
+// Writes one output with `write`; false with `error` naming the file when it cannot, or
+// when it is the observation file.
 template <typename Write>
-bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
-                  std::string& error) {
+bool write_output(const fs::path& directory, std::string_view name, const OutputPlace& place,
+                  Write write, std::string& error) {
+    OutputSet& outputs = place.outputs;
+    if (is_spared(directory, name, place.spared)) {
+        error = "the output " + shown(directory, name) + " would replace the observation file " +
+                place.observation_name + ", which it is; nothing is written";
+        return false;
+    }
     std::string reason;
     OutputFile* file = outputs.create(name, reason);
     if (file == nullptr) {
@@ -238,14 +252,17 @@ bool write_output(const fs::path& directory, std::string_view name, OutputSet& o
 }
 
 // The pages of years that an earlier report left and this one does not write describe
-// what is no longer the run: the commit removes them.
-void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+// what is no longer the run: the commit removes them (an observation file so named is
+// none).
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs,
+                          const std::vector<FileIdentity>& spared) {
     std::vector<std::string> stale;
     std::error_code ignored;
     for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+        if (is_year_page(entry) && !outputs.started(entry) && !is_spared(directory, entry, spared))
+            stale.push_back(entry);
     }
     std::sort(stale.begin(), stale.end());
     for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
@@ -253,19 +270,19 @@ void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
 
 }  // namespace
 
-bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
+bool write_outputs(const fs::path& directory, const Report& report, const OutputPlace& place,
                    std::string& error) {
     for (const auto& writer : kWriters) {
         const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
-        if (!write_output(directory, writer.first, outputs, whole, error)) return false;
+        if (!write_output(directory, writer.first, place, whole, error)) return false;
     }
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
         const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
-        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+        if (!write_output(directory, year_page_name(*section.stats.year), place, page, error))
             return false;
     }
-    ask_stale_year_pages(directory, outputs);
+    ask_stale_year_pages(directory, place.outputs, place.spared);
     return true;
 }
 
@@ -405,13 +422,15 @@ bool digest_files(const fs::path& directory, Report& report, std::string& error)
 
 namespace {
 
-// The observation file: given, else the one the log records, else the default name.
-void read_observations_of(const ReportOptions& options, Report& report) {
-    ObservationFile& file = report.observations;
+// The observation file: given, else the one the log records, else the default name; read
+// and screened before the yearly files, so that its hours are let go before theirs are
+// read.
+void read_observations_of(const ReportOptions& options, const SettingsInEffect& settings,
+                          ObservationFile& file, Screening& screening) {
     fs::path name = options.observations;
     file.source = ObservationSource::given;
-    if (name.empty() && !report.settings.input.empty()) {
-        name = report.settings.input;
+    if (name.empty() && !settings.input.empty()) {
+        name = settings.input;
         file.source = ObservationSource::log;
     }
     if (name.empty()) {
@@ -420,7 +439,14 @@ void read_observations_of(const ReportOptions& options, Report& report) {
     }
     file.name = name.string();
     read_observation_file(name.is_absolute() ? name : options.directory / name, file);
-    report.screening = screen(file, options.screening);
+    screening = screen(file, options.screening);
+    let_hours_go(file);
+}
+
+// Whether the observation file gives exactly the years of the yearly files; when it does,
+// its temperatures tell a measured 25.0 C from the stand-in.
+void match_observations(Report& report) {
+    const ObservationFile& file = report.observations;
     if (!file.problem.empty() || file.years.empty()) return;
     std::vector<int> yearly_years;
     for (const YearSection& section : report.years) {
@@ -435,7 +461,7 @@ void read_observations_of(const ReportOptions& options, Report& report) {
         const ObservedYear& observed = *observed_year(file, *section.stats.year);
         for (WrittenHour& hour : section.stats.written) {
             if (!hour.stand_in) continue;
-            if (observed.at(hour.month, hour.day, hour.hour).temperature == kMissingReal) continue;
+            if (!observed.has_temperature(hour.month, hour.day, hour.hour)) continue;
             hour.stand_in = false;
             ++section.measured_at_stand_in;
             // A measured temperature: the quarter's capture counts it present.
@@ -472,6 +498,9 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
         error = no_yearly_file(directory, settings.yearly_names);
         return false;
     }
+    ObservationFile observations;
+    Screening screening;
+    read_observations_of(options, settings, observations, screening);
     std::vector<YearlyFile> files;
     if (!read_yearly_files(directory, found, files, error)) return false;
 
@@ -482,7 +511,9 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    read_observations_of(options, report);
+    report.observations = std::move(observations);
+    report.screening = std::move(screening);
+    match_observations(report);
     // The figures of a year whose hours the observation file showed measured at the
     // stand-in temperature, worked out again.
     for (YearSection& section : report.years) {
@@ -601,7 +632,8 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
-    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
+    const OutputPlace place{outputs, spared, report.observations.name};
+    if (!write_outputs(output, report, place, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.
     write_summary(out, report);

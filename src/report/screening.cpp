@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -95,10 +96,20 @@ class ExactSum {
     std::array<long long, 12> limbs_{};
 };
 
-// Per series hour: the values of its record, or none.
+// Per series hour: the values of its record, or none. The dates are worked out from the
+// first series hour of each year, only for the hours a flag names.
 struct Series {
-    std::vector<SeriesHour> dates;
-    std::vector<const ObservedHour*> values;  // null: no record, or a break between years
+    std::vector<const ObservedHour*> values;          // null: no record, or a break between years
+    std::vector<std::pair<std::size_t, int>> starts;  // (first series hour, year) per year
+
+    SeriesHour date(std::size_t i) const {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), std::pair{i, INT_MAX});
+        const auto& [start, year] = *std::prev(after);
+        const std::size_t of_year = i - start;  // hours since 1 January's first hour
+        const Date day =
+            civil_from_days(days_from_civil({year, 1, 1}) + static_cast<long long>(of_year / 24));
+        return {day.year, day.month, day.day, static_cast<int>(of_year % 24) + 1};
+    }
 };
 
 Series series_of(const ObservationFile& file) {
@@ -106,20 +117,16 @@ Series series_of(const ObservationFile& file) {
     std::size_t hours = 0;
     for (const ObservedYear& year : file.years)
         hours += static_cast<std::size_t>(hours_in_year(year.year)) + 1;
-    series.dates.reserve(hours);
     series.values.reserve(hours);
     int previous = 0;
     for (const ObservedYear& year : file.years) {
-        if (previous != 0 && year.year != previous + 1) {
-            series.dates.push_back({});
-            series.values.push_back(nullptr);
-        }
+        if (previous != 0 && year.year != previous + 1) series.values.push_back(nullptr);
         previous = year.year;
+        series.starts.emplace_back(series.values.size(), year.year);
         for (int month = 1; month <= kMonthsInYear; ++month) {
             for (int day = 1; day <= days_in_month(year.year, month); ++day) {
                 for (int hour = 1; hour <= 24; ++hour) {
                     const ObservedHour& observed = year.at(month, day, hour);
-                    series.dates.push_back({year.year, month, day, hour});
                     series.values.push_back(observed.record ? &observed : nullptr);
                 }
             }
@@ -270,8 +277,8 @@ class Screener {
     void add(Check check, std::size_t first, std::size_t last, std::string low, std::string high,
              bool calm = false) {
         const auto hours = static_cast<int>(last - first + 1);
-        out_.flags.push_back({check, series_.dates[first], series_.dates[last], hours,
-                              std::move(low), std::move(high), calm});
+        out_.flags.push_back({check, series_.date(first), series_.date(last), hours, std::move(low),
+                              std::move(high), calm});
         out_.flagged_hours[static_cast<std::size_t>(check)] += hours;
         ++out_.flag_rows[static_cast<std::size_t>(check)];
     }

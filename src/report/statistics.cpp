@@ -26,7 +26,7 @@ void HourSums::add(const WrittenHour& hour) {
     ++hours;
     if (hour.wind.kind == WindKind::calm || hour.wind.kind == WindKind::light) ++calms;
     if (hour.speed <= kMissingAboveSpeed) {
-        speed_max = speed_hours == 0 ? hour.speed : std::max(speed_max, hour.speed);
+        speed_max = speed_hours == 0 ? hour.speed : std::max<long long>(speed_max, hour.speed);
         speed_sum += hour.speed;
         ++speed_hours;
     }
@@ -37,8 +37,10 @@ void HourSums::add(const WrittenHour& hour) {
         return;
     }
     const bool first = temperature_hours == 0;
-    temperature_min = first ? hour.temperature : std::min(temperature_min, hour.temperature);
-    temperature_max = first ? hour.temperature : std::max(temperature_max, hour.temperature);
+    temperature_min =
+        first ? hour.temperature : std::min<long long>(temperature_min, hour.temperature);
+    temperature_max =
+        first ? hour.temperature : std::max<long long>(temperature_max, hour.temperature);
     temperature_sum += hour.temperature;
     ++temperature_hours;
 }

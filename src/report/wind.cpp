@@ -55,7 +55,8 @@ Wind wind_of(long long vector, long long speed) {
     const int speed_class = speed_class_of(speed);
     if (speed_class < 0) return {WindKind::light};
     if (speed > kMissingAboveSpeed || vector > kMissingAboveVector) return {WindKind::missing};
-    return {WindKind::drawn, sector_of(direction_from(vector)), speed_class};
+    return {WindKind::drawn, static_cast<std::uint8_t>(sector_of(direction_from(vector))),
+            static_cast<std::uint8_t>(speed_class)};
 }
 
 void Rose::add(const Rose& other) {

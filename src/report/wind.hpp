@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,10 +61,11 @@ enum class WindKind : unsigned char {
     missing,  // not calm, but the speed or the flow vector holds the missing code
 };
 
+// Three bytes, as every hour written holds one.
 struct Wind {
     WindKind kind = WindKind::missing;
-    int sector = 0;       // 0..15 when drawn
-    int speed_class = 0;  // 0..5 when drawn
+    std::uint8_t sector = 0;       // 0..15 when drawn
+    std::uint8_t speed_class = 0;  // 0..5 when drawn
 };
 
 // The wind of an hour from its flow vector and speed (1e-4 degrees and m/s).

@@ -156,17 +156,19 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 
 void FileReader::count(const HourRecord& record) {
     const long long celsius = record.temp - kKelvinOffsetTenths;
-    const WrittenHour hour{record.month,
-                           record.day,
-                           record.hour,
-                           class_slot(record.kst),
+    const auto small = [](long long value) { return static_cast<std::uint8_t>(value); };
+    const auto field = [](long long value) { return static_cast<std::int32_t>(value); };
+    const WrittenHour hour{small(record.month),
+                           small(record.day),
+                           small(record.hour),
+                           small(class_slot(record.kst)),
                            wind_of(record.vector, record.speed),
-                           record.speed,
-                           celsius,
-                           record.rural_height,
-                           record.urban_height,
                            celsius == kStandInTenths,
-                           record.vector};
+                           field(record.speed),
+                           field(celsius),
+                           field(record.rural_height),
+                           field(record.urban_height),
+                           field(record.vector)};
     stats.written.push_back(hour);
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -97,22 +98,24 @@ constexpr int year_by_century(int yy) {
     return yy >= 50 ? 1900 + yy : 2000 + yy;
 }
 
-// An hour as the page counts it.
+// An hour as the page counts it, in 28 bytes, as every hour of every year is kept for the
+// tables. The fields of a record are at most nine columns with a point, so that their
+// values scaled by their decimals stay within 10^8, well inside 32 bits.
 struct WrittenHour {
-    int month = 0;
-    int day = 0;
-    int hour = 0;  // 1..24
-    int class_slot = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;  // 1..24
+    std::uint8_t class_slot = 0;
     Wind wind;
-    long long speed = 0;         // 1e-4 m/s, as written (the missing code included)
-    long long temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
-    long long rural_height = 0;  // tenths of a metre
-    long long urban_height = 0;
     // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
     // such hour when the file is read, then only those whose observed temperature was
     // missing once the observation file is read.
     bool stand_in = false;
-    long long vector = 0;  // 1e-4 degrees, as written (the missing code included)
+    std::int32_t speed = 0;         // 1e-4 m/s, as written (the missing code included)
+    std::int32_t temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
+    std::int32_t rural_height = 0;  // tenths of a metre
+    std::int32_t urban_height = 0;
+    std::int32_t vector = 0;  // 1e-4 degrees, as written (the missing code included)
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.

@@ -163,6 +163,21 @@ TEST(Log, TheDailyMixingHeightsAreNeitherFillsNorDaysLeftOut) {
     EXPECT_EQ(day(year.mixing_days[2]), (std::vector<int>{12, 31, 2, 300, 300, 0}));
 }
 
+TEST(Log, ADailyConstantHeightFillsItsWholeField) {
+    // --mixing-heights 99999.9,99999.5 rounds to 100000 m: six digits in a field of six,
+    // with no blank before them.
+    const testing::LogRead reading =
+        read(kLogHeading +
+             " Mixing heights for : 2015 12 31 const             999.0  999.0100000100000     0\n");
+    ASSERT_EQ(reading.error, "");
+    ASSERT_EQ(reading.years.size(), 1u);
+    ASSERT_EQ(reading.years[0].mixing_days.size(), 1u);
+    const MixingDayLine& day = reading.years[0].mixing_days[0];
+    EXPECT_EQ(day.rural_morning, 100000);
+    EXPECT_EQ(day.urban_morning, 100000);
+    EXPECT_EQ(day.afternoon, 0);
+}
+
 TEST(Log, MalformedDailyMixingLines) {
     const std::string good =
         " Mixing heights for : 2015  6  3   own 2015060300   19.0   29.6    50   141  2592";

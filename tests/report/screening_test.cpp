@@ -191,6 +191,14 @@ TEST(Screening, EachCheckAndItsEdges) {
              hours_from(2001, 1, 1, 1, temperatures({"2", "2", "2", "2", "2", "2"})),
          {},
          ""},
+        {"after a gap of years, the hours are dated in their own year",
+         hours_from(1999, 12, 31, 19, temperatures({"2", "2", "2", "2", "2", "2"})) +
+             hours_from(
+                 2004, 2, 29, 13,
+                 temperatures({"2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "9"})),
+         {},
+         "temperature-persistence,2004-02-29 13,2004-02-29 24,12,2,2,\n"
+         "temperature-step,2004-03-01 01,2004-03-01 01,1,2,9,\n"},
         {"the 3-hour checks only with the strict set",
          hours_from(2001, 3, 1, 1,
                     speeds({"2.0", "2.05", "2.1", "4"}, "--", "090") +

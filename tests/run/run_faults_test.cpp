@@ -266,8 +266,9 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
 }
 
 // Memory that runs out, at every limit from where the programs barely load to where they
-// run through: each either runs as without a limit or says one line and exits 1, the
-// earlier set as it was and no temporary left; never an abort.
+// run through, in fine steps where the stack has the least room: each either runs as
+// without a limit or says one line and exits 1, the earlier set as it was and no temporary
+// left; never an abort.
 TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
@@ -280,13 +281,21 @@ TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
     TempDir dir;
     dir.write(kObservations, file);
     ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    // Every 128 KiB, and every 4 KiB where the programs' libraries have just been mapped and
+    // what is left would not hold a stack deeper than the one at the start.
     const struct {
         std::string program;
         std::string name;
-    } programs[] = {{OBS2MET_EXE, "obs2met"}, {OBS2MET_REPORT_EXE, "obs2met-report"}};
+        int from;
+        int to;
+        int step;
+    } programs[] = {{OBS2MET_EXE, "obs2met", 4096, 16384, 128},
+                    {OBS2MET_REPORT_EXE, "obs2met-report", 4096, 16384, 128},
+                    {OBS2MET_EXE, "obs2met", 4096, 8192, 4},
+                    {OBS2MET_REPORT_EXE, "obs2met-report", 6144, 8192, 4}};
     for (const auto& program : programs) {
         int out_of_memory = 0;
-        for (int kib = 4096; kib <= 16384; kib += 128) {
+        for (int kib = program.from; kib <= program.to; kib += program.step) {
             const auto before = contents(dir.path());
             const auto run = testing::run_in(
                 dir.path(), "ulimit -v " + std::to_string(kib) + " && '" + program.program + "'");
