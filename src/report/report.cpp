@@ -216,10 +216,24 @@ static_assert(writes_every_report_file());
 
 namespace {
 
-// Writes one output with `write`; false with `error` naming the file when it cannot.
+// True when the entry `name` of `directory` is one of the files `spared`.
+bool is_spared(const fs::path& directory, std::string_view name,
+               const std::vector<FileIdentity>& spared) {
+    const std::optional<FileIdentity> entry = entry_identity(directory / name);
+    return entry && std::find(spared.begin(), spared.end(), *entry) != spared.end();
+}
+
+// Writes one output with `write`; false with `error` naming the file when it cannot, or
+// when it is the observation file.
 template <typename Write>
-bool write_output(const fs::path& directory, std::string_view name, OutputSet& outputs, Write write,
-                  std::string& error) {
+bool write_output(const fs::path& directory, std::string_view name, const OutputPlace& place,
+                  Write write, std::string& error) {
+    OutputSet& outputs = place.outputs;
+    if (is_spared(directory, name, place.spared)) {
+        error = "the output " + shown(directory, name) + " would replace the observation file " +
+                place.observation_name + ", which it is; nothing is written";
+        return false;
+    }
     std::string reason;
     OutputFile* file = outputs.create(name, reason);
     if (file == nullptr) {
@@ -238,14 +252,17 @@ bool write_output(const fs::path& directory, std::string_view name, OutputSet& o
 }
 
 // The pages of years that an earlier report left and this one does not write describe
-// what is no longer the run: the commit removes them.
-void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
+// what is no longer the run: the commit removes them (an observation file so named is
+// none).
+void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs,
+                          const std::vector<FileIdentity>& spared) {
     std::vector<std::string> stale;
     std::error_code ignored;
     for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (is_year_page(entry) && !outputs.started(entry)) stale.push_back(entry);
+        if (is_year_page(entry) && !outputs.started(entry) && !is_spared(directory, entry, spared))
+            stale.push_back(entry);
     }
     std::sort(stale.begin(), stale.end());
     for (std::string& name : stale) outputs.remove_on_commit(std::move(name));
@@ -253,34 +270,41 @@ void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs) {
 
 }  // namespace
 
-bool write_outputs(const fs::path& directory, const Report& report, OutputSet& outputs,
+bool write_outputs(const fs::path& directory, const Report& report, const OutputPlace& place,
                    std::string& error) {
     for (const auto& writer : kWriters) {
         const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
-        if (!write_output(directory, writer.first, outputs, whole, error)) return false;
+        if (!write_output(directory, writer.first, place, whole, error)) return false;
     }
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
         const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
-        if (!write_output(directory, year_page_name(*section.stats.year), outputs, page, error))
+        if (!write_output(directory, year_page_name(*section.stats.year), place, page, error))
             return false;
     }
-    ask_stale_year_pages(directory, outputs);
+    ask_stale_year_pages(directory, place.outputs, place.spared);
     return true;
 }
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check) {
+    return assemble(std::move(files), log ? std::optional(*log) : std::nullopt, std::move(settings),
+                    std::move(directory), check);
+}
+
+Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
+                SettingsInEffect settings, std::string directory, const CheckFileReading* check) {
     Report report;
     report.directory = std::move(directory);
-    report.log_read = log != nullptr;
+    report.log_read = log.has_value();
     report.settings = std::move(settings);
+    report.years.reserve(files.size());
     for (YearlyFile& file : files) {
         YearSection& section = report.years.emplace_back();
         section.file = std::move(file.name);
         section.stats = std::move(file.stats);
     }
-    if (log != nullptr) {
+    if (log) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
             for (const LogYear& year : log->years) {
@@ -297,7 +321,15 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
             const auto found =
                 std::find_if(log->years.begin(), log->years.end(),
                              [&](const LogYear& year) { return section.stats.year == year.year; });
-            if (found != log->years.end()) section.log = *found;
+            if (found == log->years.end()) continue;
+            const auto sharing = std::count_if(
+                report.years.begin(), report.years.end(),
+                [&](const YearSection& other) { return other.stats.year == section.stats.year; });
+            if (sharing == 1) {
+                section.log = std::move(*found);
+            } else {
+                section.log = *found;
+            }
         }
         for (const LogYear& year : log->years) {
             if (!claimed(report.years, year.year))
@@ -490,7 +522,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     std::optional<CheckFileReading> check;
     if (!read_check(directory, check, error)) return false;
 
-    report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
+    report = assemble(std::move(files), std::move(log), std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
@@ -615,7 +647,8 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
-    if (!write_outputs(output, report, outputs, error) || !outputs.prepare(error)) return false;
+    const OutputPlace place{outputs, spared, report.observations.name};
+    if (!write_outputs(output, report, place, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.
     write_summary(out, report);

@@ -79,6 +79,11 @@ struct YearlyFile {
 // holds, else from the settings' site.
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check = nullptr);
+// The same, taking the log's years into the sections (a year that two files share is
+// copied) rather than copying each.
+Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
+                SettingsInEffect settings, std::string directory,
+                const CheckFileReading* check = nullptr);
 
 // What the caller of the report gives: where to work, where the page and the tables go
 // and the settings it knows.
@@ -101,11 +106,19 @@ std::filesystem::path output_directory(const ReportOptions& options);
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Writes the page and its tables (kReportFiles) into `outputs` (of the directory)
+// Where the report's files go: the set of the output directory, and the observation files
+// (by identity, with the name shown) that no output may replace or remove.
+struct OutputPlace {
+    OutputSet& outputs;
+    const std::vector<FileIdentity>& spared;
+    const std::string& observation_name;
+};
+
+// Writes the page and its tables (kReportFiles) into `place.outputs` (of the directory)
 // under temporary names, to be put in place together by its commit; false with `error`
-// naming the file when one cannot be written.
-bool write_outputs(const std::filesystem::path& directory, const Report& report, OutputSet& outputs,
-                   std::string& error);
+// naming the file when one cannot be written or is the observation file.
+bool write_outputs(const std::filesystem::path& directory, const Report& report,
+                   const OutputPlace& place, std::string& error);
 
 // Finishes a commit that a kill cut short in the directory, and in the output directory
 // (a line for `notes` each, without the program's name), reads the directory, writes the

@@ -173,6 +173,40 @@ TEST(OutputNames, ReportLeavesARecordNamingTheObservationFileTheLogRecords) {
     EXPECT_EQ(entries_of(dir.path()), before);
 }
 
+// An observation file under the name of one of the report's files: the report never
+// writes over it, and never takes it for a page of an earlier report.
+TEST(OutputNames, ReportNeverReplacesOrRemovesTheObservationFile) {
+    const struct {
+        std::string input;   // of obs2met, in the run's directory
+        std::string report;  // the report's options
+        int exit_status;
+        std::string error;
+    } cases[] = {
+        {"obs2met-hours.csv", "", 1,
+         "obs2met-report: the output obs2met-hours.csv would replace the observation file "
+         "obs2met-hours.csv, which it is; nothing is written\n"},
+        {"obs2met-report.html", "--observations obs2met-report.html", 1,
+         "obs2met-report: the output obs2met-report.html would replace the observation file "
+         "obs2met-report.html, which it is; nothing is written\n"},
+        {"obs2met-report-1999.html", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write(c.input, one_day());
+        ASSERT_EQ(run_program(dir.path(), "--input " + c.input + " --check-year 1999").exit_status,
+                  0);
+        const auto result = run_in(dir.path(), kReport + " " + c.report);
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.input;
+        EXPECT_EQ(result.err, c.error) << c.input;
+        EXPECT_EQ(dir.read(c.input), one_day()) << c.input;
+        EXPECT_EQ(dir.exists("obs2met-jfd.csv"), c.exit_status == 0) << c.input;
+        std::size_t hidden = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            hidden += entry.path().filename().string().starts_with(".obs2met-") ? 1u : 0u;
+        EXPECT_EQ(hidden, 0u) << c.input;
+    }
+}
+
 TEST(OutputNames, RecordOfARunWithAPatternIsFinishedByTheReport) {
     // Killed after its log was in place: the report learns the pattern from that log.
     TempDir ran;
