@@ -34,7 +34,7 @@
 #include "lines/fixed_width.hpp"
 #include "meteorology/derivation.hpp"
 #include "meteorology/stabit.hpp"
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 #include "substitution/miss4scaler.hpp"
 #include "substitution/miss4vector.hpp"
 #include "substitution/neighbours.hpp"

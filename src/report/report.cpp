@@ -12,13 +12,13 @@
 #include "common/settings.hpp"
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
-#include "report/csv.hpp"
-#include "report/hours.hpp"
+#include "report/csv_tables.hpp"
+#include "report/hours_csv.hpp"
+#include "report/number_text.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 #include "report/sha256.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report {
 

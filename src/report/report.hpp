@@ -21,7 +21,7 @@
 #include "report/observations.hpp"
 #include "report/run_settings.hpp"
 #include "report/screening.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

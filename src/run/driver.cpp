@@ -21,7 +21,7 @@
 #include "input/sky.hpp"
 #include "lines/console.hpp"
 #include "meteorology/derivation.hpp"
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 #include "run/year_passes.hpp"
 #include "soundings/igra.hpp"
 #include "soundings/mixing_year.hpp"

@@ -1,4 +1,4 @@
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 
 #include <array>
 #include <cstddef>

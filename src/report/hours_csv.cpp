@@ -1,11 +1,11 @@
-#include "report/hours.hpp"
+#include "report/hours_csv.hpp"
 
 #include <array>
 #include <charconv>
 #include <string_view>
 #include <vector>
 
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 
 namespace obs2met::report {
 
