@@ -685,6 +685,14 @@ TEST(SoundingRun, TheSoundingsFileIsNeverAnOutputNorRemoved) {
             EXPECT_FALSE(dir.exists("Dovudivadav_subs.out")) << c.name;
         }
         EXPECT_EQ(dir.read(c.name), june_soundings()) << c.name;
+        if (std::string(c.name) != "obs2met-jfd.csv") continue;
+        // The report knows the soundings' file from the log: it never writes over it.
+        const auto report = testing::run_in(dir.path(), "'" OBS2MET_REPORT_EXE "'");
+        EXPECT_EQ(report.exit_status, 1) << report.err;
+        EXPECT_EQ(report.err,
+                  "obs2met-report: the output obs2met-jfd.csv would replace the soundings file "
+                  "obs2met-jfd.csv, which it is; nothing is written\n");
+        EXPECT_EQ(dir.read(c.name), june_soundings());
     }
 }
 
