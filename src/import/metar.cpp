@@ -361,7 +361,7 @@ bool read_heading(Groups& groups, Report& report, bool& have, std::string_view& 
 // What the walk over a report's groups has read so far: the part it is in, the first wind
 // and temperature of the body, the first temperature of the remarks, the sky.
 struct Body {
-    explicit Body(Fields& read_into) : fields(read_into) {}
+    Body(Sky& sky_read, Fields& read_into) : sky(sky_read), fields(read_into) {}
 
     enum Part : std::uint8_t { body = 1, trend = 2, remarks = 4 };
     Part part = body;
@@ -370,7 +370,7 @@ struct Body {
     bool remark_temperature_seen = false;
     std::int16_t temperature = kNoValue;
     std::int16_t remark_temperature = kNoValue;
-    Sky sky;
+    Sky& sky;  // a reference, so that the walk's state stays apart from what the sky keeps
     Fields& fields;
 };
 
@@ -471,11 +471,12 @@ void take_group(std::string_view group, Body& body, std::index_sequence<Index...
 // The body, then the trend, then the remarks, from `group` on: the first wind, the first
 // temperature (the remark's tenths before the body's whole degrees), the sky.
 void read_body(Groups& groups, bool have, std::string_view group, Fields& fields) {
-    Body body(fields);
+    Sky sky;
+    Body body(sky, fields);
     for (; have; have = groups.next(group))
         take_group(group, body, std::make_index_sequence<kGroupReaders.size()>{});
     fields.temperature = body.remark_temperature_seen ? body.remark_temperature : body.temperature;
-    body.sky.write(fields);
+    sky.write(fields);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <ios>
 
 #include "common/yearly_format.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 #include "output/reports.hpp"
 
 namespace obs2met {

@@ -93,7 +93,7 @@ int class_of(int slot) {
     return slot == kDeclinedSlot ? 9 : -9;
 }
 
-void write_hour(Row& row, const WrittenHour& hour, unsigned fills) {
+void write_hour(Row& row, const WrittenHour& hour, const Heights& heights, unsigned fills) {
     row.integer(hour.month);
     row.integer(hour.day);
     row.integer(hour.hour);
@@ -107,8 +107,8 @@ void write_hour(Row& row, const WrittenHour& hour, unsigned fills) {
     row.scaled(hour.speed, 4);
     row.scaled(hour.temperature + kKelvinOffsetTenths, 1);
     row.integer(class_of(hour.class_slot));
-    row.scaled(hour.rural_height, 1);
-    row.scaled(hour.urban_height, 1);
+    row.scaled(heights.first, 1);
+    row.scaled(heights.second, 1);
     const bool unknown = (fills & kFillsUnknown) != 0;
     row.text(hour.speed > kMissingAboveSpeed ? kMissing
              : unknown                       ? kUnknown
@@ -134,9 +134,12 @@ void write_hours(std::ostream& csv, const Report& report) {
         if (!section.stats.year) continue;  // a file without records
         const std::vector<unsigned char> fills = fills_of(section, report.log_read);
         const std::string key = csv_field(section.file) + "," + std::to_string(*section.stats.year);
-        for (const WrittenHour& hour : section.stats.written) {
+        const std::vector<WrittenHour>& written = section.stats.written;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const WrittenHour& hour = written[i];
             row.text(key);
-            write_hour(row, hour, fills[slot_of(hour.month, hour.day, hour.hour)]);
+            write_hour(row, hour, section.stats.heights_of(i),
+                       fills[slot_of(hour.month, hour.day, hour.hour)]);
             row.write(csv);
         }
     }

@@ -107,7 +107,9 @@ bool read_fill(std::string_view line, int quantity, std::vector<LogYear>& years,
 
     LogYear& entry = year_entry(years, *year);
     ++entry.substitutions[static_cast<std::size_t>(quantity)][static_cast<std::size_t>(*method)];
-    entry.fills.push_back({month, day, hour, quantity, *method, *number});
+    const auto small = [](int part) { return static_cast<std::uint8_t>(part); };
+    entry.fills.push_back(
+        {small(month), small(day), small(hour), small(quantity), small(*method), *number});
     return true;
 }
 

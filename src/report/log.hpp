@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -28,13 +29,14 @@ inline constexpr int kMethodCount = static_cast<int>(log_format::change_code.siz
 inline constexpr std::size_t kLongestLogLine = 4096;
 
 // One filled hour.
+// In 16 bytes, as a long run's log holds a fill for many of its hours.
 struct Fill {
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int quantity = 0;     // index into log_format::kQuantities
-    int method = 0;       // index into log_format::change_code
-    long long value = 0;  // the new value, scaled by 10^decimals of its quantity
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t quantity = 0;  // index into log_format::kQuantities
+    std::uint8_t method = 0;    // index into log_format::change_code
+    long long value = 0;        // the new value, scaled by 10^decimals of its quantity
 };
 
 // Where a day's mixing heights came from, as the log's daily line names it (the order of

@@ -6,28 +6,29 @@
 
 namespace obs2met::report {
 
-void MixingSums::add(const WrittenHour& hour) {
+void MixingSums::add(const Heights& heights) {
+    const auto [rural, urban] = heights;
     const bool first = hours == 0;
-    rural_min = first ? hour.rural_height : std::min<long long>(rural_min, hour.rural_height);
-    rural_max = first ? hour.rural_height : std::max<long long>(rural_max, hour.rural_height);
-    urban_min = first ? hour.urban_height : std::min<long long>(urban_min, hour.urban_height);
-    urban_max = first ? hour.urban_height : std::max<long long>(urban_max, hour.urban_height);
-    rural_sum += hour.rural_height;
-    urban_sum += hour.urban_height;
+    rural_min = first ? rural : std::min(rural_min, rural);
+    rural_max = first ? rural : std::max(rural_max, rural);
+    urban_min = first ? urban : std::min(urban_min, urban);
+    urban_max = first ? urban : std::max(urban_max, urban);
+    rural_sum += rural;
+    urban_sum += urban;
     ++hours;
 }
 
 std::array<MixingSums, 24> diurnal_mixing(const YearStats& stats) {
     std::array<MixingSums, 24> sums{};
-    for (const WrittenHour& hour : stats.written)
-        sums[static_cast<std::size_t>(hour.hour - 1)].add(hour);
+    for (std::size_t i = 0; i < stats.written.size(); ++i)
+        sums[static_cast<std::size_t>(stats.written[i].hour - 1)].add(stats.heights_of(i));
     return sums;
 }
 
 std::array<MixingSums, kMonthsInYear> monthly_mixing(const YearStats& stats) {
     std::array<MixingSums, kMonthsInYear> sums{};
-    for (const WrittenHour& hour : stats.written)
-        sums[static_cast<std::size_t>(hour.month - 1)].add(hour);
+    for (std::size_t i = 0; i < stats.written.size(); ++i)
+        sums[static_cast<std::size_t>(stats.written[i].month - 1)].add(stats.heights_of(i));
     return sums;
 }
 

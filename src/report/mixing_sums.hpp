@@ -16,7 +16,7 @@ struct MixingSums {
     long long rural_min = 0, rural_max = 0;
     long long urban_min = 0, urban_max = 0;
 
-    void add(const WrittenHour& hour);
+    void add(const Heights& heights);  // of an hour, rural and urban
 };
 
 // [hour - 1] and [month - 1].

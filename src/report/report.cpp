@@ -292,16 +292,23 @@ bool write_outputs(const fs::path& directory, const Report& report, const Output
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check) {
+    return assemble(std::move(files), log ? std::optional(*log) : std::nullopt, std::move(settings),
+                    std::move(directory), check);
+}
+
+Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
+                SettingsInEffect settings, std::string directory, const CheckFileReading* check) {
     Report report;
     report.directory = std::move(directory);
-    report.log_read = log != nullptr;
+    report.log_read = log.has_value();
     report.settings = std::move(settings);
+    report.years.reserve(files.size());
     for (YearlyFile& file : files) {
         YearSection& section = report.years.emplace_back();
         section.file = std::move(file.name);
         section.stats = std::move(file.stats);
     }
-    if (log != nullptr) {
+    if (log) {
         for (YearSection& section : report.years) {
             if (section.stats.year) continue;
             for (const LogYear& year : log->years) {
@@ -318,7 +325,15 @@ Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsIn
             const auto found =
                 std::find_if(log->years.begin(), log->years.end(),
                              [&](const LogYear& year) { return section.stats.year == year.year; });
-            if (found != log->years.end()) section.log = *found;
+            if (found == log->years.end()) continue;
+            const auto sharing = std::count_if(
+                report.years.begin(), report.years.end(),
+                [&](const YearSection& other) { return other.stats.year == section.stats.year; });
+            if (sharing == 1) {
+                section.log = std::move(*found);
+            } else {
+                section.log = *found;
+            }
         }
         for (const LogYear& year : log->years) {
             if (!claimed(report.years, year.year))
@@ -511,7 +526,7 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     std::optional<CheckFileReading> check;
     if (!read_check(directory, check, error)) return false;
 
-    report = assemble(std::move(files), log ? &*log : nullptr, std::move(settings),
+    report = assemble(std::move(files), std::move(log), std::move(settings),
                       shown_directory(directory), check ? &*check : nullptr);
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;

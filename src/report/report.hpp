@@ -79,6 +79,11 @@ struct YearlyFile {
 // holds, else from the settings' site.
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check = nullptr);
+// The same, taking the log's years into the sections (a year that two files share is
+// copied) rather than copying each.
+Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
+                SettingsInEffect settings, std::string directory,
+                const CheckFileReading* check = nullptr);
 
 // What the caller of the report gives: where to work, where the page and the tables go
 // and the settings it knows.

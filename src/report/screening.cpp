@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -96,11 +97,24 @@ class ExactSum {
     std::array<long long, 12> limbs_{};
 };
 
-// Per series hour: the values of its record, or none. The dates are worked out from the
-// first series hour of each year, only for the hours a flag names.
+// Per series hour: the values of its record, or none, in four bytes (the year's place in
+// the file and the hour slot). The dates are worked out from the first series hour of each
+// year, only for the hours a flag names.
 struct Series {
-    std::vector<const ObservedHour*> values;          // null: no record, or a break between years
+    static constexpr unsigned kSlotBits = 14;  // hour slots 0..8927
+    const ObservationFile* file = nullptr;
+    // (place of the year << kSlotBits) | (hour slot + 1); 0: no record, or a break between
+    // years.
+    std::vector<std::uint32_t> hours;
     std::vector<std::pair<std::size_t, int>> starts;  // (first series hour, year) per year
+
+    std::size_t size() const { return hours.size(); }
+    const ObservedHour* at(std::size_t i) const {
+        const std::uint32_t code = hours[i];
+        if (code == 0) return nullptr;
+        constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+        return &file->years[code >> kSlotBits].hours[(code & kSlotMask) - 1];
+    }
 
     SeriesHour date(std::size_t i) const {
         const auto after = std::upper_bound(starts.begin(), starts.end(), std::pair{i, INT_MAX});
@@ -114,20 +128,25 @@ struct Series {
 
 Series series_of(const ObservationFile& file) {
     Series series;
+    series.file = &file;
     std::size_t hours = 0;
     for (const ObservedYear& year : file.years)
         hours += static_cast<std::size_t>(hours_in_year(year.year)) + 1;
-    series.values.reserve(hours);
+    series.hours.reserve(hours);
     int previous = 0;
-    for (const ObservedYear& year : file.years) {
-        if (previous != 0 && year.year != previous + 1) series.values.push_back(nullptr);
+    for (std::size_t place = 0; place < file.years.size(); ++place) {
+        const ObservedYear& year = file.years[place];
+        if (previous != 0 && year.year != previous + 1) series.hours.push_back(0);
         previous = year.year;
-        series.starts.emplace_back(series.values.size(), year.year);
+        series.starts.emplace_back(series.hours.size(), year.year);
+        const auto year_code = static_cast<std::uint32_t>(place << Series::kSlotBits);
         for (int month = 1; month <= kMonthsInYear; ++month) {
             for (int day = 1; day <= days_in_month(year.year, month); ++day) {
                 for (int hour = 1; hour <= 24; ++hour) {
-                    const ObservedHour& observed = year.at(month, day, hour);
-                    series.values.push_back(observed.record ? &observed : nullptr);
+                    const std::size_t slot = ObservedYear::hour_slot(month, day, hour);
+                    const bool record = year.hours[slot].record;
+                    series.hours.push_back(record ? year_code | static_cast<std::uint32_t>(slot + 1)
+                                                  : 0);
                 }
             }
         }
@@ -136,20 +155,20 @@ Series series_of(const ObservationFile& file) {
 }
 
 std::optional<float> speed_at(const Series& series, std::size_t i) {
-    const ObservedHour* hour = series.values[i];
+    const ObservedHour* hour = series.at(i);
     if (hour == nullptr || hour->speed == kMissingReal) return std::nullopt;
     return hour->speed;
 }
 
 std::optional<float> temperature_at(const Series& series, std::size_t i) {
-    const ObservedHour* hour = series.values[i];
+    const ObservedHour* hour = series.at(i);
     if (hour == nullptr || hour->temperature == kMissingReal) return std::nullopt;
     return hour->temperature;
 }
 
 // A direction value: neither variable nor missing.
 std::optional<int> direction_at(const Series& series, std::size_t i) {
-    const ObservedHour* hour = series.values[i];
+    const ObservedHour* hour = series.at(i);
     if (hour == nullptr || hour->variable || hour->direction == kMissingInt) return std::nullopt;
     return hour->direction;
 }
@@ -303,7 +322,7 @@ class Screener {
 
 template <typename Valid, typename Holds, typename Emit>
 void Screener::stretches(std::size_t length, Valid valid, Holds holds, Emit emit) {
-    const std::size_t n = series_.values.size();
+    const std::size_t n = series_.size();
     std::size_t run = 0;  // valid hours up to and including i
     std::optional<std::pair<std::size_t, std::size_t>> open;
     for (std::size_t i = 0; i < n; ++i) {
@@ -323,7 +342,7 @@ void Screener::stretches(std::size_t length, Valid valid, Holds holds, Emit emit
 }
 
 void Screener::range_checks(const ScreeningOptions& options) {
-    for (std::size_t i = 0; i < series_.values.size(); ++i) {
+    for (std::size_t i = 0; i < series_.size(); ++i) {
         if (const auto speed = speed_at(series_, i);
             speed && (*speed < 0 || *speed > kHighestSpeed))
             add(Check::speed_range, i, i, shortest(*speed), shortest(*speed));
@@ -391,7 +410,7 @@ Screening screen(const ObservationFile& file, const ScreeningOptions& options) {
     if (!file.problem.empty() || !file.found) return screening;
     screening.screened = true;
     const Series series = series_of(file);
-    for (const ObservedHour* hour : series.values) screening.hours += hour != nullptr;
+    for (const std::uint32_t code : series.hours) screening.hours += code != 0;
     Screener screener(series, screening);
     screener.range_checks(options);
     screener.speed_persistence(Check::speed_persistence, 12, 5, false);

@@ -166,10 +166,10 @@ void FileReader::count(const HourRecord& record) {
                            celsius == kStandInTenths,
                            field(record.speed),
                            field(celsius),
-                           field(record.rural_height),
-                           field(record.urban_height),
                            field(record.vector)};
     stats.written.push_back(hour);
+    if (context.heights_vary)
+        stats.hour_heights.push_back({field(record.rural_height), field(record.urban_height)});
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
     stats.rose.add(hour.wind);
@@ -348,6 +348,11 @@ std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& cont
     YearStats stats;
     stats.written = std::move(hours);
     stats.written.clear();
+    // Room for every hour a year can hold (each at most once), and the rest let go at the
+    // end: the hours of many years then leave no gaps of grown copies behind.
+    constexpr auto kMostHours = static_cast<std::size_t>(hours_in_year(2000));
+    stats.written.reserve(kMostHours);
+    if (context.heights_vary) stats.hour_heights.reserve(kMostHours);
     FileReader reader{context, stats};
     LineReader lines(in);
     std::string_view line;
@@ -372,6 +377,8 @@ std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& cont
         reader.count(*record);
     }
     reader.find_days();
+    stats.written.shrink_to_fit();
+    stats.hour_heights.shrink_to_fit();
     return stats;
 }
 

@@ -98,9 +98,10 @@ constexpr int year_by_century(int yy) {
     return yy >= 50 ? 1900 + yy : 2000 + yy;
 }
 
-// An hour as the page counts it, in 28 bytes, as every hour of every year is kept for the
-// tables. The fields of a record are at most nine columns with a point, so that their
-// values scaled by their decimals stay within 10^8, well inside 32 bits.
+// An hour as the page counts it, in 20 bytes, as every hour of every year is kept for the
+// tables (its mixing heights are the year's: YearStats::heights_of). The fields of a record
+// are at most nine columns with a point, so that their values scaled by their decimals
+// stay within 10^8, well inside 32 bits.
 struct WrittenHour {
     std::uint8_t month = 0;
     std::uint8_t day = 0;
@@ -111,11 +112,9 @@ struct WrittenHour {
     // such hour when the file is read, then only those whose observed temperature was
     // missing once the observation file is read.
     bool stand_in = false;
-    std::int32_t speed = 0;         // 1e-4 m/s, as written (the missing code included)
-    std::int32_t temperature = 0;   // tenths of a degree Celsius (kelvin less 273.0)
-    std::int32_t rural_height = 0;  // tenths of a metre
-    std::int32_t urban_height = 0;
-    std::int32_t vector = 0;  // 1e-4 degrees, as written (the missing code included)
+    std::int32_t speed = 0;        // 1e-4 m/s, as written (the missing code included)
+    std::int32_t temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
+    std::int32_t vector = 0;       // 1e-4 degrees, as written (the missing code included)
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.
@@ -152,6 +151,16 @@ struct YearStats {
     Rose rose;
     std::optional<Heights> heights;              // as on every record; empty without records
     std::vector<MissingCodeHour> missing_codes;  // in the file's order
+    // The mixing heights of each hour written, rural and urban in tenths of a metre, in
+    // the order of `written`, only when the run took them from soundings; else every hour
+    // holds `heights`.
+    std::vector<std::array<std::int32_t, 2>> hour_heights;
+
+    // The mixing heights of written[i].
+    Heights heights_of(std::size_t i) const {
+        if (hour_heights.empty()) return *heights;
+        return {hour_heights[i][0], hour_heights[i][1]};
+    }
 };
 
 // Reads a whole yearly file and counts it; nothing, with `error` set ("line N: reason"),

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "common/log_format.hpp"
+#include "grid/grid.hpp"
 #include "output/yearly.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
 #include "report/log.hpp"
 #include "report/yearly.hpp"
-#include "run/grid.hpp"
 #include "substitution/pass.hpp"
 
 namespace obs2met::report {
