@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
 
 namespace obs2met::bench {
 

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "import/metar.hpp"
+#include <import/metar.hpp>
+
 #include "import_archive.hpp"
 #include "import_run.hpp"
 

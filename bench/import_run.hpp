@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "import/importer.hpp"
+#include <import/importer.hpp>
 
 namespace obs2met::bench {
 

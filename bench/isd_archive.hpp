@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
 
 namespace obs2met::bench {
 

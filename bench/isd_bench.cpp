@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "import/isd.hpp"
+#include <import/isd.hpp>
+
 #include "import_run.hpp"
 #include "isd_archive.hpp"
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.hpp"
-#include "report/hours_csv.hpp"
-#include "report/observations.hpp"
-#include "report/report.hpp"
-#include "report/screening.hpp"
-#include "run/driver.hpp"
+#include <common/settings.hpp>
+#include <report/hours_csv.hpp>
+#include <report/observations.hpp>
+#include <report/report.hpp>
+#include <report/screening.hpp>
+#include <run/driver.hpp>
 
 namespace {
 

@@ -26,18 +26,18 @@
 #include <string>
 #include <vector>
 
-#include "common/getjul.hpp"
-#include "common/sun.hpp"
-#include "grid/grid.hpp"
-#include "input/reader.hpp"
-#include "input/record.hpp"
-#include "lines/fixed_width.hpp"
-#include "meteorology/derivation.hpp"
-#include "meteorology/stabit.hpp"
-#include "output/yearly_writer.hpp"
-#include "substitution/miss4scaler.hpp"
-#include "substitution/miss4vector.hpp"
-#include "substitution/neighbours.hpp"
+#include <common/getjul.hpp>
+#include <common/sun.hpp>
+#include <grid/grid.hpp>
+#include <input/reader.hpp>
+#include <input/record.hpp>
+#include <lines/fixed_width.hpp>
+#include <meteorology/derivation.hpp>
+#include <meteorology/stabit.hpp>
+#include <output/yearly_writer.hpp>
+#include <substitution/miss4scaler.hpp>
+#include <substitution/miss4vector.hpp>
+#include <substitution/neighbours.hpp>
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "grid/grid.hpp"
-#include "run/driver.hpp"
-#include "substitution/neighbours.hpp"
-#include "substitution/pass.hpp"
+#include <grid/grid.hpp>
+#include <run/driver.hpp>
+#include <substitution/neighbours.hpp>
+#include <substitution/pass.hpp>
 
 namespace {
 

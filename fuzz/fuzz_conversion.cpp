@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/log_format.hpp"
-#include "common/names.hpp"
-#include "run/driver.hpp"
-#include "support/fortran_record.hpp"
+#include <common/log_format.hpp>
+#include <common/names.hpp>
+#include <run/driver.hpp>
+#include <support/fortran_record.hpp>
 
 namespace {
 

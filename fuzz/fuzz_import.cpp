@@ -16,14 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/observation_format.hpp"
-#include "common/yearly_format.hpp"
-#include "import/importer.hpp"
-#include "import/metar.hpp"
-#include "import/records.hpp"
+#include <common/calendar.hpp>
+#include <common/observation_format.hpp>
+#include <common/yearly_format.hpp>
+#include <import/importer.hpp>
+#include <import/metar.hpp>
+#include <import/records.hpp>
+#include <input/record.hpp>
+
 #include "import_harness.hpp"
-#include "input/record.hpp"
 
 namespace {
 

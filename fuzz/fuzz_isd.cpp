@@ -18,9 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "import/importer.hpp"
-#include "import/isd.hpp"
-#include "import/isd_csv.hpp"
+#include <import/importer.hpp>
+#include <import/isd.hpp>
+#include <import/isd_csv.hpp>
+
 #include "import_harness.hpp"
 
 namespace {

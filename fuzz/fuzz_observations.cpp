@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/yearly_format.hpp"
-#include "grid/grid.hpp"
-#include "input/reader.hpp"
-#include "input/sky.hpp"
-#include "support/record_reading.hpp"
+#include <common/calendar.hpp>
+#include <common/yearly_format.hpp>
+#include <grid/grid.hpp>
+#include <input/reader.hpp>
+#include <input/sky.hpp>
+#include <support/record_reading.hpp>
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <tuple>
 
-#include "common/calendar.hpp"
-#include "report/observations.hpp"
-#include "report/screening.hpp"
+#include <common/calendar.hpp>
+#include <report/observations.hpp>
+#include <report/screening.hpp>
 
 namespace {
 

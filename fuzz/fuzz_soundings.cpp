@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "soundings/igra.hpp"
-#include "soundings/profile.hpp"
+#include <soundings/igra.hpp>
+#include <soundings/profile.hpp>
 
 namespace {
 

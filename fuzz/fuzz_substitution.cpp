@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/log_format.hpp"
-#include "substitution/pass.hpp"
+#include <common/log_format.hpp>
+#include <substitution/pass.hpp>
+
 #include "year_grid.hpp"
 
 namespace {

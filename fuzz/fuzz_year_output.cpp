@@ -17,11 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.hpp"
-#include "common/log_format.hpp"
-#include "meteorology/derivation.hpp"
-#include "output/yearly_writer.hpp"
-#include "support/fortran_record.hpp"
+#include <common/calendar.hpp>
+#include <common/log_format.hpp>
+#include <meteorology/derivation.hpp>
+#include <output/yearly_writer.hpp>
+#include <support/fortran_record.hpp>
+
 #include "year_grid.hpp"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/observation_format.hpp"
-#include "grid/grid.hpp"
-#include "import/importer.hpp"
-#include "input/reader.hpp"
-#include "input/record.hpp"
-#include "input/sky.hpp"
+#include <common/observation_format.hpp>
+#include <grid/grid.hpp>
+#include <import/importer.hpp>
+#include <input/reader.hpp>
+#include <input/record.hpp>
+#include <input/sky.hpp>
 
 namespace obs2met::fuzz {
 

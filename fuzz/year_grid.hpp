@@ -13,8 +13,8 @@
 #include <streambuf>
 #include <string>
 
-#include "common/settings.hpp"
-#include "grid/grid.hpp"
+#include <common/settings.hpp>
+#include <grid/grid.hpp>
 
 namespace obs2met::fuzzing {
 

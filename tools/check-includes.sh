@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# Checks the layout of the sources of TOP (the checkout by default):
-# - no include climbs out of its folder (#include "../part/header.hpp"): the build lets each
-#   part see only the headers of the parts it links, and a path relative to the including
-#   file would get round that. Every .cpp and .hpp under src, tests, bench and fuzz is looked
-#   at; each include found is printed.
+# Checks the layout of the sources of TOP (the checkout by default), every .cpp and .hpp
+# under src, tests, bench and fuzz, and prints each include or file it refuses:
+# - no include climbs out of its folder (#include "../part/header.hpp", or <../...>): the
+#   build lets each part see only the headers of the parts it links, and a path relative
+#   to the including file would get round that;
+# - a header of another part is included in angle brackets (<part/header.hpp>), not quoted;
 # - a file's name says its part: no two parts of src/ hold a file of one name (whatever its
-#   extension; each program's main.cpp aside), and no file is named as another part's
-#   folder. Each file found is printed.
+#   extension; each program's main.cpp aside), and no file is named as another part.
 #   tools/check-includes.sh [TOP]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 status=0
 
 found=$(cd "$top" && grep -rnE --include='*.cpp' --include='*.hpp' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' src tests bench fuzz 2>/dev/null) || true
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\./' src tests bench fuzz 2>/dev/null) || true
 if [ -n "$found" ]; then
     echo "$found"
     echo "an include climbs out of its folder: name the header by its part (<part/header.hpp>)" >&2
+    status=1
+fi
+
+# A header of another part is named in angle brackets (#include <meteorology/stabit.hpp>),
+# found only through the include directories the build hands on; quotes are for the
+# headers of the file's own part ("substitution/pass.hpp") or folder ("fixtures.hpp"). The
+# own part of src/PART/ and tests/PART/ is PART, of bench/ and fuzz/ the folder itself.
+found=$(cd "$top" && grep -rnE --include='*.cpp' --include='*.hpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' src tests bench fuzz 2>/dev/null |
+    awk '{
+        split($0, at, ":"); depth = split(at[1], path, "/")
+        own = (path[1] == "src" || path[1] == "tests") && depth > 2 ? path[2] : path[1]
+        header = $0; sub(/^[^"]*"/, "", header); sub(/\/.*/, "", header)
+        if (header != own && header != "..") print
+    }') || true
+if [ -n "$found" ]; then
+    echo "$found"
+    echo "a quoted include names another part: write it <part/header.hpp>" >&2
     status=1
 fi
 
@@ -43,4 +61,4 @@ if [ -n "$named" ]; then
 fi
 
 [ "$status" = 0 ] || exit "$status"
-echo "no include climbs out of its folder; every file's name is its part's alone"
+echo "no include climbs out of its folder or quotes another part; every file's name is its part's alone"

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 
-#include "common/calendar.hpp"
-#include "common/missing.hpp"
+#include <common/calendar.hpp>
+#include <common/missing.hpp>
 
 namespace obs2met {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
+
 #include "import/line_text.hpp"
 
 namespace obs2met::import {

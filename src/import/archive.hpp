@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/block_lines.hpp"
+#include <common/block_lines.hpp>
+
 #include "import/forms.hpp"
 
 namespace obs2met::import {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
+
 #include "import/line_text.hpp"
 
 namespace obs2met::import {

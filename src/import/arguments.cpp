@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/characters.hpp"
-#include "common/heading_settings.hpp"
-#include "common/messages.hpp"
-#include "common/names.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
+#include <common/characters.hpp>
+#include <common/heading_settings.hpp>
+#include <common/messages.hpp>
+#include <common/names.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
 
 namespace obs2met::import {
 

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/options.hpp"
+#include <common/options.hpp>
+
 #include "import/importer.hpp"
 #include "import/station_history.hpp"
 

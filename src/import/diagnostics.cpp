@@ -2,9 +2,10 @@
 
 #include <span>
 
-#include "common/calendar.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
+#include <common/calendar.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
+
 #include "import/line_text.hpp"
 
 namespace obs2met::import {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "common/files.hpp"
+#include <common/files.hpp>
 
 namespace obs2met::import {
 

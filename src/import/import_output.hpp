@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "common/files.hpp"
+#include <common/files.hpp>
 
 namespace obs2met::import {
 

@@ -4,10 +4,11 @@
 #include <limits>
 #include <tuple>
 
-#include "common/calendar.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
-#include "common/yearly_format.hpp"
+#include <common/calendar.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
+#include <common/yearly_format.hpp>
+
 #include "import/forms.hpp"
 #include "import/line_text.hpp"
 #include "import/records.hpp"

@@ -20,7 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/utc_offset.hpp"
+#include <common/utc_offset.hpp>
+
 #include "import/archive.hpp"
 #include "import/diagnostics.hpp"
 #include "import/local_hours.hpp"

@@ -3,7 +3,8 @@
 // and the site of the records used.
 #include <algorithm>
 
-#include "common/settings.hpp"
+#include <common/settings.hpp>
+
 #include "import/importer.hpp"
 #include "import/line_text.hpp"
 

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "common/characters.hpp"
-#include "common/messages.hpp"
+#include <common/characters.hpp>
+#include <common/messages.hpp>
+
 #include "import/line_text.hpp"
 #include "import/local_hours.hpp"
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "common/observation_format.hpp"
+#include <common/observation_format.hpp>
+
 #include "import/isd.hpp"
 #include "import/line_text.hpp"
 

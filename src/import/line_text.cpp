@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "common/messages.hpp"
+#include <common/messages.hpp>
 
 namespace obs2met::import {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
 
 namespace obs2met::import {
 

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "import/isd.hpp"
 #include "import/metar.hpp"
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/memory_reserve.hpp"
-#include "common/messages.hpp"
-#include "common/options.hpp"
+#include <common/memory_reserve.hpp>
+#include <common/messages.hpp>
+#include <common/options.hpp>
+
 #include "import/arguments.hpp"
 #include "import/run_import.hpp"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/observation_format.hpp"
+#include <common/observation_format.hpp>
 
 namespace obs2met::import {
 

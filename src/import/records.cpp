@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 
-#include "common/observation_format.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
+#include <common/observation_format.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
 
 namespace obs2met::import {
 

@@ -9,10 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "common/archive_input.hpp"
-#include "common/files.hpp"
-#include "common/messages.hpp"
-#include "common/settings.hpp"
+#include <common/archive_input.hpp>
+#include <common/files.hpp>
+#include <common/messages.hpp>
+#include <common/settings.hpp>
+
 #include "import/import_output.hpp"
 #include "import/importer.hpp"
 #include "import/sounding_stations.hpp"

@@ -5,7 +5,8 @@
 #include <optional>
 #include <system_error>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
+
 #include "import/archive.hpp"
 #include "import/line_text.hpp"
 

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <system_error>
 
-#include "common/characters.hpp"
-#include "common/great_circle.hpp"
+#include <common/characters.hpp>
+#include <common/great_circle.hpp>
+
 #include "import/archive.hpp"
 #include "import/archive_csv.hpp"
 #include "import/line_text.hpp"

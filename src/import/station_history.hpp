@@ -21,7 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "import/importer.hpp"
 #include "import/station_table.hpp"
 

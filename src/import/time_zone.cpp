@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
 
 namespace obs2met::import {
 

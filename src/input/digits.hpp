@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
 
 namespace obs2met {
 

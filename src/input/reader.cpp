@@ -6,10 +6,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/observation_format.hpp"
-#include "common/yearly_format.hpp"
+#include <common/observation_format.hpp>
+#include <common/yearly_format.hpp>
+#include <lines/console.hpp>
+
 #include "input/digits.hpp"
-#include "lines/console.hpp"
 
 namespace obs2met {
 

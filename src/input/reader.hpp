@@ -36,8 +36,9 @@
 #include <random>
 #include <string>
 
-#include "common/block_lines.hpp"
-#include "grid/grid.hpp"
+#include <common/block_lines.hpp>
+#include <grid/grid.hpp>
+
 #include "input/record.hpp"
 
 namespace obs2met {

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/observation_format.hpp"
+#include <common/observation_format.hpp>
 
 namespace obs2met {
 

@@ -14,8 +14,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/characters.hpp"
-#include "common/observation_format.hpp"
+#include <common/characters.hpp>
+#include <common/observation_format.hpp>
+
 #include "input/record.hpp"
 
 namespace obs2met {

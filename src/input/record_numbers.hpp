@@ -23,7 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/characters.hpp"
+#include <common/characters.hpp>
+
 #include "input/record.hpp"
 
 namespace obs2met::record_numbers {

@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "common/characters.hpp"
-#include "common/observation_format.hpp"
+#include <common/characters.hpp>
+#include <common/observation_format.hpp>
+#include <lines/console.hpp>
+
 #include "input/digits.hpp"
-#include "lines/console.hpp"
 
 namespace obs2met {
 

@@ -9,7 +9,8 @@
 
 #include <ostream>
 
-#include "grid/grid.hpp"
+#include <grid/grid.hpp>
+
 #include "input/reader.hpp"
 
 namespace obs2met {

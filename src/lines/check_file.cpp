@@ -5,7 +5,8 @@
 #include <ios>
 #include <span>
 
-#include "common/check_format.hpp"
+#include <common/check_format.hpp>
+
 #include "lines/fixed_width.hpp"
 
 namespace obs2met {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "common/check_format.hpp"
+#include <common/check_format.hpp>
 
 namespace obs2met {
 

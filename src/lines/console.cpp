@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/messages.hpp"
+#include <common/messages.hpp>
 
 namespace obs2met {
 

@@ -1,9 +1,10 @@
 #include "meteorology/derivation.hpp"
 
-#include "common/getjul.hpp"
-#include "common/missing.hpp"
-#include "common/sun.hpp"
-#include "lines/check_file.hpp"
+#include <common/getjul.hpp>
+#include <common/missing.hpp>
+#include <common/sun.hpp>
+#include <lines/check_file.hpp>
+
 #include "meteorology/constants.hpp"
 #include "meteorology/flovec.hpp"
 

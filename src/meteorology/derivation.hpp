@@ -4,8 +4,9 @@
 
 #include <ostream>
 
-#include "common/settings.hpp"
-#include "grid/grid.hpp"
+#include <common/settings.hpp>
+#include <grid/grid.hpp>
+
 #include "meteorology/stabit.hpp"
 
 namespace obs2met {

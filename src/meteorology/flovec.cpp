@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "common/missing.hpp"
+#include <common/missing.hpp>
+
 #include "meteorology/irand_table.hpp"
 
 namespace obs2met {

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "common/missing.hpp"
-#include "common/sun.hpp"
+#include <common/missing.hpp>
+#include <common/sun.hpp>
+
 #include "meteorology/constants.hpp"
 
 namespace obs2met {

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <ios>
 
-#include "common/yearly_format.hpp"
-#include "lines/fixed_width.hpp"
+#include <common/yearly_format.hpp>
+#include <lines/fixed_width.hpp>
+
 #include "output/reports.hpp"
 
 namespace obs2met {

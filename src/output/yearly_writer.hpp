@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "common/settings.hpp"
-#include "grid/grid.hpp"
+#include <common/settings.hpp>
+#include <grid/grid.hpp>
 
 namespace obs2met {
 

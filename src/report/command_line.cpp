@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/options.hpp"
+#include <common/options.hpp>
 
 namespace obs2met::report {
 

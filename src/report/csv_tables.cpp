@@ -3,7 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
 #include "report/number_text.hpp"

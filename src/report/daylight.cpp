@@ -1,9 +1,10 @@
 #include "report/daylight.hpp"
 
-#include "common/calendar.hpp"
-#include "common/check_format.hpp"
-#include "common/getjul.hpp"
-#include "common/sun.hpp"
+#include <common/calendar.hpp>
+#include <common/check_format.hpp>
+#include <common/getjul.hpp>
+#include <common/sun.hpp>
+
 #include "report/fields.hpp"
 #include "report/line_reader.hpp"
 #include "report/views.hpp"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.hpp"
+#include <common/settings.hpp>
+
 #include "report/yearly_reader.hpp"
 
 namespace obs2met::report {

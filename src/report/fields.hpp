@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/characters.hpp"
-#include "common/yearly_format.hpp"
+#include <common/characters.hpp>
+#include <common/yearly_format.hpp>
 
 namespace obs2met::report {
 

@@ -1,6 +1,6 @@
 #include "report/gaps.hpp"
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
 
 namespace obs2met::report {
 

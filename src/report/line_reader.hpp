@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/block_lines.hpp"
+#include <common/block_lines.hpp>
 
 namespace obs2met::report {
 

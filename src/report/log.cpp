@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "common/characters.hpp"
-#include "common/settings.hpp"
+#include <common/characters.hpp>
+#include <common/settings.hpp>
+
 #include "report/fields.hpp"
 #include "report/line_reader.hpp"
 

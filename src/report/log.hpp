@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/log_format.hpp"
+#include <common/calendar.hpp>
+#include <common/log_format.hpp>
+
 #include "report/run_settings.hpp"
 
 namespace obs2met::report {

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/memory_reserve.hpp"
-#include "common/messages.hpp"
-#include "common/options.hpp"
+#include <common/memory_reserve.hpp>
+#include <common/messages.hpp>
+#include <common/options.hpp>
+
 #include "report/command_line.hpp"
 #include "report/report.hpp"
 

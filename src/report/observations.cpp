@@ -4,11 +4,11 @@
 #include <memory>
 #include <system_error>
 
-#include "common/files.hpp"
-#include "common/messages.hpp"
-#include "grid/grid.hpp"
-#include "input/reader.hpp"
-#include "input/sky.hpp"
+#include <common/files.hpp>
+#include <common/messages.hpp>
+#include <grid/grid.hpp>
+#include <input/reader.hpp>
+#include <input/sky.hpp>
 
 namespace obs2met::report {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/missing.hpp"
+#include <common/calendar.hpp>
+#include <common/missing.hpp>
 
 namespace obs2met::report {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "common/characters.hpp"
-#include "common/missing.hpp"
-#include "common/names.hpp"
+#include <common/characters.hpp>
+#include <common/missing.hpp>
+#include <common/names.hpp>
+
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
 #include "report/number_text.hpp"

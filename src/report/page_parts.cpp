@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "common/characters.hpp"
-#include "common/names.hpp"
-#include "common/sun.hpp"
+#include <common/characters.hpp>
+#include <common/names.hpp>
+#include <common/sun.hpp>
+
 #include "report/number_text.hpp"
 #include "report/page.hpp"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "report/report.hpp"
 #include "report/wind.hpp"
 

@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <system_error>
 
-#include "common/files.hpp"
-#include "common/log_format.hpp"
-#include "common/messages.hpp"
-#include "common/names.hpp"
-#include "common/settings.hpp"
-#include "common/yearly_format.hpp"
+#include <common/files.hpp>
+#include <common/log_format.hpp>
+#include <common/messages.hpp>
+#include <common/names.hpp>
+#include <common/settings.hpp>
+#include <common/yearly_format.hpp>
+
 #include "report/command_line.hpp"
 #include "report/csv_tables.hpp"
 #include "report/hours_csv.hpp"

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/files.hpp"
+#include <common/files.hpp>
+
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
 #include "report/figures.hpp"

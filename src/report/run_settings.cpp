@@ -1,9 +1,9 @@
 #include "report/run_settings.hpp"
 
-#include "common/heading_settings.hpp"
-#include "common/messages.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
+#include <common/heading_settings.hpp>
+#include <common/messages.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
 
 namespace obs2met::report {
 

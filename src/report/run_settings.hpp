@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/names.hpp"
-#include "common/settings.hpp"
+#include <common/names.hpp>
+#include <common/settings.hpp>
 
 namespace obs2met::report {
 

@@ -9,8 +9,8 @@
 #include <limits>
 #include <optional>
 
-#include "common/calendar.hpp"
-#include "common/settings.hpp"
+#include <common/calendar.hpp>
+#include <common/settings.hpp>
 
 namespace obs2met::report {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "common/names.hpp"
+#include <common/names.hpp>
+
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/missing.hpp"
+#include <common/missing.hpp>
 
 namespace obs2met::report {
 

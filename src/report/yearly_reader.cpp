@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/characters.hpp"
-#include "common/missing.hpp"
-#include "common/yearly_format.hpp"
+#include <common/characters.hpp>
+#include <common/missing.hpp>
+#include <common/yearly_format.hpp>
+
 #include "report/fields.hpp"
 #include "report/line_reader.hpp"
 #include "report/number_text.hpp"

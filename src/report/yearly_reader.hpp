@@ -18,10 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/missing.hpp"
-#include "common/settings.hpp"
-#include "common/yearly_format.hpp"
+#include <common/calendar.hpp>
+#include <common/missing.hpp>
+#include <common/settings.hpp>
+#include <common/yearly_format.hpp>
+
 #include "report/wind.hpp"
 
 namespace obs2met::report {

@@ -11,21 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "common/files.hpp"
-#include "common/great_circle.hpp"
-#include "common/heading_settings.hpp"
-#include "common/messages.hpp"
-#include "common/names.hpp"
-#include "grid/grid.hpp"
-#include "input/reader.hpp"
-#include "input/sky.hpp"
-#include "lines/console.hpp"
-#include "meteorology/derivation.hpp"
-#include "output/yearly_writer.hpp"
+#include <common/files.hpp>
+#include <common/great_circle.hpp>
+#include <common/heading_settings.hpp>
+#include <common/messages.hpp>
+#include <common/names.hpp>
+#include <grid/grid.hpp>
+#include <input/reader.hpp>
+#include <input/sky.hpp>
+#include <lines/console.hpp>
+#include <meteorology/derivation.hpp>
+#include <output/yearly_writer.hpp>
+#include <soundings/igra.hpp>
+#include <soundings/mixing_year.hpp>
+#include <substitution/pass.hpp>
+
 #include "run/year_passes.hpp"
-#include "soundings/igra.hpp"
-#include "soundings/mixing_year.hpp"
-#include "substitution/pass.hpp"
 
 namespace obs2met {
 

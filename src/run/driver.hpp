@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.hpp"
+#include <common/settings.hpp>
 
 namespace obs2met {
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/files.hpp"
-#include "common/memory_reserve.hpp"
-#include "common/messages.hpp"
-#include "common/options.hpp"
-#include "common/settings.hpp"
-#include "common/utc_offset.hpp"
+#include <common/files.hpp>
+#include <common/memory_reserve.hpp>
+#include <common/messages.hpp>
+#include <common/options.hpp>
+#include <common/settings.hpp>
+#include <common/utc_offset.hpp>
+
 #include "run/driver.hpp"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <ostream>
 
-#include "common/settings.hpp"
-#include "grid/grid.hpp"
-#include "meteorology/derivation.hpp"
-#include "soundings/igra.hpp"
-#include "soundings/mixing_year.hpp"
-#include "substitution/pass.hpp"
+#include <common/settings.hpp>
+#include <grid/grid.hpp>
+#include <meteorology/derivation.hpp>
+#include <soundings/igra.hpp>
+#include <soundings/mixing_year.hpp>
+#include <substitution/pass.hpp>
 
 namespace obs2met {
 

@@ -4,9 +4,9 @@
 #include <istream>
 #include <memory>
 
-#include "common/archive_input.hpp"
-#include "common/characters.hpp"
-#include "common/messages.hpp"
+#include <common/archive_input.hpp>
+#include <common/characters.hpp>
+#include <common/messages.hpp>
 
 namespace obs2met {
 

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "soundings/profile.hpp"
 
 namespace obs2met {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
-#include "common/getjul.hpp"
-#include "common/log_format.hpp"
-#include "common/missing.hpp"
-#include "common/sun.hpp"
-#include "lines/fixed_width.hpp"
+#include <common/getjul.hpp>
+#include <common/log_format.hpp>
+#include <common/missing.hpp>
+#include <common/sun.hpp>
+#include <lines/fixed_width.hpp>
 
 namespace obs2met {
 

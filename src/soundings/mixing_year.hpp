@@ -9,8 +9,9 @@
 #include <optional>
 #include <ostream>
 
-#include "common/settings.hpp"
-#include "grid/grid.hpp"
+#include <common/settings.hpp>
+#include <grid/grid.hpp>
+
 #include "soundings/igra.hpp"
 
 namespace obs2met {

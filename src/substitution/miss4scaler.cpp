@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "common/missing.hpp"
+#include <common/missing.hpp>
+
 #include "substitution/fill_constants.hpp"
 #include "substitution/neighbours.hpp"
 

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "common/missing.hpp"
-#include "lines/console.hpp"
+#include <common/missing.hpp>
+#include <lines/console.hpp>
+
 #include "substitution/fill_constants.hpp"
 #include "substitution/neighbours.hpp"
 

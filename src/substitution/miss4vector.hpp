@@ -14,7 +14,7 @@
 
 #include <ostream>
 
-#include "grid/grid.hpp"
+#include <grid/grid.hpp>
 
 namespace obs2met {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "common/calendar.hpp"
-#include "grid/grid.hpp"
+#include <common/calendar.hpp>
+#include <grid/grid.hpp>
 
 namespace obs2met {
 

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/log_format.hpp"
-#include "common/missing.hpp"
-#include "lines/fixed_width.hpp"
+#include <common/log_format.hpp>
+#include <common/missing.hpp>
+#include <lines/fixed_width.hpp>
+
 #include "substitution/fill_constants.hpp"
 #include "substitution/miss4scaler.hpp"
 #include "substitution/miss4vector.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
 
 namespace obs2met {
 namespace {

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
+#include <common/files.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
 
 namespace obs2met {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "common/log_format.hpp"
+#include <common/log_format.hpp>
 
 namespace obs2met {
 namespace {

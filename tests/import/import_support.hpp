@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import/importer.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import::testing {
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid.hpp"
+#include <grid/grid.hpp>
+#include <input/reader.hpp>
+#include <input/sky.hpp>
+
 #include "import_support.hpp"
-#include "input/reader.hpp"
-#include "input/sky.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <support/temp_dir.hpp>
+
 #include "import_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

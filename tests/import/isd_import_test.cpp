@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <input/reader.hpp>
+
 #include "import/importer.hpp"
 #include "import/records.hpp"
 #include "import_support.hpp"
-#include "input/reader.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/names.hpp"
+#include <common/calendar.hpp>
+#include <common/names.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import_support.hpp"
 #include "round_trip_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

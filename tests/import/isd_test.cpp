@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "import/isd_csv.hpp"
 #include "import/line_text.hpp"
 #include "import/records.hpp"

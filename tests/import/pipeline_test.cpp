@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <support/temp_dir.hpp>
+
 #include "import/import_output.hpp"
 #include "import/time_zone.hpp"
 #include "import_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

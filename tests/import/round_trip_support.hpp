@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/names.hpp"
+#include <common/calendar.hpp>
+#include <common/names.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import::testing {
 

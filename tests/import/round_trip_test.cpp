@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "common/names.hpp"
+#include <common/calendar.hpp>
+#include <common/names.hpp>
+#include <report/browser_check.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import/local_hours.hpp"
 #include "import_support.hpp"
-#include "report/browser_check.hpp"
 #include "round_trip_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "common/great_circle.hpp"
+#include <common/great_circle.hpp>
+#include <support/temp_dir.hpp>
+
 #include "import/station_table.hpp"
 #include "import_support.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/record_reading.hpp"
+#include <support/record_reading.hpp>
 
 namespace obs2met {
 namespace {

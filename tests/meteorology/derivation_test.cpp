@@ -7,11 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "common/getjul.hpp"
-#include "common/sun.hpp"
+#include <common/getjul.hpp>
+#include <common/sun.hpp>
+#include <support/hour_values.hpp>
+
 #include "meteorology/flovec.hpp"
 #include "meteorology/stabit.hpp"
-#include "support/hour_values.hpp"
 
 namespace obs2met {
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/fortran_record.hpp"
-#include "support/hour_values.hpp"
+#include <support/fortran_record.hpp>
+#include <support/hour_values.hpp>
 
 namespace obs2met {
 namespace {

@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <support/run_program.hpp>
+
 #include "fixtures.hpp"
-#include "support/run_program.hpp"
 
 namespace obs2met::report::testing {
 

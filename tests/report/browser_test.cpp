@@ -10,10 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "browser_check.hpp"
 #include "fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -12,10 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/files.hpp"
-#include "common/names.hpp"
+#include <common/files.hpp>
+#include <common/names.hpp>
+#include <support/temp_dir.hpp>
+
 #include "fixtures.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <sstream>
 
+#include <lines/check_file.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "fixtures.hpp"
-#include "lines/check_file.hpp"
 #include "readings.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 #include "year_stats.hpp"
 
 namespace obs2met::report {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
-#include "support/run_program.hpp"
+#include <common/calendar.hpp>
+#include <support/run_program.hpp>
 
 namespace obs2met::report::testing {
 

@@ -26,13 +26,14 @@
 #include <string>
 #include <vector>
 
+#include <support/run_program.hpp>
+
 #include "golden_count.hpp"
 #include "report/csv_tables.hpp"
 #include "report/hours_csv.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
-#include "support/run_program.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -14,9 +14,10 @@
 #include <tuple>
 #include <vector>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met::report {
 namespace {

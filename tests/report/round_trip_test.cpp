@@ -9,14 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "common/log_format.hpp"
-#include "grid/grid.hpp"
-#include "output/yearly_writer.hpp"
+#include <common/log_format.hpp>
+#include <grid/grid.hpp>
+#include <output/yearly_writer.hpp>
+#include <substitution/pass.hpp>
+
 #include "readings.hpp"
 #include "report/fields.hpp"
 #include "report/log.hpp"
 #include "report/yearly_reader.hpp"
-#include "substitution/pass.hpp"
 
 namespace obs2met::report {
 namespace {

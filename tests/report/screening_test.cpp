@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
+#include <common/calendar.hpp>
+
 #include "report/observations.hpp"
 
 namespace obs2met::report {

@@ -16,10 +16,11 @@
 #include <tuple>
 #include <vector>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/driver.hpp"
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

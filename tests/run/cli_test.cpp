@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
 
 namespace obs2met {
 namespace {

@@ -18,10 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/names.hpp"
+#include <common/names.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 extern char** environ;
 

@@ -8,9 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include <support/small_disk.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/driver_run.hpp"
-#include "support/small_disk.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/names.hpp"
+#include <common/names.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.hpp"
+#include <common/messages.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include <support/run_program.hpp>
+#include <support/small_disk.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/small_disk.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "run/run_fixtures.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include <support/temp_dir.hpp>
+
 #include "run/driver.hpp"
 #include "run/driver_run.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

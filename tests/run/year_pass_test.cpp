@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <support/fortran_record.hpp>
+#include <support/hour_values.hpp>
+
 #include "run/year_passes.hpp"
-#include "support/fortran_record.hpp"
-#include "support/hour_values.hpp"
 
 namespace obs2met {
 namespace {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <support/temp_dir.hpp>
+
 #include "soundings/sounding_file.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "run/run_fixtures.hpp"
+#include <run/run_fixtures.hpp>
+#include <support/run_program.hpp>
+#include <support/temp_dir.hpp>
+
 #include "soundings/sounding_file.hpp"
-#include "support/run_program.hpp"
-#include "support/temp_dir.hpp"
 
 namespace obs2met {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/hour_values.hpp"
+#include <support/hour_values.hpp>
 
 namespace obs2met {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/record.hpp"
+#include <input/record.hpp>
 
 namespace obs2met::testing {
 

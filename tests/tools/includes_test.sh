@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/check-includes.sh passes the checkout, and in a scratch tree refuses each planted
-# fault, naming its file (and line): an include that climbs out of its folder, two parts
-# holding a file of one name, a file named as another part. What the layout allows passes.
+# fault, naming its file (and line): an include that climbs out of its folder, a quoted
+# include of another part, two parts holding a file of one name, a file named as another
+# part. What the layout allows passes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 check="$top/tools/check-includes.sh"
@@ -15,7 +16,7 @@ failures=0
 case_of() {
     local what=$1 expected=$2 first=$3
     shift 3
-    rm -rf "$planted/src" && mkdir -p "$planted/src"
+    rm -rf "${planted:?}"/{src,tests,bench,fuzz} && mkdir -p "$planted/src"
     local file
     for file in "$@"; do
         mkdir -p "$planted/$(dirname "${file%%=*}")"
@@ -32,10 +33,24 @@ case_of() {
     fi
 }
 
-case_of "an include by the part's name" 0 "" \
-    'src/substitution/fills.cpp=#include "meteorology/stabit.hpp"'
+case_of "its own part quoted, other parts in angle brackets" 0 "" \
+    'src/substitution/fills.cpp=#include "substitution/fills.hpp"\n#include <meteorology/stabit.hpp>' \
+    'tests/report/page_test.cpp=#include "report/page.hpp"\n#include "fixtures.hpp"\n#include <support/temp_dir.hpp>' \
+    'bench/import_bench.cpp=#include "import_run.hpp"\n#include <common/files.hpp>' \
+    'fuzz/fuzz_isd.cpp=#include "import_harness.hpp"\n # include <import/isd.hpp>'
 case_of "an include that climbs out" 1 'src/substitution/fills.cpp:2:  #include "../meteorology/stabit.hpp"' \
     'src/substitution/fills.cpp=#include "substitution/fills.hpp"\n  #include "../meteorology/stabit.hpp"'
+case_of "an include in angle brackets that climbs out" 1 \
+    'src/substitution/fills.cpp:1:#include <../obs2met_meteorology/meteorology/stabit.hpp>' \
+    'src/substitution/fills.cpp=#include <../obs2met_meteorology/meteorology/stabit.hpp>'
+case_of "another part quoted in src" 1 'src/substitution/fills.hpp:2:#  include "meteorology/stabit.hpp"' \
+    'src/substitution/fills.hpp=#include "substitution/pass.hpp"\n#  include "meteorology/stabit.hpp"'
+case_of "another part quoted in a test" 1 'tests/report/page_test.cpp:2:#include "support/temp_dir.hpp"' \
+    'tests/report/page_test.cpp=#include "report/page.hpp"\n#include "support/temp_dir.hpp"'
+case_of "a part quoted in a benchmark" 1 'bench/import_bench.cpp:1:#include "common/files.hpp"' \
+    'bench/import_bench.cpp=#include "common/files.hpp"'
+case_of "a part quoted in a fuzz target" 1 'fuzz/fuzz_isd.cpp:1:#include "import/isd.hpp"' \
+    'fuzz/fuzz_isd.cpp=#include "import/isd.hpp"'
 case_of "one name in two parts" 1 'src/import/text.hpp: a file of this name is in another part' \
     'src/import/text.hpp=' 'src/report/text.cpp='
 case_of "a file named as another part" 1 'src/report/lines.hpp: named as the part lines' \
