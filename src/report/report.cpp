@@ -481,7 +481,7 @@ void match_observations(Report& report) {
             ++section.measured_at_stand_in;
             // A measured temperature: the quarter's capture counts it present.
             if (section.capture) {
-                const int day = day_of_year({*section.stats.year, hour.month, hour.day});
+                const int day = day_of_year(hour.date(*section.stats.year));
                 section.capture->cells[static_cast<std::size_t>(day - 1)]
                                       [static_cast<std::size_t>(hour.hour - 1)] &=
                     static_cast<unsigned char>(~kNoTemperatureBit);
