@@ -231,9 +231,12 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     // from the limit is on the same side of it as the decimals' difference.
     const double difference = static_cast<double>(high) - static_cast<double>(low);
     const double limit_value = static_cast<double>(limit_tenths) / 10.0;
+    // 2^-24; the doubles of single-precision values lie far above the smallest normal
+    // double, so that the product is exact.
+    constexpr double kHalfUnit = 0x1p-24;
     const double margin =
         4.0 *
-        std::ldexp(std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low)), -24);
+        ((std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low))) * kHalfUnit);
     if (difference < limit_value - margin) return true;
     if (difference > limit_value + margin) return false;
     const Decimal a = decimal_of(high);
