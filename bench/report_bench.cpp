@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/settings.hpp"
-#include "report/hours.hpp"
+#include "report/hours_csv.hpp"
 #include "report/observations.hpp"
 #include "report/report.hpp"
 #include "report/screening.hpp"

@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "grid/grid.hpp"
 #include "run/driver.hpp"
-#include "run/grid.hpp"
 #include "substitution/neighbours.hpp"
 #include "substitution/pass.hpp"
 

@@ -18,9 +18,9 @@
 
 #include "common/calendar.hpp"
 #include "common/yearly_format.hpp"
+#include "grid/grid.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
-#include "run/grid.hpp"
 #include "support/record_reading.hpp"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <string_view>
 
 #include "report/capture.hpp"
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 #include "report/gaps.hpp"
 #include "report/log.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "report/statistics.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "common/calendar.hpp"
 #include "common/log_format.hpp"
 #include "meteorology/derivation.hpp"
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 #include "support/fortran_record.hpp"
 #include "year_grid.hpp"
 

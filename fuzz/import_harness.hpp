@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "common/observation_format.hpp"
+#include "grid/grid.hpp"
 #include "import/importer.hpp"
 #include "input/reader.hpp"
 #include "input/record.hpp"
 #include "input/sky.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met::fuzz {
 

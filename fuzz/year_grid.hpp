@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/settings.hpp"
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met::fuzzing {
 

@@ -97,7 +97,7 @@ bool holds_slash(std::string_view name) {
 }
 
 // Reads a commit record's text; false with `reason` when it is not one.
-bool parse_record(std::string_view text, RecordedCommit& commit, std::string& reason) {
+bool parse_commit_record(std::string_view text, RecordedCommit& commit, std::string& reason) {
     std::size_t line_number = 0;
     bool ended = false;
     while (!text.empty()) {
@@ -752,7 +752,7 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
         const std::string text = read_from(fd);
         RecordedCommit commit;
         std::string reason;
-        if (!parse_record(text, commit, reason)) {
+        if (!parse_commit_record(text, commit, reason)) {
             ::close(fd);
             error = file_problem("cannot finish the commit recorded in", found.name, reason);
             return false;
@@ -788,7 +788,7 @@ void OutputSet::remove_leftovers(const std::filesystem::path& directory,
         } else if (has_temporary_suffix(entry, kRecordPrefix)) {
             RecordedCommit commit;
             std::string reason;
-            parse_record(read_small_file(it->path()), commit, reason);
+            parse_commit_record(read_small_file(it->path()), commit, reason);
             for (const auto& put : commit.puts) named.push_back(put.first);
         }
     }

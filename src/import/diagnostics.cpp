@@ -5,7 +5,7 @@
 #include "common/calendar.hpp"
 #include "common/settings.hpp"
 #include "common/utc_offset.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

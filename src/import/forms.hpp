@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "import/diagnostics.hpp"
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 
 namespace obs2met::import {
 

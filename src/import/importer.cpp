@@ -9,8 +9,8 @@
 #include "common/utc_offset.hpp"
 #include "common/yearly_format.hpp"
 #include "import/forms.hpp"
+#include "import/line_text.hpp"
 #include "import/records.hpp"
-#include "import/text.hpp"
 
 namespace obs2met::import {
 

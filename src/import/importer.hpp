@@ -23,7 +23,7 @@
 #include "common/utc_offset.hpp"
 #include "import/archive.hpp"
 #include "import/diagnostics.hpp"
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 #include "import/records.hpp"
 #include "import/time_zone.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "common/settings.hpp"
 #include "import/importer.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

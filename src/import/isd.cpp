@@ -7,8 +7,8 @@
 
 #include "common/characters.hpp"
 #include "common/messages.hpp"
-#include "import/hours.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
+#include "import/local_hours.hpp"
 
 namespace obs2met::import {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <span>
 
-#include "import/csv.hpp"
-#include "import/hours.hpp"
-#include "import/text.hpp"
+#include "import/archive_csv.hpp"
+#include "import/line_text.hpp"
+#include "import/local_hours.hpp"
 
 namespace obs2met::import {
 

@@ -7,7 +7,7 @@
 
 #include "common/observation_format.hpp"
 #include "import/isd.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

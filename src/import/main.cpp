@@ -12,7 +12,7 @@
 #include "common/messages.hpp"
 #include "common/options.hpp"
 #include "import/arguments.hpp"
-#include "import/run.hpp"
+#include "import/run_import.hpp"
 
 namespace {
 

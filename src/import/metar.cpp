@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/characters.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "import/csv.hpp"
+#include "import/archive_csv.hpp"
 #include "import/forms.hpp"
+#include "import/line_text.hpp"
 #include "import/metar.hpp"
-#include "import/text.hpp"
 
 namespace obs2met::import {
 

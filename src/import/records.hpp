@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 
 namespace obs2met::import {
 

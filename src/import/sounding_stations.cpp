@@ -7,7 +7,7 @@
 
 #include "common/characters.hpp"
 #include "import/archive.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

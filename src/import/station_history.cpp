@@ -9,8 +9,8 @@
 #include "common/characters.hpp"
 #include "common/great_circle.hpp"
 #include "import/archive.hpp"
-#include "import/csv.hpp"
-#include "import/text.hpp"
+#include "import/archive_csv.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

@@ -1,7 +1,7 @@
 #include "input/digits.hpp"
 
 #include "common/characters.hpp"
-#include "output/console.hpp"
+#include "lines/console.hpp"
 
 namespace obs2met {
 

@@ -9,7 +9,7 @@
 #include "common/observation_format.hpp"
 #include "common/yearly_format.hpp"
 #include "input/digits.hpp"
-#include "output/console.hpp"
+#include "lines/console.hpp"
 
 namespace obs2met {
 

@@ -37,8 +37,8 @@
 #include <string>
 
 #include "common/block_lines.hpp"
+#include "grid/grid.hpp"
 #include "input/record.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met {
 

@@ -6,7 +6,7 @@
 #include "common/characters.hpp"
 #include "common/observation_format.hpp"
 #include "input/digits.hpp"
-#include "output/console.hpp"
+#include "lines/console.hpp"
 
 namespace obs2met {
 

@@ -9,8 +9,8 @@
 
 #include <ostream>
 
+#include "grid/grid.hpp"
 #include "input/reader.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met {
 

@@ -3,9 +3,9 @@
 #include "common/getjul.hpp"
 #include "common/missing.hpp"
 #include "common/sun.hpp"
+#include "lines/check_file.hpp"
 #include "meteorology/constants.hpp"
 #include "meteorology/flovec.hpp"
-#include "output/check_file.hpp"
 
 namespace obs2met {
 

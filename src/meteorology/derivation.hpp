@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "common/settings.hpp"
+#include "grid/grid.hpp"
 #include "meteorology/stabit.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met {
 

@@ -1,8 +1,8 @@
 #include "output/reports.hpp"
 
 #include "common/log_format.hpp"
-#include "output/console.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/console.hpp"
+#include "lines/fixed_width.hpp"
 
 namespace obs2met {
 

@@ -3,8 +3,8 @@
 // observed to not written, so that the states stay apart in greyscale print.
 #include <vector>
 
+#include "report/number_text.hpp"
 #include "report/page_parts.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report::page {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/log.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/number_text.hpp"
 #include "report/page_parts.hpp"
-#include "report/text.hpp"
 #include "report/views.hpp"
 
 namespace obs2met::report::page {

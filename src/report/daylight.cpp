@@ -5,7 +5,7 @@
 #include "common/getjul.hpp"
 #include "common/sun.hpp"
 #include "report/fields.hpp"
-#include "report/lines.hpp"
+#include "report/line_reader.hpp"
 #include "report/views.hpp"
 
 namespace obs2met::report {

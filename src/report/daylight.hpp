@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/settings.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

@@ -9,7 +9,7 @@
 #include "report/statistics.hpp"
 #include "report/views.hpp"
 #include "report/wind.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

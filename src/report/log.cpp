@@ -5,7 +5,7 @@
 #include "common/characters.hpp"
 #include "common/settings.hpp"
 #include "report/fields.hpp"
-#include "report/lines.hpp"
+#include "report/line_reader.hpp"
 
 namespace obs2met::report {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 
 namespace obs2met::report {
 

@@ -11,7 +11,7 @@
 #include "report/log.hpp"
 #include "report/mixing_sums.hpp"
 #include "report/report.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "report/mixing.hpp"
+#include "report/number_text.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report::page {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

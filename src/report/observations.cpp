@@ -6,9 +6,9 @@
 
 #include "common/files.hpp"
 #include "common/messages.hpp"
+#include "grid/grid.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met::report {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"

@@ -1,9 +1,9 @@
 // The overview of a run's years at the top of the page: the capture of every quarter of
 // every year and quantity, and the years side by side.
 #include "report/capture.hpp"
+#include "report/number_text.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report::page {
 

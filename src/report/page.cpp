@@ -8,11 +8,11 @@
 #include "common/names.hpp"
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
+#include "report/number_text.hpp"
 #include "report/observed.hpp"
 #include "report/page_parts.hpp"
 #include "report/screening_page.hpp"
 #include "report/statistics.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report {
 

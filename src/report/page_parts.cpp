@@ -5,8 +5,8 @@
 #include "common/characters.hpp"
 #include "common/names.hpp"
 #include "common/sun.hpp"
+#include "report/number_text.hpp"
 #include "report/page.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report::page {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "report/number_text.hpp"
 #include "report/page_parts.hpp"
 #include "report/statistics.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report::page {
 

@@ -12,13 +12,13 @@
 #include "common/settings.hpp"
 #include "common/yearly_format.hpp"
 #include "report/command_line.hpp"
-#include "report/csv.hpp"
-#include "report/hours.hpp"
+#include "report/csv_tables.hpp"
+#include "report/hours_csv.hpp"
+#include "report/number_text.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/page_parts.hpp"
 #include "report/sha256.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report {
 
@@ -216,22 +216,25 @@ static_assert(writes_every_report_file());
 
 namespace {
 
-// True when the entry `name` of `directory` is one of the files `spared`.
-bool is_spared(const fs::path& directory, std::string_view name,
-               const std::vector<FileIdentity>& spared) {
+// The input that the entry `name` of `directory` is, or null.
+const KeptInput* kept_input(const fs::path& directory, std::string_view name,
+                            const std::vector<KeptInput>& inputs) {
     const std::optional<FileIdentity> entry = entry_identity(directory / name);
-    return entry && std::find(spared.begin(), spared.end(), *entry) != spared.end();
+    if (!entry) return nullptr;
+    const auto found = std::find_if(inputs.begin(), inputs.end(),
+                                    [&](const KeptInput& input) { return input.file == *entry; });
+    return found != inputs.end() ? &*found : nullptr;
 }
 
 // Writes one output with `write`; false with `error` naming the file when it cannot, or
-// when it is the observation file.
+// when it is an input of the run.
 template <typename Write>
 bool write_output(const fs::path& directory, std::string_view name, const OutputPlace& place,
                   Write write, std::string& error) {
     OutputSet& outputs = place.outputs;
-    if (is_spared(directory, name, place.spared)) {
-        error = "the output " + shown(directory, name) + " would replace the observation file " +
-                place.observation_name + ", which it is; nothing is written";
+    if (const KeptInput* input = kept_input(directory, name, place.inputs)) {
+        error = "the output " + shown(directory, name) + " would replace " + input->named +
+                ", which it is; nothing is written";
         return false;
     }
     std::string reason;
@@ -252,16 +255,17 @@ bool write_output(const fs::path& directory, std::string_view name, const Output
 }
 
 // The pages of years that an earlier report left and this one does not write describe
-// what is no longer the run: the commit removes them (an observation file so named is
+// what is no longer the run: the commit removes them (an input of the run so named is
 // none).
 void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs,
-                          const std::vector<FileIdentity>& spared) {
+                          const std::vector<KeptInput>& inputs) {
     std::vector<std::string> stale;
     std::error_code ignored;
     for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const std::string entry = it->path().filename().string();
-        if (is_year_page(entry) && !outputs.started(entry) && !is_spared(directory, entry, spared))
+        if (is_year_page(entry) && !outputs.started(entry) &&
+            kept_input(directory, entry, inputs) == nullptr)
             stale.push_back(entry);
     }
     std::sort(stale.begin(), stale.end());
@@ -282,7 +286,7 @@ bool write_outputs(const fs::path& directory, const Report& report, const Output
         if (!write_output(directory, year_page_name(*section.stats.year), place, page, error))
             return false;
     }
-    ask_stale_year_pages(directory, place.outputs, place.spared);
+    ask_stale_year_pages(directory, place.outputs, place.inputs);
     return true;
 }
 
@@ -566,21 +570,35 @@ std::optional<YearlyNames> recorded_names(const fs::path& path) {
     return pattern ? YearlyNames::from_pattern(*pattern, ignored) : std::nullopt;
 }
 
-// The observation files a record or a cleaner must never touch: the one given, the one the
-// log in place records and the usual name, each relative to the run's directory unless
-// absolute, as the files they reach.
-std::vector<FileIdentity> observation_files(const ReportOptions& options) {
+// The inputs of the run that nothing of the report may touch: the observation file given,
+// the one the log in place records and the usual name, and the soundings' file the log
+// records, each relative to the run's directory unless absolute, as the files they reach.
+std::vector<KeptInput> run_inputs(const ReportOptions& options) {
     const fs::path& directory = options.directory;
-    std::vector<fs::path> names{fs::path(kObservationFile)};
-    if (!options.observations.empty()) names.push_back(options.observations);
-    if (std::optional<std::string> input = recorded_setting(directory / kLogFile, kInputKey))
-        names.emplace_back(*input);
-    std::vector<FileIdentity> files;
-    for (const fs::path& name : names) {
+    std::vector<std::pair<fs::path, std::string_view>> names;
+    if (!options.observations.empty()) names.emplace_back(options.observations, "observation");
+    const fs::path log = directory / kLogFile;
+    if (std::optional<std::string> input = recorded_setting(log, kInputKey))
+        names.emplace_back(*input, "observation");
+    names.emplace_back(fs::path(kObservationFile), "observation");
+    if (std::optional<std::string> soundings = recorded_setting(log, kSoundingsKey))
+        names.emplace_back(*soundings, "soundings");
+    std::vector<KeptInput> inputs;
+    for (const auto& [name, kind] : names) {
         const std::optional<FileIdentity> file =
             file_identity(name.is_absolute() ? name : directory / name);
-        if (file) files.push_back(*file);
+        if (file) {
+            inputs.push_back(
+                {*file, "the " + std::string(kind) + " file " + printable(name.string())});
+        }
     }
+    return inputs;
+}
+
+// The files of `inputs`.
+std::vector<FileIdentity> files_of(const std::vector<KeptInput>& inputs) {
+    std::vector<FileIdentity> files;
+    for (const KeptInput& input : inputs) files.push_back(input.file);
     return files;
 }
 
@@ -625,7 +643,8 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     DirectoryLock lock;
     if (!lock_directory(options.directory, lock, error)) return false;
     // First, so that the files read are all of one run.
-    const std::vector<FileIdentity> spared = observation_files(options);
+    const std::vector<KeptInput> inputs = run_inputs(options);
+    const std::vector<FileIdentity> spared = files_of(inputs);
     if (!finish_commits(options.directory, options, spared, notes, error)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
@@ -642,7 +661,7 @@ bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
-    const OutputPlace place{outputs, spared, report.observations.name};
+    const OutputPlace place{outputs, inputs};
     if (!write_outputs(output, report, place, error) || !outputs.prepare(error)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.

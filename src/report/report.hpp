@@ -21,7 +21,7 @@
 #include "report/observations.hpp"
 #include "report/run_settings.hpp"
 #include "report/screening.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 
@@ -108,12 +108,18 @@ std::filesystem::path output_directory(const ReportOptions& options);
 // there, into `report`; false with `error` naming the file and the reason.
 bool read_report(const ReportOptions& options, Report& report, std::string& error);
 
-// Where the report's files go: the set of the output directory, and the observation files
-// (by identity, with the name shown) that no output may replace or remove.
+// An input of the run that nothing of the report touches: the file it reaches, and how a
+// message names it ("the observation file NAME").
+struct KeptInput {
+    FileIdentity file;
+    std::string named;
+};
+
+// Where the report's files go: the set of the output directory, and the run's inputs that
+// no output may replace or remove.
 struct OutputPlace {
     OutputSet& outputs;
-    const std::vector<FileIdentity>& spared;
-    const std::string& observation_name;
+    const std::vector<KeptInput>& inputs;
 };
 
 // Writes the page and its tables (kReportFiles) into `place.outputs` (of the directory)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 #include "report/wind.hpp"
 
 namespace obs2met::report {

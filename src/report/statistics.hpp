@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report {
 

@@ -1,6 +1,6 @@
 #include "report/wind.hpp"
 
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 
 namespace obs2met::report {
 

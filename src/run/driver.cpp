@@ -16,12 +16,12 @@
 #include "common/heading_settings.hpp"
 #include "common/messages.hpp"
 #include "common/names.hpp"
+#include "grid/grid.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
+#include "lines/console.hpp"
 #include "meteorology/derivation.hpp"
-#include "output/console.hpp"
-#include "output/yearly.hpp"
-#include "run/grid.hpp"
+#include "output/yearly_writer.hpp"
 #include "run/year_passes.hpp"
 #include "soundings/igra.hpp"
 #include "soundings/mixing_year.hpp"
@@ -65,6 +65,9 @@ struct RunState {
     // output or removal of the run may touch either.
     std::optional<FileIdentity> input_file;
     std::optional<FileIdentity> input_entry;
+    // The soundings' file, an input as well when the run has one, and the entry its name is.
+    std::optional<FileIdentity> soundings_file;
+    std::optional<FileIdentity> soundings_entry;
     // Every output is written under a temporary name and renamed when the run succeeds.
     OutputSet outputs;
     OutputFile* log_file = nullptr;
@@ -90,10 +93,26 @@ bool is_the_input(const RunState& state, std::string_view name) {
     return entry && (entry == state.input_file || entry == state.input_entry);
 }
 
+// True when the directory's entry `name` is the soundings' file or the entry its name is.
+bool is_the_soundings(const RunState& state, std::string_view name) {
+    const std::optional<FileIdentity> entry = entry_identity(state.directory / name);
+    return entry && (entry == state.soundings_file || entry == state.soundings_entry);
+}
+
+// True when the entry `name` is one of the run's inputs, which nothing of the run touches.
+bool is_an_input(const RunState& state, std::string_view name) {
+    return is_the_input(state, name) || is_the_soundings(state, name);
+}
+
 OutputFile* start_output(RunState& state, std::string_view name) {
     if (is_the_input(state, name)) {
         fail(state, "the output " + std::string(name) + " would replace the observation file " +
                         state.observation_name + ", which it is; nothing is written");
+        return nullptr;
+    }
+    if (is_the_soundings(state, name)) {
+        fail(state, "the output " + std::string(name) + " would replace the soundings file " +
+                        printable(state.settings.soundings) + ", which it is; nothing is written");
         return nullptr;
     }
     std::string error;
@@ -178,7 +197,7 @@ void ask_stale_removals(RunState& state) {
         if (!is_report_file(entry) && !state.settings.yearly_names.is_yearly_name(entry)) continue;
         if (state.outputs.started(entry)) continue;  // this run's
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) continue;
-        if (is_the_input(state, entry)) continue;
+        if (is_an_input(state, entry)) continue;
         stale.push_back(entry);
     }
     std::sort(stale.begin(), stale.end());
@@ -256,13 +275,18 @@ bool lock_directory(RunState& state) {
     const std::filesystem::path input_path = state.directory / state.settings.input;
     state.input_file = file_identity(input_path);
     state.input_entry = entry_identity(input_path);
+    if (!state.settings.soundings.empty()) {
+        const std::filesystem::path soundings_path = state.directory / state.settings.soundings;
+        state.soundings_file = file_identity(soundings_path);
+        state.soundings_entry = entry_identity(soundings_path);
+    }
     const auto member = [&state](std::string_view name) {
-        return is_set_member(name, state.settings.yearly_names) && !is_the_input(state, name);
+        return is_set_member(name, state.settings.yearly_names) && !is_an_input(state, name);
     };
     const RecordCheck check = [&state, &member](const RecordedCommit& commit) {
-        // The observation file may be named as a temporary: it is never put anywhere.
+        // An input may be named as a temporary: it is never put anywhere.
         for (const auto& put : commit.puts) {
-            if (is_the_input(state, put.first)) return std::optional<std::string>(put.first);
+            if (is_an_input(state, put.first)) return std::optional<std::string>(put.first);
         }
         return first_refused(commit, member);
     };
@@ -274,6 +298,7 @@ bool lock_directory(RunState& state) {
     // Temporaries of a run or a report that was killed are of no use to anyone.
     std::vector<FileIdentity> spared;
     if (state.input_file) spared.push_back(*state.input_file);
+    if (state.soundings_file) spared.push_back(*state.soundings_file);
     OutputSet::remove_leftovers(state.directory, spared);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "run/year_passes.hpp"
 
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 
 namespace obs2met {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "common/settings.hpp"
+#include "grid/grid.hpp"
 #include "meteorology/derivation.hpp"
-#include "run/grid.hpp"
 #include "soundings/igra.hpp"
 #include "soundings/mixing_year.hpp"
 #include "substitution/pass.hpp"

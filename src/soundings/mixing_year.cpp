@@ -8,7 +8,7 @@
 #include "common/log_format.hpp"
 #include "common/missing.hpp"
 #include "common/sun.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 
 namespace obs2met {
 

@@ -10,7 +10,7 @@
 #include <ostream>
 
 #include "common/settings.hpp"
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 #include "soundings/igra.hpp"
 
 namespace obs2met {

@@ -12,7 +12,7 @@
 // looked at.
 #pragma once
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

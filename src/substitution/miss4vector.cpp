@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/missing.hpp"
-#include "output/console.hpp"
+#include "lines/console.hpp"
 #include "substitution/fill_constants.hpp"
 #include "substitution/neighbours.hpp"
 

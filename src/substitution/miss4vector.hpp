@@ -14,7 +14,7 @@
 
 #include <ostream>
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/calendar.hpp"
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

@@ -10,7 +10,7 @@
 
 #include "common/log_format.hpp"
 #include "common/missing.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 #include "substitution/fill_constants.hpp"
 #include "substitution/miss4scaler.hpp"
 #include "substitution/miss4vector.hpp"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "import/csv.hpp"
-#include "import/hours.hpp"
+#include "import/archive_csv.hpp"
+#include "import/local_hours.hpp"
 #include "import_support.hpp"
 
 namespace obs2met::import {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "grid/grid.hpp"
 #include "import_support.hpp"
 #include "input/reader.hpp"
 #include "input/sky.hpp"
-#include "run/grid.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "common/calendar.hpp"
 #include "import/isd_csv.hpp"
+#include "import/line_text.hpp"
 #include "import/records.hpp"
-#include "import/text.hpp"
 #include "import_support.hpp"
 
 namespace obs2met::import {

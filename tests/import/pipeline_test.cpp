@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "import/output.hpp"
+#include "import/import_output.hpp"
 #include "import/time_zone.hpp"
 #include "import_support.hpp"
 #include "support/temp_dir.hpp"

@@ -16,7 +16,7 @@
 
 #include "common/calendar.hpp"
 #include "common/names.hpp"
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 #include "import_support.hpp"
 #include "report/browser_check.hpp"
 #include "round_trip_support.hpp"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 namespace {

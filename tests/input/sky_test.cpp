@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 namespace {

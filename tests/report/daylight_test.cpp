@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
-#include "output/check_file.hpp"
+#include "lines/check_file.hpp"
 #include "readings.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"

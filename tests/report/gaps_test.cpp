@@ -9,7 +9,7 @@
 
 #include "fixtures.hpp"
 #include "readings.hpp"
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"
 #include "year_stats.hpp"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "golden_count.hpp"
-#include "report/csv.hpp"
-#include "report/hours.hpp"
+#include "report/csv_tables.hpp"
+#include "report/hours_csv.hpp"
 #include "report/observed.hpp"
 #include "report/page.hpp"
 #include "report/report.hpp"

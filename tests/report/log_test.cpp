@@ -8,7 +8,7 @@
 
 #include "fixtures.hpp"
 #include "readings.hpp"
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 
 namespace obs2met::report {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "fixtures.hpp"
 #include "readings.hpp"
+#include "report/number_text.hpp"
 #include "report/page_parts.hpp"
 #include "report/report.hpp"
-#include "report/text.hpp"
 #include "year_stats.hpp"
 
 namespace obs2met::report {

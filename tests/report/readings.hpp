@@ -7,7 +7,7 @@
 
 #include "report/daylight.hpp"
 #include "report/log.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report::testing {
 

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "common/log_format.hpp"
-#include "output/yearly.hpp"
+#include "grid/grid.hpp"
+#include "output/yearly_writer.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
 #include "report/log.hpp"
-#include "report/yearly.hpp"
-#include "run/grid.hpp"
+#include "report/yearly_reader.hpp"
 #include "substitution/pass.hpp"
 
 namespace obs2met::report {
@@ -153,7 +153,7 @@ TEST(RoundTrip, AYearWrittenByObs2metReadsBackValueForValue) {
             for (int h = 1; h <= 24; ++h) {
                 ASSERT_TRUE(std::getline(lines, line));
                 std::string reason;
-                const auto record = parse_record(line, reason);
+                const auto record = parse_yearly_record(line, reason);
                 ASSERT_TRUE(record) << reason << ": " << line;
                 EXPECT_EQ(record->year_of_century, kYear % 100);
                 EXPECT_EQ((std::array{record->month, record->day, record->hour}),

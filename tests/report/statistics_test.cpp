@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 #include "report/page.hpp"
 #include "year_stats.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "readings.hpp"
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 namespace obs2met::report::testing {
 

@@ -655,5 +655,46 @@ TEST(SoundingReport, TheMixingHeightsOnThePageAndInTheTables) {
               std::string::npos);
 }
 
+// The soundings' file is an input like the observation file: under the name of an output
+// the run stops before anything is written, and under the name of a file the run removes
+// (a report file, a yearly file of the pattern it does not write) it stays.
+TEST(SoundingRun, TheSoundingsFileIsNeverAnOutputNorRemoved) {
+    const struct {
+        const char* name;
+        int exit_status;
+        const char* error;  // the last line of standard error
+    } cases[] = {
+        {"checkfile.out", 1,
+         "obs2met: the output checkfile.out would replace the soundings file checkfile.out, "
+         "which it is; nothing is written\n"},
+        {"met2015.dat", 1,
+         "obs2met: the output met2015.dat would replace the soundings file met2015.dat, which "
+         "it is; nothing is written\n"},
+        {"obs2met-jfd.csv", 0, ""},
+        {"met2016.dat", 0, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write(kObservations, std::string(testing::kHeading) + "\r\n" + june_observations());
+        dir.write(c.name, june_soundings());
+        const auto result =
+            run_program(dir.path(), std::string(kEquator) + " --soundings " + c.name);
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.name << ": " << result.err;
+        if (c.exit_status != 0) {
+            EXPECT_TRUE(result.err.ends_with(c.error)) << result.err;
+            EXPECT_FALSE(dir.exists("Dovudivadav_subs.out")) << c.name;
+        }
+        EXPECT_EQ(dir.read(c.name), june_soundings()) << c.name;
+        if (std::string(c.name) != "obs2met-jfd.csv") continue;
+        // The report knows the soundings' file from the log: it never writes over it.
+        const auto report = testing::run_in(dir.path(), "'" OBS2MET_REPORT_EXE "'");
+        EXPECT_EQ(report.exit_status, 1) << report.err;
+        EXPECT_EQ(report.err,
+                  "obs2met-report: the output obs2met-jfd.csv would replace the soundings file "
+                  "obs2met-jfd.csv, which it is; nothing is written\n");
+        EXPECT_EQ(dir.read(c.name), june_soundings());
+    }
+}
+
 }  // namespace
 }  // namespace obs2met

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met::testing {
 

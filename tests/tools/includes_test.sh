@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# tools/check-includes.sh passes the checkout and refuses an include planted in a copy of
-# a part's folder, naming its file and line; an include by the part's name stays allowed.
+# tools/check-includes.sh passes the checkout, and in a scratch tree refuses each planted
+# fault, naming its file (and line): an include that climbs out of its folder, two parts
+# holding a file of one name, a file named as another part. What the layout allows passes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 check="$top/tools/check-includes.sh"
 "$check" "$top" >/dev/null
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
-mkdir -p "$planted/src/substitution"
-printf '#include "meteorology/stabit.hpp"\n' >"$planted/src/substitution/fills.cpp"
-"$check" "$planted" >/dev/null || { echo "an include by the part's name was refused"; exit 1; }
-printf '#include "substitution/fills.hpp"\n  #include "../meteorology/stabit.hpp"\n' \
-    >"$planted/src/substitution/fills.cpp"
-status=0
-found=$("$check" "$planted" 2>/dev/null) || status=$?
-[ "$status" = 1 ] || { echo "the planted include passed (status $status)"; exit 1; }
-[ "$found" = 'src/substitution/fills.cpp:2:  #include "../meteorology/stabit.hpp"' ] ||
-    { echo "the planted include was not named: $found"; exit 1; }
-echo "the planted include is refused"
+failures=0
+
+# One case: the files to write (PATH=LINES, with \n between lines), the status expected and,
+# for a refusal, the first line the check prints.
+case_of() {
+    local what=$1 expected=$2 first=$3
+    shift 3
+    rm -rf "$planted/src" && mkdir -p "$planted/src"
+    local file
+    for file in "$@"; do
+        mkdir -p "$planted/$(dirname "${file%%=*}")"
+        printf "${file#*=}\n" >"$planted/${file%%=*}"
+    done
+    local status=0 found
+    found=$("$check" "$planted" 2>/dev/null) || status=$?
+    if [ "$status" != "$expected" ]; then
+        echo "$what: status $status, expected $expected"
+        failures=$((failures + 1))
+    elif [ "$expected" != 0 ] && [ "$(head -n 1 <<<"$found")" != "$first" ]; then
+        echo "$what: printed '$(head -n 1 <<<"$found")', expected '$first'"
+        failures=$((failures + 1))
+    fi
+}
+
+case_of "an include by the part's name" 0 "" \
+    'src/substitution/fills.cpp=#include "meteorology/stabit.hpp"'
+case_of "an include that climbs out" 1 'src/substitution/fills.cpp:2:  #include "../meteorology/stabit.hpp"' \
+    'src/substitution/fills.cpp=#include "substitution/fills.hpp"\n  #include "../meteorology/stabit.hpp"'
+case_of "one name in two parts" 1 'src/import/text.hpp: a file of this name is in another part' \
+    'src/import/text.hpp=' 'src/report/text.cpp='
+case_of "a file named as another part" 1 'src/report/lines.hpp: named as the part lines' \
+    'src/lines/console.hpp=' 'src/report/lines.hpp='
+case_of "a part's own name, a header and its source, each program's main" 0 "" \
+    'src/grid/grid.hpp=' 'src/grid/grid.cpp=' 'src/run/main.cpp=' 'src/report/main.cpp=' \
+    'src/report/report.cpp='
+[ "$failures" = 0 ] || exit 1
+echo "every planted fault is refused"

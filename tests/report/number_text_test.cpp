@@ -3,7 +3,7 @@
 // on values a page draws (coordinates, halves at every rounding place, negative zero,
 // large and tiny values); the lines of a file read a block at a time as they were read a
 // character at a time.
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "report/lines.hpp"
+#include "report/line_reader.hpp"
 
 namespace obs2met::report {
 namespace {

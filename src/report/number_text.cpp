@@ -1,4 +1,4 @@
-#include "report/text.hpp"
+#include "report/number_text.hpp"
 
 #include <bit>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Fixed-width fields, and the worked lines of the substitution log, the yearly file and
 // the check file assembled from them.
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 
 #include <gtest/gtest.h>
 

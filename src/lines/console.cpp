@@ -1,4 +1,4 @@
-#include "output/console.hpp"
+#include "lines/console.hpp"
 
 #include <charconv>
 #include <cmath>

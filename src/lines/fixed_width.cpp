@@ -1,4 +1,4 @@
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 
 #include <bit>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The yearly meteorological file and the reports of its output pass, on grids whose
 // derived values are set by hand.
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 
 #include <gtest/gtest.h>
 

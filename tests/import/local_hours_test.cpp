@@ -2,7 +2,7 @@
 // the day before) and the choice of one report per hour, across midnight, a month end,
 // 29 February and a year end, with the offsets -8, 0, +5:30 and +9. Expected hours are
 // worked out by hand: local = UTC + offset, then rounded.
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 namespace {

@@ -1,8 +1,8 @@
-#include "import/hours.hpp"
+#include "import/local_hours.hpp"
 
 #include <algorithm>
 
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

@@ -1,4 +1,4 @@
-#include "import/run.hpp"
+#include "import/run_import.hpp"
 
 #include <unistd.h>
 
@@ -13,8 +13,8 @@
 #include "common/files.hpp"
 #include "common/messages.hpp"
 #include "common/settings.hpp"
+#include "import/import_output.hpp"
 #include "import/importer.hpp"
-#include "import/output.hpp"
 #include "import/sounding_stations.hpp"
 #include "import/time_zone.hpp"
 

@@ -1,6 +1,6 @@
 // The two CSV tables: their shape, their sums against the counts the page shows, and the
 // figures of a hand-made year.
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 
 #include <gtest/gtest.h>
 

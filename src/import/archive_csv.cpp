@@ -1,9 +1,9 @@
-#include "import/csv.hpp"
+#include "import/archive_csv.hpp"
 
 #include <algorithm>
 
 #include "common/characters.hpp"
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 namespace obs2met::import {
 

@@ -1,4 +1,4 @@
-#include "report/lines.hpp"
+#include "report/line_reader.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -57,7 +57,7 @@ struct HourRecord {
 
 // Reads one record by its 48-column layout (a CR after it is allowed); on failure
 // `reason` says which field is wrong and how.
-std::optional<HourRecord> parse_record(std::string_view line, std::string& reason);
+std::optional<HourRecord> parse_yearly_record(std::string_view line, std::string& reason);
 
 // The slot 0..8 of a class 1..7, 9 or -9.
 int class_slot(int kst);

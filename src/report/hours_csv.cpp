@@ -1,4 +1,4 @@
-#include "report/hours.hpp"
+#include "report/hours_csv.hpp"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 
 namespace obs2met::report {
 

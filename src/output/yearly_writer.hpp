@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "common/settings.hpp"
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

@@ -1,4 +1,4 @@
-#include "report/csv.hpp"
+#include "report/csv_tables.hpp"
 
 #include <optional>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "common/calendar.hpp"
 #include "report/gaps.hpp"
 #include "report/mixing.hpp"
+#include "report/number_text.hpp"
 #include "report/statistics.hpp"
-#include "report/text.hpp"
 
 namespace obs2met::report {
 

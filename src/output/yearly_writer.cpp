@@ -1,11 +1,11 @@
-#include "output/yearly.hpp"
+#include "output/yearly_writer.hpp"
 
 #include <array>
 #include <cstddef>
 #include <ios>
 
 #include "common/yearly_format.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 #include "output/reports.hpp"
 
 namespace obs2met {

@@ -1,4 +1,4 @@
-#include "import/output.hpp"
+#include "import/import_output.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 // Reading yearly files: the fields, the wind sectors and speed classes, the year of the
 // records, the counts of a hand-made day and of years with days left out, the reader's
 // edges and the records that do not parse.
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "fixtures.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
-#include "report/lines.hpp"
+#include "report/line_reader.hpp"
+#include "report/number_text.hpp"
 #include "report/statistics.hpp"
-#include "report/text.hpp"
 #include "year_stats.hpp"
 
 namespace obs2met::report {
@@ -239,7 +239,7 @@ TEST(YearlyFile, YearOfTheRecords) {
 
 // A record reads field by field as the field readers read each of its columns: the
 // record and each of it with a character replaced at every column, by blanks, signs,
-// points, digits and other bytes. What parse_record gives is what the fields give, or it
+// points, digits and other bytes. What parse_yearly_record gives is what the fields give, or it
 // refuses the record when one of them does not read.
 TEST(YearlyFile, RecordsReadAsTheirFields) {
     using namespace yearly_format;
@@ -263,7 +263,7 @@ TEST(YearlyFile, RecordsReadAsTheirFields) {
     int read = 0;
     for (const std::string& line : records) {
         std::string reason;
-        const std::optional<HourRecord> record = parse_record(line, reason);
+        const std::optional<HourRecord> record = parse_yearly_record(line, reason);
         const auto real = [&](const Field& field) {
             return parse_real_field(cut(line, field), field.decimals);
         };

@@ -1,5 +1,5 @@
 // The hourly grid: reset codes over every slot, and the calendar of a finished year.
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 #include <gtest/gtest.h>
 

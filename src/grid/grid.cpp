@@ -1,4 +1,4 @@
-#include "run/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace obs2met {
 

@@ -1,6 +1,6 @@
 // Free-format console lines: the layout examples of the console conventions, and the real
 // values at the edges of the fixed and exponent forms.
-#include "output/console.hpp"
+#include "lines/console.hpp"
 
 #include <gtest/gtest.h>
 

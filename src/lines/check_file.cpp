@@ -1,4 +1,4 @@
-#include "output/check_file.hpp"
+#include "lines/check_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <span>
 
 #include "common/check_format.hpp"
-#include "output/fixed_width.hpp"
+#include "lines/fixed_width.hpp"
 
 namespace obs2met {
 

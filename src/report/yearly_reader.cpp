@@ -1,4 +1,4 @@
-#include "report/yearly.hpp"
+#include "report/yearly_reader.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include "common/missing.hpp"
 #include "common/yearly_format.hpp"
 #include "report/fields.hpp"
-#include "report/lines.hpp"
-#include "report/text.hpp"
+#include "report/line_reader.hpp"
+#include "report/number_text.hpp"
 
 namespace obs2met::report {
 
@@ -291,7 +291,7 @@ bool column_fields(std::string_view line, HourRecord& record) {
 
 }  // namespace
 
-std::optional<HourRecord> parse_record(std::string_view line, std::string& reason) {
+std::optional<HourRecord> parse_yearly_record(std::string_view line, std::string& reason) {
     using namespace yearly_format;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() != kRecordLength) {
@@ -376,7 +376,7 @@ std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& cont
             reason = "longer than the " + std::to_string(yearly_format::kRecordLength) +
                      " columns of a yearly record";
         } else {
-            record = parse_record(line, reason);
+            record = parse_yearly_record(line, reason);
         }
         if (record) reason = reader.take_year(*record, number);
         if (reason.empty() && record) reason = reader.take_heights(*record);

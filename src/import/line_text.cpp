@@ -1,4 +1,4 @@
-#include "import/text.hpp"
+#include "import/line_text.hpp"
 
 #include <array>
 #include <charconv>
