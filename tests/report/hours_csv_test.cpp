@@ -2,7 +2,7 @@
 // observation file, each read here on its own terms (the columns of the record layout, the
 // words of the log's lines, the fields of an observation line), apart from the report's
 // readers.
-#include "report/hours.hpp"
+#include "report/hours_csv.hpp"
 
 #include <gtest/gtest.h>
 
