@@ -1,7 +1,6 @@
 // obs2met-import: archives of METAR reports or ISD records -> the observation file that
 // obs2met reads. This file knows the command line and the exit statuses; the import itself
 // is run_import of the library.
-#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -54,25 +53,10 @@ int import_from(int argc, char** argv) {
     return kExitFatal;
 }
 
-// Under a limit of the address space (ulimit -v) the stack grows only while the limit
-// leaves room for it: once the reduction's blocks have taken that room, a call deeper than
-// any before, such as the unwinding of the out-of-memory exception and the lazy binding of
-// the unwinder's library calls, dies of SIGSEGV. So the stack is grown here, before anything
-// is allocated, well past the depth an import needs; the kernel keeps it grown.
-constexpr std::size_t kStackReserve = 256 * 1024;
-constexpr std::size_t kPageSize = 4096;
-
-// Gives the last byte written, so that the writes count as used.
-[[gnu::noinline]] char grow_stack() {
-    volatile char reserve[kStackReserve];
-    for (std::size_t at = 0; at < kStackReserve; at += kPageSize) reserve[at] = 0;
-    return reserve[kStackReserve - kPageSize];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    static_cast<void>(grow_stack());
+    // The reserve also grows the stack where the address-space limit leaves room for it.
     // Memory runs out only in the reduction's blocks or the buffers: one line, exit 1, and
     // the temporary file removed as the outputs unwind.
     const obs2met::MemoryReserve reserve;

@@ -129,13 +129,13 @@ Daylight daylight_of(const YearStats& stats, const CheckFileReading* check,
                                             : DaylightSource::none;
     for (const WrittenHour& hour : stats.written) {
         const std::optional<SunTimes>& sun =
-            days[static_cast<std::size_t>(day_of_year({year, hour.month, hour.day}) - 1)];
+            days[static_cast<std::size_t>(day_of_year(hour.date(year)) - 1)];
         if (!sun) continue;
         const auto at = static_cast<std::size_t>(hour.hour - 1);
         ++daylight.known[at];
         const bool up = is_daylight(hour.hour, sun->sunrise, sun->sunset);
         if (up) ++daylight.up[at];
-        (up ? daylight.day : daylight.night).add(hour.wind);
+        (up ? daylight.day : daylight.night).add(hour.wind());
         if (!up && stability_group_of(hour.class_slot) == 0) ++daylight.unstable_sun_down;
     }
     return daylight;

@@ -16,7 +16,7 @@ YearFigures figures_of(const YearStats& stats) {
     for (int g = 0; g < kStabilityGroups; ++g)
         figures.stability[static_cast<std::size_t>(g)] = stability_rose(stats, g);
     for (const WrittenHour& hour : stats.written)
-        figures.by_class[static_cast<std::size_t>(hour.class_slot)].add(hour.wind);
+        figures.by_class[static_cast<std::size_t>(hour.class_slot)].add(hour.wind());
     return figures;
 }
 

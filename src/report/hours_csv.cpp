@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,46 +46,56 @@ std::vector<unsigned char> fills_of(const YearSection& section, bool log_read) {
     return fills;
 }
 
-// A row built in place, field by field.
-class Row {
+// Rows built in place, field by field, many to a block that is written out whole.
+class Rows {
   public:
     void text(std::string_view field) {
-        for (const char c : field) line_[size_++] = c;
-        line_[size_++] = ',';
+        std::memcpy(block_.data() + size_, field.data(), field.size());
+        size_ += field.size();
+        block_[size_++] = ',';
     }
     void integer(long long value) {
         size_ = static_cast<std::size_t>(
-            std::to_chars(line_.data() + size_, line_.data() + kWidth, value).ptr - line_.data());
-        line_[size_++] = ',';
+            std::to_chars(block_.data() + size_, block_.data() + kSize, value).ptr - block_.data());
+        block_[size_++] = ',';
     }
-    // `value` scaled by 10^decimals, written with its decimals ("-3.0000").
+    // `value` scaled by 10^decimals (at most 8), written with its decimals ("-3.0000").
     void scaled(long long value, int decimals) {
-        long long scale = 1;
-        for (int d = 0; d < decimals; ++d) scale *= 10;
-        if (value < 0) line_[size_++] = '-';
-        const long long magnitude = value < 0 ? -value : value;
-        integer(magnitude / scale);
-        line_[size_ - 1] = '.';
-        long long fraction = magnitude % scale;
-        for (int d = decimals - 1; d >= 0; --d) {
-            line_[size_ + static_cast<std::size_t>(d)] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        size_ += static_cast<std::size_t>(decimals);
-        line_[size_++] = ',';
+        if (value < 0) block_[size_++] = '-';
+        const auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                         : static_cast<unsigned long long>(value);
+        const auto after_point = static_cast<std::size_t>(decimals);
+        // The digits, with zeros before them up to one digit before the point.
+        std::array<char, 32> digits;
+        digits.fill('0');
+        char* const start = digits.data() + after_point + 1;
+        const char* const end = std::to_chars(start, digits.data() + digits.size(), magnitude).ptr;
+        const std::size_t count = static_cast<std::size_t>(end - start);
+        const char* const first = count > after_point ? start : end - after_point - 1;
+        const std::size_t before_point = static_cast<std::size_t>(end - first) - after_point;
+        std::memcpy(block_.data() + size_, first, before_point);
+        size_ += before_point;
+        block_[size_++] = '.';
+        std::memcpy(block_.data() + size_, first + before_point, after_point);
+        size_ += after_point;
+        block_[size_++] = ',';
     }
-    void empty() { line_[size_++] = ','; }
-    // Ends the row (its last comma becomes the line end) and writes it.
+    void empty() { block_[size_++] = ','; }
+    // Ends the row (its last comma becomes the line end); writes the block out when
+    // another row might not fit.
+    void end_row(std::ostream& csv) {
+        block_[size_ - 1] = '\n';
+        if (size_ + kRowRoom > kSize) write(csv);
+    }
     void write(std::ostream& csv) {
-        line_[size_ - 1] = '\n';
-        csv.write(line_.data(), static_cast<std::streamsize>(size_));
+        csv.write(block_.data(), static_cast<std::streamsize>(size_));
         size_ = 0;
     }
-    void clear() { size_ = 0; }
 
   private:
-    static constexpr std::size_t kWidth = 512;
-    std::array<char, kWidth> line_{};
+    static constexpr std::size_t kSize = 1u << 16;
+    static constexpr std::size_t kRowRoom = 4096;  // far more than a row takes
+    std::array<char, kSize> block_{};
     std::size_t size_ = 0;
 };
 
@@ -93,7 +105,7 @@ int class_of(int slot) {
     return slot == kDeclinedSlot ? 9 : -9;
 }
 
-void write_hour(Row& row, const WrittenHour& hour, const Heights& heights, unsigned fills) {
+void write_hour(Rows& row, const WrittenHour& hour, const Heights& heights, unsigned fills) {
     row.integer(hour.month);
     row.integer(hour.day);
     row.integer(hour.hour);
@@ -129,7 +141,8 @@ void write_hours(std::ostream& csv, const Report& report) {
     csv << "file,year,month,day,hour,flow_vector,wind_from,speed,temperature_k,class,"
            "rural_mixing_height,urban_mixing_height,speed_source,direction_source,"
            "temperature_source\n";
-    Row row;
+    const auto rows = std::make_unique<Rows>();  // a block too large for the stack
+    Rows& row = *rows;
     for (const YearSection& section : report.years) {
         if (!section.stats.year) continue;  // a file without records
         const std::vector<unsigned char> fills = fills_of(section, report.log_read);
@@ -140,9 +153,10 @@ void write_hours(std::ostream& csv, const Report& report) {
             row.text(key);
             write_hour(row, hour, section.stats.heights_of(i),
                        fills[slot_of(hour.month, hour.day, hour.hour)]);
-            row.write(csv);
+            row.end_row(csv);
         }
     }
+    row.write(csv);
 }
 
 }  // namespace obs2met::report

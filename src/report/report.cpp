@@ -291,14 +291,45 @@ bool write_outputs(const fs::path& directory, const Report& report, const Output
     return true;
 }
 
+namespace {
+
+// Whether the observation file gives exactly the years of the yearly files; when it does,
+// its temperatures tell a measured 25.0 C from the stand-in (before the sections' capture
+// and figures are worked out).
+void match_observations(Report& report) {
+    const ObservationFile& file = report.observations;
+    if (!file.problem.empty() || file.years.empty()) return;
+    std::vector<int> yearly_years;
+    for (const YearSection& section : report.years) {
+        if (section.stats.year) yearly_years.push_back(*section.stats.year);
+    }
+    std::sort(yearly_years.begin(), yearly_years.end());
+    std::vector<int> observed_years;
+    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
+    report.observations_match = observed_years == yearly_years;
+    if (!report.observations_match) return;
+    for (YearSection& section : report.years) {
+        const ObservedYear& observed = *observed_year(file, *section.stats.year);
+        for (WrittenHour& hour : section.stats.written) {
+            if (!hour.stand_in) continue;
+            if (!observed.has_temperature(hour.month, hour.day, hour.hour)) continue;
+            hour.stand_in = false;
+            ++section.measured_at_stand_in;
+        }
+    }
+}
+
+}  // namespace
+
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check) {
     return assemble(std::move(files), log ? std::optional(*log) : std::nullopt, std::move(settings),
-                    std::move(directory), check);
+                    std::move(directory), check, {}, {});
 }
 
 Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
-                SettingsInEffect settings, std::string directory, const CheckFileReading* check) {
+                SettingsInEffect settings, std::string directory, const CheckFileReading* check,
+                ObservationFile observations, Screening screening) {
     Report report;
     report.directory = std::move(directory);
     report.log_read = log.has_value();
@@ -341,6 +372,9 @@ Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
                 report.log_years_without_file.push_back(year.year);
         }
     }
+    report.observations = std::move(observations);
+    report.screening = std::move(screening);
+    match_observations(report);
     for (YearSection& section : report.years) {
         if (section.stats.year)
             section.capture = capture_calendar(*section.stats.year, section.stats,
@@ -463,38 +497,6 @@ void read_observations_of(const ReportOptions& options, const SettingsInEffect& 
     let_hours_go(file);
 }
 
-// Whether the observation file gives exactly the years of the yearly files; when it does,
-// its temperatures tell a measured 25.0 C from the stand-in.
-void match_observations(Report& report) {
-    const ObservationFile& file = report.observations;
-    if (!file.problem.empty() || file.years.empty()) return;
-    std::vector<int> yearly_years;
-    for (const YearSection& section : report.years) {
-        if (section.stats.year) yearly_years.push_back(*section.stats.year);
-    }
-    std::sort(yearly_years.begin(), yearly_years.end());
-    std::vector<int> observed_years;
-    for (const ObservedYear& year : file.years) observed_years.push_back(year.year);
-    report.observations_match = observed_years == yearly_years;
-    if (!report.observations_match) return;
-    for (YearSection& section : report.years) {
-        const ObservedYear& observed = *observed_year(file, *section.stats.year);
-        for (WrittenHour& hour : section.stats.written) {
-            if (!hour.stand_in) continue;
-            if (!observed.has_temperature(hour.month, hour.day, hour.hour)) continue;
-            hour.stand_in = false;
-            ++section.measured_at_stand_in;
-            // A measured temperature: the quarter's capture counts it present.
-            if (section.capture) {
-                const int day = day_of_year({*section.stats.year, hour.month, hour.day});
-                section.capture->cells[static_cast<std::size_t>(day - 1)]
-                                      [static_cast<std::size_t>(hour.hour - 1)] &=
-                    static_cast<unsigned char>(~kNoTemperatureBit);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 bool read_report(const ReportOptions& options, Report& report, std::string& error) {
@@ -527,18 +529,11 @@ bool read_report(const ReportOptions& options, Report& report, std::string& erro
     std::optional<CheckFileReading> check;
     if (!read_check(directory, check, error)) return false;
 
-    report = assemble(std::move(files), std::move(log), std::move(settings),
-                      shown_directory(directory), check ? &*check : nullptr);
+    report =
+        assemble(std::move(files), std::move(log), std::move(settings), shown_directory(directory),
+                 check ? &*check : nullptr, std::move(observations), std::move(screening));
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    report.observations = std::move(observations);
-    report.screening = std::move(screening);
-    match_observations(report);
-    // The figures of a year whose hours the observation file showed measured at the
-    // stand-in temperature, worked out again.
-    for (YearSection& section : report.years) {
-        if (section.measured_at_stand_in > 0) section.figures = figures_of(section.stats);
-    }
     return digest_files(directory, report, error);
 }
 

@@ -81,10 +81,12 @@ struct YearlyFile {
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
                 std::string directory, const CheckFileReading* check = nullptr);
 // The same, taking the log's years into the sections (a year that two files share is
-// copied) rather than copying each.
+// copied) rather than copying each, with the observation file and its screening: when the
+// file gives exactly the years of the yearly files, its temperatures tell a measured
+// 25.0 C from the stand-in before each year's capture and figures are worked out.
 Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
-                SettingsInEffect settings, std::string directory,
-                const CheckFileReading* check = nullptr);
+                SettingsInEffect settings, std::string directory, const CheckFileReading* check,
+                ObservationFile observations, Screening screening);
 
 // What the caller of the report gives: where to work, where the page and the tables go
 // and the settings it knows.

@@ -231,9 +231,12 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     // from the limit is on the same side of it as the decimals' difference.
     const double difference = static_cast<double>(high) - static_cast<double>(low);
     const double limit_value = static_cast<double>(limit_tenths) / 10.0;
+    // 2^-24; the doubles of single-precision values lie far above the smallest normal
+    // double, so that the product is exact.
+    constexpr double kHalfUnit = 0x1p-24;
     const double margin =
         4.0 *
-        std::ldexp(std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low)), -24);
+        ((std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low))) * kHalfUnit);
     if (difference < limit_value - margin) return true;
     if (difference > limit_value + margin) return false;
     const Decimal a = decimal_of(high);
@@ -275,7 +278,21 @@ std::size_t checks_in_use(const ScreeningOptions& options) {
 }
 
 std::string hour_text(const SeriesHour& hour) {
-    char text[32];
+    const auto two = [](int value) { return value >= 0 && value <= 99; };
+    if (hour.year >= 0 && hour.year <= 9999 && two(hour.month) && two(hour.day) && two(hour.hour)) {
+        // The usual dates, digit by digit, as the format below writes them.
+        std::string text = "0000-00-00 00";
+        const auto put = [&](std::size_t end, int value, int digits) {
+            for (int d = 0; d < digits; ++d, value /= 10)
+                text[end - static_cast<std::size_t>(d)] = static_cast<char>('0' + value % 10);
+        };
+        put(3, hour.year, 4);
+        put(6, hour.month, 2);
+        put(9, hour.day, 2);
+        put(12, hour.hour, 2);
+        return text;
+    }
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d", hour.year, hour.month, hour.day,
                   hour.hour);
     return text;

@@ -24,7 +24,7 @@ std::array<HourSums, N> sums_by(const YearStats& stats, Slot slot) {
 
 void HourSums::add(const WrittenHour& hour) {
     ++hours;
-    if (hour.wind.kind == WindKind::calm || hour.wind.kind == WindKind::light) ++calms;
+    if (hour.wind().kind == WindKind::calm || hour.wind().kind == WindKind::light) ++calms;
     if (hour.speed <= kMissingAboveSpeed) {
         speed_max = speed_hours == 0 ? hour.speed : std::max<long long>(speed_max, hour.speed);
         speed_sum += hour.speed;
@@ -64,7 +64,7 @@ std::vector<HourSums> daily_sums(const YearStats& stats) {
     const int year = *stats.year;
     std::vector<HourSums> days(static_cast<std::size_t>(days_in_year(year)));
     for (const WrittenHour& hour : stats.written)
-        days[static_cast<std::size_t>(day_of_year({year, hour.month, hour.day}) - 1)].add(hour);
+        days[static_cast<std::size_t>(day_of_year(hour.date(year)) - 1)].add(hour);
     return days;
 }
 

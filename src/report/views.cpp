@@ -8,7 +8,7 @@ template <typename Keep>
 Rose rose_where(const YearStats& stats, Keep keep) {
     Rose rose;
     for (const WrittenHour& hour : stats.written) {
-        if (keep(hour)) rose.add(hour.wind);
+        if (keep(hour)) rose.add(hour.wind());
     }
     return rose;
 }

@@ -27,6 +27,12 @@ static_assert(power_of_ten(yearly_format::kSpeed.decimals) == kSpeedScale);
 static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale);
 static_assert(power_of_ten(yearly_format::kRuralHeight.decimals) == kTenthsScale);
 static_assert(power_of_ten(yearly_format::kUrbanHeight.decimals) == kTenthsScale);
+// A written hour's fields: nine columns at most (eight digits and a point, or a sign and
+// seven) fit 32 bits, and the slots, sectors and speed classes their bit-fields.
+static_assert(yearly_format::kVector.width <= 9 && yearly_format::kSpeed.width <= 9 &&
+              yearly_format::kTemperature.width <= 9);
+static_assert(kClassSlots <= 16 && kSectors <= 16 && kSpeedClasses <= 8);
+static_assert(sizeof(WrittenHour) == 16);
 
 // Hours of the year in the month x day x hour table.
 constexpr std::size_t kHourSlots = 12 * 31 * 24;
@@ -157,23 +163,28 @@ std::string FileReader::take_hour(const HourRecord& record, std::size_t number) 
 
 void FileReader::count(const HourRecord& record) {
     const long long celsius = record.temp - kKelvinOffsetTenths;
-    const auto small = [](long long value) { return static_cast<std::uint8_t>(value); };
     const auto field = [](long long value) { return static_cast<std::int32_t>(value); };
-    const WrittenHour hour{small(record.month),
-                           small(record.day),
-                           small(record.hour),
-                           small(class_slot(record.kst)),
-                           wind_of(record.vector, record.speed),
-                           celsius == kStandInTenths,
-                           field(record.speed),
-                           field(celsius),
-                           field(record.vector)};
+    const Wind wind = wind_of(record.vector, record.speed);
+    // Each value within its bit-field's width: months 1..12, days 1..31, hours 1..24,
+    // slots 0..8, sectors 0..15, speed classes 0..5.
+    WrittenHour hour;
+    hour.month = static_cast<std::uint32_t>(record.month) & 0xFu;
+    hour.day = static_cast<std::uint32_t>(record.day) & 0x1Fu;
+    hour.hour = static_cast<std::uint32_t>(record.hour) & 0x1Fu;
+    hour.class_slot = static_cast<std::uint32_t>(class_slot(record.kst)) & 0xFu;
+    hour.stand_in = celsius == kStandInTenths;
+    hour.wind_kind = static_cast<std::uint32_t>(wind.kind) & 0x3u;
+    hour.sector = wind.sector & 0xFu;
+    hour.speed_class = wind.speed_class & 0x7u;
+    hour.speed = field(record.speed);
+    hour.temperature = field(celsius);
+    hour.vector = field(record.vector);
     stats.written.push_back(hour);
     if (context.heights_vary)
         stats.hour_heights.push_back({field(record.rural_height), field(record.urban_height)});
     ++stats.hours_written;
     ++stats.class_hours[static_cast<std::size_t>(hour.class_slot)];
-    stats.rose.add(hour.wind);
+    stats.rose.add(wind);
     unsigned fields = 0;
     if (record.vector > kMissingAboveVector) fields |= kMissingVectorBit;
     if (record.speed > kMissingAboveSpeed) fields |= kMissingSpeedBit;

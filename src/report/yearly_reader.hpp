@@ -99,23 +99,32 @@ constexpr int year_by_century(int yy) {
     return yy >= 50 ? 1900 + yy : 2000 + yy;
 }
 
-// An hour as the page counts it, in 20 bytes, as every hour of every year is kept for the
-// tables (its mixing heights are the year's: YearStats::heights_of). The fields of a record
-// are at most nine columns with a point, so that their values scaled by their decimals
-// stay within 10^8, well inside 32 bits.
+// An hour as the page counts it, in 16 bytes, as every hour of every year is kept for the
+// tables (its mixing heights are the year's: YearStats::heights_of): its date, class and
+// wind in bit-fields of one word. The fields of a record are at most nine columns with a
+// point, so that their values scaled by their decimals stay within 10^8, well inside 32
+// bits.
 struct WrittenHour {
-    std::uint8_t month = 0;
-    std::uint8_t day = 0;
-    std::uint8_t hour = 0;  // 1..24
-    std::uint8_t class_slot = 0;
-    Wind wind;
+    std::uint32_t month : 4 = 0;
+    std::uint32_t day : 5 = 0;
+    std::uint32_t hour : 5 = 0;  // 1..24
+    std::uint32_t class_slot : 4 = 0;
     // At the 25.0 C that obs2met writes for a missing temperature, and taken for it: every
     // such hour when the file is read, then only those whose observed temperature was
     // missing once the observation file is read.
-    bool stand_in = false;
-    std::int32_t speed = 0;        // 1e-4 m/s, as written (the missing code included)
-    std::int32_t temperature = 0;  // tenths of a degree Celsius (kelvin less 273.0)
-    std::int32_t vector = 0;       // 1e-4 degrees, as written (the missing code included)
+    bool stand_in : 1 = false;
+    std::uint32_t wind_kind : 2 = 0;    // WindKind
+    std::uint32_t sector : 4 = 0;       // 0..15 when drawn
+    std::uint32_t speed_class : 3 = 0;  // 0..5 when drawn
+    std::int32_t speed = 0;             // 1e-4 m/s, as written (the missing code included)
+    std::int32_t temperature = 0;       // tenths of a degree Celsius (kelvin less 273.0)
+    std::int32_t vector = 0;            // 1e-4 degrees, as written (the missing code included)
+
+    Date date(int year) const { return {year, static_cast<int>(month), static_cast<int>(day)}; }
+    Wind wind() const {
+        return {static_cast<WindKind>(wind_kind), static_cast<std::uint8_t>(sector),
+                static_cast<std::uint8_t>(speed_class)};
+    }
 };
 
 // Kelvin less 273.0 (not 273.15, as obs2met adds it), in tenths.

@@ -898,5 +898,47 @@ TEST(ImportMemory, TwoMillionReportsWithin64MiB) {
 #endif
 }
 
+// Two years of hourly reports into a file, at every limit in 4 KiB steps from where the
+// importer barely loads to where it runs through: where the limit leaves the stack no room
+// to grow once the reduction's blocks are taken, the unwinding of the out-of-memory
+// exception once died of SIGSEGV. Each run either writes the file or says one line and
+// exits 1, leaving nothing.
+TEST(ImportMemory, EveryLimitNearTheLoadIsARunOrOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
+#else
+    const TempDir dir;
+    dir.write("make.sh",
+              "awk 'BEGIN { for (d = 0; d < 730; d++) for (h = 0; h < 24; h++) "
+              "printf \"%04d%02d%02d%02d00 KORD %02d%02d00Z 27010KT 10SM FEW040 12/02 "
+              "A3024\\n\", 2014 + int(d / 365), 1 + int((d % 365) / 31), 1 + (d % 365) % 28, h, "
+              "1 + (d % 365) % 28, h }' > a.txt\n");
+    ASSERT_EQ(run_command(dir.path(), "sh", "make.sh").exit_status, 0);
+    int out_of_memory = 0, written = 0;
+    for (int kib = 5900; kib <= 7800; kib += 4) {
+        const std::string at = "within " + std::to_string(kib) + " KiB";
+        dir.write("run.sh", "ulimit -v " + std::to_string(kib) + " && '" + kImport +
+                                "' --utc-offset 0 --latitude 41.98N --longitude 87.90W "
+                                "-o obs.txt a.txt\n");
+        const auto run = run_command(dir.path(), "sh", "run.sh");
+        // The dynamic loader that cannot map a library: the program never started.
+        if (run.exit_status == 127) continue;
+        ASSERT_TRUE(run.exit_status == 0 || run.exit_status == 1) << at << ": " << run.err;
+        if (run.exit_status == 1) {
+            ++out_of_memory;
+            EXPECT_EQ(run.err, "obs2met-import: out of memory\n") << at;
+            EXPECT_FALSE(dir.exists("obs.txt")) << at;
+        } else {
+            ++written;
+            ASSERT_TRUE(dir.exists("obs.txt")) << at;
+            std::filesystem::remove(dir.path() / "obs.txt");
+        }
+        EXPECT_EQ(files_in(dir.path()).size(), 3u) << at;
+    }
+    EXPECT_GT(out_of_memory, 0) << "the importer ran out of memory at no limit";
+    EXPECT_GT(written, 0) << "the importer ran at no limit";
+#endif
+}
+
 }  // namespace
 }  // namespace obs2met::import

@@ -2,6 +2,8 @@
 // observation file, each read here on its own terms (the columns of the record layout, the
 // words of the log's lines, the fields of an observation line), apart from the report's
 // readers.
+#include "report/hours_csv.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,8 @@
 #include <support/temp_dir.hpp>
 
 #include "fixtures.hpp"
+#include "report/report.hpp"
+#include "year_stats.hpp"
 
 namespace obs2met::report {
 namespace {
@@ -147,6 +151,45 @@ TEST(Hours, TheSampleRowByRowAgainstItsFiles) {
     const std::vector<std::string> rows = lines(slurp(dir / "obs2met-hours.csv"));
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected[i]) << "row " << i;
+}
+
+// The numbers of a row as the record holds them, at the edges of the decimal writer:
+// zeros, values below one (either sign), the widest fields, the missing code.
+TEST(Hours, TheNumbersOfARowAsTheRecordHoldsThem) {
+    struct Case {
+        const char* vector;
+        const char* speed;
+        const char* temperature;
+        const char* rural;
+        const char* urban;
+        const char* row;  // from the flow vector to the urban mixing height
+    };
+    const Case cases[] = {
+        {"0.0000", "0.0000", "0.0", "0.0", "0.0", "0.0000,180.0000,0.0000,0.0,4,0.0,0.0"},
+        {"-0.0005", "0.0001", "-0.5", "0.1", "0.9", "-0.0005,179.9995,0.0001,-0.5,4,0.1,0.9"},
+        {"-3.0000", "10.0500", "273.1", "50.0", "4000.0",
+         "-3.0000,177.0000,10.0500,273.1,4,50.0,4000.0"},
+        {"9999.9999", "9999.9999", "9999.9", "99999.9", "99999.9",
+         "9999.9999,,9999.9999,9999.9,4,99999.9,99999.9"},
+        {"-999.9999", "123.4567", "-99.9", "12345.6", "0.0",
+         "-999.9999,260.0001,123.4567,-99.9,4,12345.6,0.0"},
+        {"999.0000", "999.0000", "999.0", "300.0", "300.0",
+         "999.0000,,999.0000,999.0,4,300.0,300.0"},
+    };
+    for (const Case& c : cases) {
+        const std::string record =
+            testing::rec("01070401", c.vector, c.speed, c.temperature, "4", c.rural, c.urban);
+        const Report report =
+            assemble({{"REZ01.dat", testing::stats_of(record)}}, nullptr, {}, "/x");
+        std::ostringstream csv;
+        write_hours(csv, report);
+        const std::vector<std::string> rows = lines(csv.str());
+        ASSERT_EQ(rows.size(), 2u) << c.vector;
+        const std::string start = "REZ01.dat,2001,7,4,1,";
+        ASSERT_EQ(rows[1].substr(0, start.size()), start) << c.vector;
+        const std::string numbers = rows[1].substr(start.size());
+        EXPECT_EQ(numbers.substr(0, std::string(c.row).size()), c.row) << c.vector;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,21 @@ TEST(Screening, DecimalsAreComparedExactly) {
     for (const Case& c : cases)
         EXPECT_EQ(within_tenths(c.low, c.high, c.tenths), c.within)
             << c.low << " " << c.high << " " << c.tenths;
+}
+
+// The hour of a row as "%04d-%02d-%02d %02d" writes it, at the edges of the usual dates and
+// past them.
+TEST(Screening, TheHourOfARow) {
+    const SeriesHour hours[] = {
+        {1999, 7, 4, 14}, {0, 1, 1, 1},      {9999, 12, 31, 24}, {10000, 1, 1, 1}, {-1, 1, 1, 1},
+        {2001, 0, 0, 0},  {2001, 99, 9, 99}, {2001, 100, 1, 1},  {2001, 1, -5, 1}, {123, 4, 5, 6},
+    };
+    for (const SeriesHour& hour : hours) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d", hour.year, hour.month,
+                      hour.day, hour.hour);
+        EXPECT_EQ(hour_text(hour), expected) << expected;
+    }
 }
 
 }  // namespace
