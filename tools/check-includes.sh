@@ -5,8 +5,9 @@
 #   build lets each part see only the headers of the parts it links, and a path relative
 #   to the including file would get round that;
 # - a header of another part is included in angle brackets (<part/header.hpp>), not quoted;
-# - a file's name says its part: no two parts of src/ hold a file of one name (whatever its
-#   extension; each program's main.cpp aside), and no file is named as another part.
+# - a file's name says its part: no two parts of src/ (nor two folders of tests/) hold a file
+#   of one name (whatever its extension; each program's main.cpp aside), and no file is
+#   named as another part.
 #   tools/check-includes.sh [TOP]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -38,22 +39,31 @@ if [ -n "$found" ]; then
     status=1
 fi
 
-# Every file of a part as "NAME PART PATH", NAME without its extension.
-files=$(cd "$top" && find src -mindepth 2 -maxdepth 2 -type f \( -name '*.cpp' -o -name '*.hpp' \) \
-    2>/dev/null | sort | awk -F/ '{ name = $3; sub(/\.[^.]*$/, "", name); print name, $2, $0 }')
-parts=$(cd "$top" && find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' 2>/dev/null | sort)
-named=$(awk -v parts="$parts" '
-    BEGIN { n = split(parts, list, "\n"); for (i = 1; i <= n; i++) part[list[i]] = 1 }
-    $1 == "main" { next }
-    { seen[$1] = seen[$1] " " $2; path[NR] = $3; name[NR] = $1; home[NR] = $2 }
-    END {
-        for (k in seen) { split(seen[k], where, " "); for (w in where) if (where[w] != where[1]) shared[k] = 1 }
-        for (i = 1; i <= NR; i++) {
-            if (!(i in name)) continue
-            if (name[i] in shared) print path[i] ": a file of this name is in another part"
-            else if ((name[i] in part) && name[i] != home[i]) print path[i] ": named as the part " name[i]
-        }
-    }' <<<"$files")
+# The files of a tree (src, or tests, which mirrors it) whose names do not say their
+# folder: a name (its extension aside) held in two folders, or a folder's name given to a
+# file of another. Each program's main.cpp is left out.
+misnamed() {
+    local tree=$1 files parts
+    files=$(cd "$top" && find "$tree" -mindepth 2 -maxdepth 2 -type f \( -name '*.cpp' -o -name '*.hpp' \) \
+        2>/dev/null | sort | awk -F/ '{ name = $3; sub(/\.[^.]*$/, "", name); print name, $2, $0 }')
+    parts=$(cd "$top" && find "$tree" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' 2>/dev/null | sort)
+    awk -v parts="$parts" '
+        BEGIN { n = split(parts, list, "\n"); for (i = 1; i <= n; i++) part[list[i]] = 1 }
+        $1 == "main" { next }
+        { seen[$1] = seen[$1] " " $2; path[NR] = $3; name[NR] = $1; home[NR] = $2 }
+        END {
+            for (k in seen) {
+                split(seen[k], where, " ")
+                for (w in where) if (where[w] != where[1]) shared[k] = 1
+            }
+            for (i = 1; i <= NR; i++) {
+                if (!(i in name)) continue
+                if (name[i] in shared) print path[i] ": a file of this name is in another part"
+                else if ((name[i] in part) && name[i] != home[i]) print path[i] ": named as the part " name[i]
+            }
+        }' <<<"$files"
+}
+named=$(misnamed src; misnamed tests)
 if [ -n "$named" ]; then
     echo "$named"
     echo "a file's name does not say its part: give it a name of its own" >&2

@@ -53,6 +53,8 @@ case_of "a part quoted in a fuzz target" 1 'fuzz/fuzz_isd.cpp:1:#include "import
     'fuzz/fuzz_isd.cpp=#include "import/isd.hpp"'
 case_of "one name in two parts" 1 'src/import/text.hpp: a file of this name is in another part' \
     'src/import/text.hpp=' 'src/report/text.cpp='
+case_of "one name in two folders of the tests" 1 'tests/report/cli_test.cpp: a file of this name is in another part' \
+    'tests/run/cli_test.cpp=' 'tests/report/cli_test.cpp=' 'tests/report/page_test.cpp='
 case_of "a file named as another part" 1 'src/report/lines.hpp: named as the part lines' \
     'src/lines/console.hpp=' 'src/report/lines.hpp='
 case_of "a part's own name, a header and its source, each program's main" 0 "" \
