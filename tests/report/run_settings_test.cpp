@@ -1,8 +1,8 @@
 // The settings in effect for the report: given, else the log's line, else obs2met's
 // defaults when the log records none; the option texts read as obs2met reads them.
-#include <gtest/gtest.h>
-
 #include "report/run_settings.hpp"
+
+#include <gtest/gtest.h>
 
 namespace obs2met::report {
 namespace {
