@@ -55,8 +55,8 @@ Slots<T> choose_slots(const HourlyArray<T>& var, int i, int j, int k, int ileap)
         return slots;
     }
     slots.subval = {};
-    const bool before = take(var, previous_day(i, j, k, ileap), slots.subval[0]);
-    const bool after = take(var, next_day(i, j, k, ileap), slots.subval[1]);
+    const bool before = take(var, same_hour_day_before(i, j, k, ileap), slots.subval[0]);
+    const bool after = take(var, same_hour_day_after(i, j, k, ileap), slots.subval[1]);
     if (before && after) slots.ichange = kDayMethod;
     return slots;
 }

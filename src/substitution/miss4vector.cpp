@@ -73,10 +73,10 @@ bool hour_method(const HourlyInt& var, int i, int j, int k, int ileap, std::ostr
 
 // Day method: false at its first unusable neighbour.
 bool day_method(const HourlyInt& var, int i, int j, int k, int ileap, VectorSum& sum) {
-    const int lvar = before_or_in_year(var, previous_day(i, j, k, ileap));
+    const int lvar = before_or_in_year(var, same_hour_day_before(i, j, k, ileap));
     if (!usable(lvar)) return false;
     add_direction(sum, lvar);
-    const Neighbour after = next_day(i, j, k, ileap);
+    const Neighbour after = same_hour_day_after(i, j, k, ileap);
     if (after.place == Place::after_year) return true;  // 31 December: the previous day alone
     const int value = var(after.month, after.day, after.hour);
     if (!usable(value)) return false;

@@ -23,8 +23,8 @@ int month_length(int month, int ileap);
 // The hour `offset` hours away from (month, day, hour), -24 < offset < 24.
 Neighbour hour_neighbour(int month, int day, int hour, int offset, int ileap);
 
-// Hour `hour` of the day before, or the day after, (month, day).
-Neighbour previous_day(int month, int day, int hour, int ileap);
-Neighbour next_day(int month, int day, int hour, int ileap);
+// The same hour `hour` on the day before, or the day after, (month, day).
+Neighbour same_hour_day_before(int month, int day, int hour, int ileap);
+Neighbour same_hour_day_after(int month, int day, int hour, int ileap);
 
 }  // namespace obs2met

@@ -80,8 +80,8 @@ TEST(Neighbours, DaysAround) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        const Neighbour previous = previous_day(c.month, c.day, c.hour, c.ileap);
-        const Neighbour next = next_day(c.month, c.day, c.hour, c.ileap);
+        const Neighbour previous = same_hour_day_before(c.month, c.day, c.hour, c.ileap);
+        const Neighbour next = same_hour_day_after(c.month, c.day, c.hour, c.ileap);
         EXPECT_TRUE(c.previous == previous)
             << c.month << "/" << c.day << " ileap " << c.ileap << ": previous day got "
             << previous.month << "/" << previous.day;
