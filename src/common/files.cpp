@@ -492,12 +492,12 @@ bool OutputSet::started(std::string_view name) const {
                        [&](const auto& pending) { return pending->name == name; });
 }
 
-OutputFile* OutputSet::create(std::string_view name, std::string& error) {
+OutputFile* OutputSet::create(std::string_view name, std::string& reason) {
     if (started(name)) {
-        error = "is written twice in one run";
+        reason = "is written twice in one run";
         return nullptr;
     }
-    if (!output_name_allowed(directory_, name, error)) return nullptr;
+    if (!output_name_allowed(directory_, name, reason)) return nullptr;
     for (unsigned attempt = 0;; ++attempt) {
         auto pending = std::make_unique<Pending>();
         pending->name = std::string(name);
@@ -511,7 +511,7 @@ OutputFile* OutputSet::create(std::string_view name, std::string& error) {
         }
         if (errno != EEXIST || attempt == 100) {
             pending->renamed = true;  // nothing was created: nothing to remove
-            error = pending->file.error();
+            reason = pending->file.error();
             return nullptr;
         }
         pending->renamed = true;
@@ -522,11 +522,11 @@ void OutputSet::remove_on_commit(std::string name) {
     to_remove_.push_back(std::move(name));
 }
 
-bool OutputSet::write_record(std::string& error) {
+bool OutputSet::write_record(std::string& reason) {
     std::string text = std::string(kRecordHeading) + "\n";
     for (const auto& pending : pending_) {
         if (!is_bare_name(pending->name)) {
-            error = file_problem("cannot commit", pending->name, "the name holds a line break");
+            reason = file_problem("cannot commit", pending->name, "the name holds a line break");
             return false;
         }
         text += "put " + pending->temporary.filename().string() + " " + pending->name + "\n";
@@ -545,7 +545,7 @@ bool OutputSet::write_record(std::string& error) {
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (record_fd_ < 0 && errno == EEXIST && attempt < 100) continue;
         if (record_fd_ < 0) {
-            error = "cannot create the commit record of the set: " + system_reason(errno);
+            reason = "cannot create the commit record of the set: " + system_reason(errno);
             return false;
         }
         // Locked while this commit lives: another reader of the directory leaves it alone.
@@ -570,38 +570,38 @@ bool OutputSet::write_record(std::string& error) {
         ::close(record_fd_);
         record_fd_ = -1;
         if (taken && attempt < 100) continue;
-        error =
+        reason =
             "cannot write the commit record of the set: " + system_reason(taken ? EEXIST : failure);
         return false;
     }
 }
 
-bool OutputSet::prepare(std::string& error) {
+bool OutputSet::prepare(std::string& reason) {
     if (prepared_) return true;
     for (const auto& pending : pending_) {
         if (!pending->file.close()) {
-            error = file_problem("cannot write", pending->name, pending->file.error());
+            reason = file_problem("cannot write", pending->name, pending->file.error());
             return false;
         }
     }
     for (const auto& pending : pending_) {
-        std::string reason;
-        if (!output_name_allowed(directory_, pending->name, reason)) {
-            error = file_problem("cannot replace", pending->name, reason);
+        std::string name_reason;
+        if (!output_name_allowed(directory_, pending->name, name_reason)) {
+            reason = file_problem("cannot replace", pending->name, name_reason);
             return false;
         }
     }
     // One rename alone is whole or absent already; more changes are recorded first.
     if (pending_.size() + to_remove_.size() > 1) {
-        if (!write_record(error)) return false;
+        if (!write_record(reason)) return false;
         recorded_ = true;
     }
     prepared_ = true;
     return true;
 }
 
-bool OutputSet::commit(std::string& error) {
-    if (!prepare(error)) return false;
+bool OutputSet::commit(std::string& reason) {
+    if (!prepare(reason)) return false;
     // Kept while the renames go on, so that a set dropped part way (memory that runs out)
     // leaves its record and temporaries for the next program to finish.
     const auto keep = [this](bool kept) {
@@ -616,11 +616,11 @@ bool OutputSet::commit(std::string& error) {
             const int code = errno;
             // Nothing in place yet: the set goes as a failed one.
             if (!any_renamed) keep(false);
-            error = file_problem("cannot replace", pending->name, system_reason(code));
+            reason = file_problem("cannot replace", pending->name, system_reason(code));
             if (recorded_ && any_renamed) {
                 // Part of the set is in place: the record finishes it later.
-                error += "; the commit record " + record_.filename().string() +
-                         " is kept, and the next run of obs2met or obs2met-report finishes it";
+                reason += "; the commit record " + record_.filename().string() +
+                          " is kept, and the next run of obs2met or obs2met-report finishes it";
             }
             return false;
         }
@@ -704,10 +704,10 @@ std::optional<std::string> first_irregular_temporary(const std::filesystem::path
 
 // The commit a record names, done: its temporaries still there renamed onto their names,
 // its names to remove removed. Adds the line saying what was done to `done`; false with
-// `error` set when a rename fails.
+// `reason` set when a rename fails.
 bool finish_commit(const std::filesystem::path& directory, const std::string& record,
                    const RecordedCommit& commit, std::vector<std::string>& done,
-                   std::string& error) {
+                   std::string& reason) {
     std::vector<std::string> placed;
     std::vector<std::string> removed;
     for (const auto& [temporary, name] : commit.puts) {
@@ -715,9 +715,9 @@ bool finish_commit(const std::filesystem::path& directory, const std::string& re
         if (::lstat((directory / temporary).c_str(), &there) != 0) continue;  // in place
         if (::rename((directory / temporary).c_str(), (directory / name).c_str()) != 0) {
             const int code = errno;
-            error = file_problem("cannot finish the commit recorded in", record,
-                                 file_problem("cannot replace", name, system_reason(code)) +
-                                     what_to_remove(code, record, name));
+            reason = file_problem("cannot finish the commit recorded in", record,
+                                  file_problem("cannot replace", name, system_reason(code)) +
+                                      what_to_remove(code, record, name));
             return false;
         }
         placed.push_back(name);
@@ -737,7 +737,7 @@ bool finish_commit(const std::filesystem::path& directory, const std::string& re
 
 bool OutputSet::finish_interrupted_commits(const std::filesystem::path& directory,
                                            const RecordCheck& check, std::vector<std::string>& done,
-                                           std::string& error) {
+                                           std::string& reason) {
     for (const FoundRecord& found : records_oldest_first(directory)) {
         const std::filesystem::path path = directory / found.name;
         // Another report may be finishing this commit, or making its own: its end is
@@ -751,21 +751,22 @@ bool OutputSet::finish_interrupted_commits(const std::filesystem::path& director
         }
         const std::string text = read_from(fd);
         RecordedCommit commit;
-        std::string reason;
-        if (!parse_commit_record(text, commit, reason)) {
+        std::string record_reason;
+        if (!parse_commit_record(text, commit, record_reason)) {
             ::close(fd);
-            error = file_problem("cannot finish the commit recorded in", found.name, reason);
+            reason =
+                file_problem("cannot finish the commit recorded in", found.name, record_reason);
             return false;
         }
         std::optional<std::string> refused = first_irregular_temporary(directory, commit);
         if (!refused) refused = check(commit);
         if (refused) {
             ::close(fd);
-            error =
+            reason =
                 file_problem("cannot finish the commit recorded in", found.name, refusal(*refused));
             return false;
         }
-        if (!finish_commit(directory, found.name, commit, done, error)) {
+        if (!finish_commit(directory, found.name, commit, done, reason)) {
             ::close(fd);
             return false;
         }

@@ -167,9 +167,9 @@ class OutputSet {
 
     // Starts the output `name` (a file name in the directory): a new temporary file
     // ".obs2met-XXXXXX" beside it, locked (flock) while this set holds it. Gives nullptr
-    // and sets `error` when it cannot be created, when `name` is started twice or is no
+    // and sets `reason` when it cannot be created, when `name` is started twice or is no
     // name output_name_allowed takes.
-    OutputFile* create(std::string_view name, std::string& error);
+    OutputFile* create(std::string_view name, std::string& reason);
 
     // Asks that the file `name` of the directory be removed by the commit (a file of an
     // earlier run that this one replaces by nothing). A directory there is left alone.
@@ -177,15 +177,15 @@ class OutputSet {
 
     // Closes what is still open, checks every name once more with output_name_allowed
     // (a directory made there meanwhile) and, when the set holds more than one change,
-    // writes the commit record (see commit); false with `error` naming the file that
+    // writes the commit record (see commit); false with `reason` naming the file that
     // failed. After
     // it only renames and removals are left to commit; a set dropped before its commit
     // removes the record with its outputs. Called by commit when not called before.
-    bool prepare(std::string& error);
+    bool prepare(std::string& reason);
 
     // Prepares the set when not done yet, then puts it in place: renames every output onto its
     // final name (a symbolic link there is replaced, its target untouched), removes the
-    // names asked for, and deletes the record. On failure `error` names the file and the
+    // names asked for, and deletes the record. On failure `reason` names the file and the
     // reason; before any rename the outputs are removed, after one the record and the
     // outputs it names are kept for the next program to finish the commit.
     //
@@ -196,7 +196,7 @@ class OutputSet {
     //     put TEMPORARY NAME        (once per output, in commit order)
     //     remove NAME               (once per name to remove)
     //     end
-    bool commit(std::string& error);
+    bool commit(std::string& reason);
 
     // The names started so far, in order, committed or not.
     std::vector<std::string> names() const;
@@ -210,14 +210,14 @@ class OutputSet {
     // takes many times over): renames the temporaries still there onto their names and removes the
     // names to remove, then deletes the record. A record that names anything `check`
     // refuses is not acted on at all. Gives one line per record finished (what was put in
-    // place and removed) in `done`; false with `error` naming the record and the reason
+    // place and removed) in `done`; false with `reason` naming the record and the reason
     // when one cannot be read, is refused or cannot be finished (it is kept; when it never
-    // can be, `error` says what to remove). A record is refused too when a temporary it
+    // can be, `reason` says what to remove). A record is refused too when a temporary it
     // names is there but no regular file (a directory, a link): no program makes one. Call
     // while the directory is locked, before anything else is read or written there.
     static bool finish_interrupted_commits(const std::filesystem::path& directory,
                                            const RecordCheck& check, std::vector<std::string>& done,
-                                           std::string& error);
+                                           std::string& reason);
 
     // Removes the temporaries that a killed program left in `directory`: those that no
     // live process holds and no commit record names (a record that could not be finished
@@ -238,7 +238,7 @@ class OutputSet {
         ~Pending();
     };
 
-    bool write_record(std::string& error);
+    bool write_record(std::string& reason);
 
     std::filesystem::path directory_;
     bool prepared_ = false;

@@ -61,7 +61,7 @@ bool is_station_id(std::string_view id) {
 }
 
 bool apply_heading_settings(std::string_view heading, Settings& settings,
-                            std::vector<std::string>& notes, std::string& error) {
+                            std::vector<std::string>& notes, std::string& reason) {
     const std::size_t label = heading.find(kSettingsLabel);
     if (label == std::string_view::npos) return true;
     // Blanks or a CR after the last item are not part of it.
@@ -72,8 +72,8 @@ bool apply_heading_settings(std::string_view heading, Settings& settings,
         std::string_view rest = items.substr(kSettingsLabel.size());
         if (rest.empty()) return true;  // no item
         if (rest.front() == ' ') rest.remove_prefix(1);
-        error = "the heading's settings are not key=value items separated by one blank: " +
-                printable(rest);
+        reason = "the heading's settings are not key=value items separated by one blank: " +
+                 printable(rest);
         return false;
     }
     std::vector<std::string_view> seen;
@@ -87,9 +87,9 @@ bool apply_heading_settings(std::string_view heading, Settings& settings,
             continue;
         }
         Settings from_heading = settings;
-        std::string reason;
-        if (!setting->read(value, from_heading, reason)) {
-            error = bad_value(key, value, printable(reason));
+        std::string value_reason;
+        if (!setting->read(value, from_heading, value_reason)) {
+            reason = bad_value(key, value, printable(value_reason));
             return false;
         }
         if (setting->given == nullptr || !(settings.given.*(setting->given))) {

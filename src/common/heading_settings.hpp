@@ -24,7 +24,7 @@ inline constexpr std::size_t kLongestStation = 32;
 bool is_station_id(std::string_view id);
 
 // Applies the settings of `heading` (line 1 of the observation file, without its line
-// end) to `settings`; false with `error` naming the bad setting ("heading setting latitude:
+// end) to `settings`; false with `reason` naming the bad setting ("heading setting latitude:
 // '95N' lies beyond 90 degrees"), and a line for `notes` for an option that differs and
 // for an unknown key: an item whose setting was given as an option (settings.given) is
 // checked and left, with a note when the values differ; every other known item is taken.
@@ -32,6 +32,6 @@ bool is_station_id(std::string_view id);
 // settings.in_heading the parts of the site it carries. Texts taken from the file
 // are quoted with every byte outside printable ASCII as '?'.
 bool apply_heading_settings(std::string_view heading, Settings& settings,
-                            std::vector<std::string>& notes, std::string& error);
+                            std::vector<std::string>& notes, std::string& reason);
 
 }  // namespace obs2met

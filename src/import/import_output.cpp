@@ -88,7 +88,7 @@ ImportOutput::~ImportOutput() {
     if (hold_ >= 0) ::close(hold_);
 }
 
-bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& error) {
+bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string& reason) {
     in_place_ = true;
     const int named = named_descriptor(path);
     if (named == STDOUT_FILENO) {
@@ -99,24 +99,24 @@ bool ImportOutput::open_in_place(const std::filesystem::path& path, std::string&
     const int fd = named >= 0 ? ::fcntl(named, F_DUPFD_CLOEXEC, 0)
                               : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = system_reason(errno);
+        reason = system_reason(errno);
         return false;
     }
     if (!file_.adopt(fd)) {
-        error = file_.error();
+        reason = file_.error();
         return false;
     }
     return true;
 }
 
 bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::string>& removed,
-                         std::string& error, TemporaryListing* listing) {
+                         std::string& reason, TemporaryListing* listing) {
     path_ = path;
     if (path.filename().empty()) {
-        error = system_reason(EISDIR);
+        reason = system_reason(EISDIR);
         return false;
     }
-    if (named_descriptor(path) >= 0) return open_in_place(path, error);
+    if (named_descriptor(path) >= 0) return open_in_place(path, reason);
     // What is there decides, whatever the directory: a FIFO or a device (/dev/null) is
     // written in place; a regular file, a symbolic link (replaced, its target left alone)
     // or no file at all is written under a temporary name and renamed.
@@ -125,20 +125,20 @@ bool ImportOutput::start(const std::filesystem::path& path, std::vector<std::str
     struct stat status {};
     const bool found = ::lstat(path.c_str(), &status) == 0;
     if (found && S_ISDIR(status.st_mode)) {
-        error = system_reason(EISDIR);
+        reason = system_reason(EISDIR);
         return false;
     }
     if (found && !S_ISLNK(status.st_mode) && !S_ISREG(status.st_mode))
-        return open_in_place(path, error);
-    return create_temporary(removed, error, listing);
+        return open_in_place(path, reason);
+    return create_temporary(removed, reason, listing);
 }
 
-bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& error,
+bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::string& reason,
                                     TemporaryListing* listing) {
     const std::filesystem::path directory =
         path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     const std::string prefix = temporary_prefix(path_.filename().string());
-    if (!output_name_allowed(directory, path_.filename().string(), error)) return false;
+    if (!output_name_allowed(directory, path_.filename().string(), reason)) return false;
 
     // Temporaries of this name that no running import holds are an import's that was
     // killed: of no use to anyone.
@@ -163,7 +163,7 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST && attempt < 100) continue;
-            error = system_reason(errno);
+            reason = system_reason(errno);
             return false;
         }
         // Held while the import runs. Another import may have taken the new file for a
@@ -174,42 +174,42 @@ bool ImportOutput::create_temporary(std::vector<std::string>& removed, std::stri
             ::lstat(temporary.c_str(), &named) != 0 || !same_file(held, named)) {
             ::close(fd);
             if (attempt < 100) continue;
-            error = "cannot hold a temporary file";
+            reason = "cannot hold a temporary file";
             return false;
         }
         temporary_ = temporary;
         if (!file_.adopt(fd)) {
-            error = file_.error();
+            reason = file_.error();
             return false;
         }
         return true;
     }
 }
 
-bool ImportOutput::close(std::string& error, Hold hold) {
+bool ImportOutput::close(std::string& reason, Hold hold) {
     if (closed_) return true;
     // The temporary is renamed while still held, so that no other import takes it for a
     // leftover in between: its lock outlives the close on a second descriptor.
     if (!in_place_ && hold == Hold::until_commit) {
         hold_ = file_.hold_lock();
         if (hold_ < 0) {
-            error = system_reason(errno);
+            reason = system_reason(errno);
             return false;
         }
     }
     if (!file_.close()) {
-        error = file_.error();
+        reason = file_.error();
         return false;
     }
     closed_ = true;
     return true;
 }
 
-bool ImportOutput::commit(std::string& error) {
-    if (!close(error)) return false;
+bool ImportOutput::commit(std::string& reason) {
+    if (!close(reason)) return false;
     if (in_place_) return true;
     if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        error = system_reason(errno);
+        reason = system_reason(errno);
         return false;
     }
     committed_ = true;

@@ -44,11 +44,11 @@ class ImportOutput {
     // Removes the temporary when not committed.
     ~ImportOutput();
 
-    // Starts the output `path`; false with the system's reason in `error`. `removed` gets
+    // Starts the output `path`; false with `reason` set to the system's. `removed` gets
     // the temporaries of killed imports of that name that were removed: looked for in
     // `listing` when given, else in the directory as it is now.
     bool start(const std::filesystem::path& path, std::vector<std::string>& removed,
-               std::string& error, TemporaryListing* listing = nullptr);
+               std::string& reason, TemporaryListing* listing = nullptr);
     // The stream to write to (after start).
     std::streambuf* buffer() { return &file_; }
     // Whether a closed temporary stays locked until its commit: on a second descriptor, so
@@ -59,18 +59,18 @@ class ImportOutput {
     // Writes out what is buffered and closes the file; false with the reason of the first
     // write or of the close that failed. A temporary stays held as `hold` says until
     // commit renames it or the output is dropped.
-    bool close(std::string& error, Hold hold = Hold::until_commit);
+    bool close(std::string& reason, Hold hold = Hold::until_commit);
     // Closes the file when not done yet and, only once it is closed, renames a temporary
     // onto its name; false with the reason, the earlier file then as it was.
-    bool commit(std::string& error);
+    bool commit(std::string& reason);
     bool in_place() const { return in_place_; }
 
     // The prefix of the temporaries of a final file name: ".obs2met-import-HHHHHHHH-".
     static std::string temporary_prefix(std::string_view file_name);
 
   private:
-    bool open_in_place(const std::filesystem::path& path, std::string& error);
-    bool create_temporary(std::vector<std::string>& removed, std::string& error,
+    bool open_in_place(const std::filesystem::path& path, std::string& reason);
+    bool create_temporary(std::vector<std::string>& removed, std::string& reason,
                           TemporaryListing* listing);
 
     std::filesystem::path path_;

@@ -138,13 +138,13 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
 }
 
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
-                            std::string& refusal) {
+                            std::string& reason) {
     ArchiveReader reader(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
     DecodedLine line;
     bool reported_in_part = false;
     while (reader.next(line)) {
         if (line.kind == DecodedLine::Kind::refused) {
-            refusal = line_diagnostic(name, line.number, line.reason);
+            reason = line_diagnostic(name, line.number, line.reason);
             return false;
         }
         ++lines_.read;
@@ -207,8 +207,8 @@ int Importer::offset_of(const Imported& station) const {
 }
 
 // Whether the standard offset of the time zone is one whole quarter hour all through the
-// period written of station `id`; false with `problem` saying where it is not.
-bool Importer::offset_holds(const std::string& id, std::string& problem) const {
+// period written of station `id`; false with `reason` saying where it is not.
+bool Importer::offset_holds(const std::string& id, std::string& reason) const {
     // The period written: the station's reports, or the years asked for.
     const StationSeen& seen = seen_.find(id)->second;
     std::int64_t first_utc = seen.first_utc;
@@ -223,17 +223,17 @@ bool Importer::offset_holds(const std::string& id, std::string& problem) const {
         options_.zone->standard_change(first_utc * kSecondsPerMinute, last_utc * kSecondsPerMinute);
     const std::int64_t in_force = options_.zone->standard_offset_at(first_utc * kSecondsPerMinute);
     if (change) {
-        problem = "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
-                  offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
-                  " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
-                  period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
-                  "); give --utc-offset or fewer years";
+        reason = "--time-zone " + options_.zone->name() + ": the standard offset changes from " +
+                 offset_seconds_text(change->from) + " to " + offset_seconds_text(change->to) +
+                 " on " + utc_text(change->utc_seconds / kSecondsPerMinute) + " UTC, within " +
+                 period + " (" + utc_text(first_utc) + " to " + utc_text(last_utc) +
+                 "); give --utc-offset or fewer years";
         return false;
     }
     if (in_force % (kOffsetStepMinutes * kSecondsPerMinute) != 0) {
-        problem = "--time-zone " + options_.zone->name() + ": its standard offset " +
-                  offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
-                  " UTC is not a whole quarter hour; give --utc-offset";
+        reason = "--time-zone " + options_.zone->name() + ": its standard offset " +
+                 offset_seconds_text(in_force) + " at " + utc_text(first_utc) +
+                 " UTC is not a whole quarter hour; give --utc-offset";
         return false;
     }
     return true;
@@ -252,48 +252,48 @@ void Importer::count_hours(Imported& station) const {
     counts.hours_without_report = counts.hours_written - counts.used;
 }
 
-bool Importer::finish(std::string& problem) {
+bool Importer::finish(std::string& reason) {
     if (isd_read_ && metar_read_) {
-        problem = "the archives mix METAR reports and ISD records; import them separately";
+        reason = "the archives mix METAR reports and ISD records; import them separately";
         return false;
     }
     if (by_call_letters_ && isd_read_ && !options_.every_station) {
-        if (!choose_by_call_letters(problem)) return false;
+        if (!choose_by_call_letters(reason)) return false;
     }
     if (!options_.every_station && options_.station.empty() && seen_.size() > 1) {
-        problem = "the archives hold reports of several stations (";
-        problem += stations_found();
-        problem += "); choose one with --station";
+        reason = "the archives hold reports of several stations (";
+        reason += stations_found();
+        reason += "); choose one with --station";
         return false;
     }
     if (seen_.empty() && station_.empty()) {
-        problem = "no report in the archives";
+        reason = "no report in the archives";
         return false;
     }
     if (!options_.every_station && seen_.find(station_) == seen_.end()) {
-        problem = no_report_of(station_);
+        reason = no_report_of(station_);
         return false;
     }
     if (imported_.empty()) {
-        problem = "no report in the archives to write: every one was skipped";
+        reason = "no report in the archives to write: every one was skipped";
         return false;
     }
     for (auto& [id, station] : imported_) {
         if (!station->table || station->table->empty()) {
-            problem = "no report of station ";
-            problem += id;
-            problem += " to write: ";
+            reason = "no report of station ";
+            reason += id;
+            reason += " to write: ";
             if (options_.years) {
-                problem += "none in the years ";
-                problem += std::to_string(options_.years->first);
-                problem += '-';
-                problem += std::to_string(options_.years->last);
+                reason += "none in the years ";
+                reason += std::to_string(options_.years->first);
+                reason += '-';
+                reason += std::to_string(options_.years->last);
             } else {
-                problem += "every one was skipped";
+                reason += "every one was skipped";
             }
             return false;
         }
-        if (options_.zone != nullptr && !offset_holds(id, problem)) return false;
+        if (options_.zone != nullptr && !offset_holds(id, reason)) return false;
         count_hours(*station);
         take_site(id, *station);
     }

@@ -79,10 +79,10 @@ class Importer {
 
     // Reads one archive, of a METAR or an ISD form; each line skipped is reported on
     // `diagnostics` as "NAME:LINE: reason". Reports of stations not imported are only
-    // counted. False with `refusal` saying why ("NAME:LINE: reason") for an archive that
+    // counted. False with `reason` saying why ("NAME:LINE: reason") for an archive that
     // cannot be used (ISD-Lite), which ends the import.
     bool read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
-                      std::string& refusal);
+                      std::string& reason);
 
     // One decoded report of `station` (not NIL), from any archive form: reduced into the
     // report that wins its local hour. `position` is the station's as the archive gives
@@ -98,11 +98,11 @@ class Importer {
     // A NIL report of `station`: counted, and the station seen.
     void add_nil_report(std::string_view station, std::int64_t utc_minutes);
 
-    // After the last archive: the stations and their hours. False with `problem` saying
+    // After the last archive: the stations and their hours. False with `reason` saying
     // why when no station was chosen, one file is written and the archives hold more than
     // one (or both METAR reports and ISD records), when there is no report to write, or
     // when the time zone's standard offset changes within a station's period.
-    bool finish(std::string& problem);
+    bool finish(std::string& reason);
 
     // The stations to write (after finish gave ready), in the order of their ids.
     std::vector<std::string> stations() const;
@@ -161,9 +161,9 @@ class Importer {
     void note_isd_station(std::string_view id, std::string_view call,
                           const std::optional<Position>& position);
     void count_other_type(const DecodedLine& line);
-    bool choose_by_call_letters(std::string& problem);
+    bool choose_by_call_letters(std::string& reason);
     std::string no_report_of(std::string_view station) const;
-    bool offset_holds(const std::string& id, std::string& problem) const;
+    bool offset_holds(const std::string& id, std::string& reason) const;
     void count_hours(Imported& station) const;
     static void join_station(Imported& target, const Imported& other);
     void take_site(std::string_view id, Imported& station);

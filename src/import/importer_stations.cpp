@@ -168,7 +168,7 @@ std::string Importer::no_report_of(std::string_view station) const {
     return problem;
 }
 
-bool Importer::choose_by_call_letters(std::string& problem) {
+bool Importer::choose_by_call_letters(std::string& reason) {
     // The stations whose records carry the call letters, joined under the one of most
     // records; the others only counted.
     std::string chosen;
@@ -182,7 +182,7 @@ bool Importer::choose_by_call_letters(std::string& problem) {
         }
     }
     if (chosen.empty()) {
-        problem = no_report_of(isd_option_);
+        reason = no_report_of(isd_option_);
         return false;
     }
     Imported& target = *imported_[chosen];

@@ -98,7 +98,7 @@ bool read_line(std::string_view line, HistoryStation& station, std::string& reas
 
 bool read_sounding_stations(std::streambuf& in, std::string_view name,
                             std::vector<HistoryStation>& stations, std::ostream& diagnostics,
-                            std::string& failure) {
+                            std::string& reason) {
     LineReader lines(in);
     std::string_view text;
     std::int64_t number = 0;
@@ -106,23 +106,24 @@ bool read_sounding_stations(std::streambuf& in, std::string_view name,
     for (LineReader::Result result; (result = lines.next(text)) != LineReader::Result::end;) {
         ++number;
         if (result == LineReader::Result::line && trim_blanks(text).empty()) continue;
-        std::string reason = "a line longer than " + std::to_string(kLongestLine) + " characters";
+        std::string line_reason =
+            "a line longer than " + std::to_string(kLongestLine) + " characters";
         HistoryStation station;
-        if (result == LineReader::Result::line && read_line(text, station, reason)) {
+        if (result == LineReader::Result::line && read_line(text, station, line_reason)) {
             stations.push_back(std::move(station));
             continue;
         }
         if (++malformed <= kMalformedRowsSaid)
-            diagnostics << name << ':' << number << ": " << reason << '\n';
+            diagnostics << name << ':' << number << ": " << line_reason << '\n';
     }
     if (malformed > kMalformedRowsSaid) {
         diagnostics << "obs2met-import: " << name << ": " << malformed - kMalformedRowsSaid
                     << " more malformed lines skipped\n";
     }
     if (stations.empty()) {
-        failure = std::string(name) +
-                  ": not NOAA's list of upper-air stations: no line of a "
-                  "station that reads";
+        reason = std::string(name) +
+                 ": not NOAA's list of upper-air stations: no line of a "
+                 "station that reads";
         return false;
     }
     return true;

@@ -27,11 +27,11 @@ inline constexpr StationTableTitles kSoundingTitles{"IGRA id", "ST", "CTRY"};
 
 // Reads the station list; each malformed line is skipped with a line "NAME:LINE: reason"
 // on `diagnostics` (the first kMalformedRowsSaid, then one counting the rest). False, with
-// `failure` saying why, when no line reads. Each station's period runs from 1 January of
+// `reason` saying why, when no line reads. Each station's period runs from 1 January of
 // its first year to 31 December of its last.
 bool read_sounding_stations(std::streambuf& in, std::string_view name,
                             std::vector<HistoryStation>& stations, std::ostream& diagnostics,
-                            std::string& failure);
+                            std::string& reason);
 
 // The line below the table: the file of `station` to download and what to do with it:
 //   "soundings of AUM00011035, from https://www.ncei.noaa.gov/data/integrated-global-

@@ -169,7 +169,7 @@ bool is_header(std::string_view line) {
 
 bool read_station_history(std::streambuf& in, std::string_view name,
                           std::vector<HistoryStation>& stations, std::ostream& diagnostics,
-                          std::string& failure) {
+                          std::string& reason) {
     LineReader lines(in);
     std::string_view text;
     std::int64_t number = 0;
@@ -179,12 +179,12 @@ bool read_station_history(std::streambuf& in, std::string_view name,
     for (LineReader::Result result; (result = lines.next(text)) != LineReader::Result::end;) {
         ++number;
         if (result == LineReader::Result::line && trim_blanks(text).empty()) continue;
-        std::string reason;
+        std::string row_reason;
         if (!header) {
             if (result != LineReader::Result::line || !is_header(text)) {
-                failure = std::string(name) + ':' + std::to_string(number) +
-                          ": not NOAA's station history: its first row is not the header "
-                          "\"USAF\",\"WBAN\",\"STATION NAME\",...,\"BEGIN\",\"END\"";
+                reason = std::string(name) + ':' + std::to_string(number) +
+                         ": not NOAA's station history: its first row is not the header "
+                         "\"USAF\",\"WBAN\",\"STATION NAME\",...,\"BEGIN\",\"END\"";
                 return false;
             }
             header = true;
@@ -192,24 +192,24 @@ bool read_station_history(std::streambuf& in, std::string_view name,
         }
         HistoryStation station;
         if (result == LineReader::Result::too_long) {
-            reason = "a line longer than " + std::to_string(kLongestLine) + " characters";
-        } else if (!split_csv(text, fields, reason)) {
+            row_reason = "a line longer than " + std::to_string(kLongestLine) + " characters";
+        } else if (!split_csv(text, fields, row_reason)) {
         } else if (fields.size() != kHeader.size()) {
-            reason = std::to_string(fields.size()) + " fields where the header has 11";
-        } else if (read_row(fields, station, reason)) {
+            row_reason = std::to_string(fields.size()) + " fields where the header has 11";
+        } else if (read_row(fields, station, row_reason)) {
             stations.push_back(std::move(station));
             continue;
         }
         if (++malformed <= kMalformedRowsSaid)
-            diagnostics << name << ':' << number << ": " << reason << '\n';
+            diagnostics << name << ':' << number << ": " << row_reason << '\n';
     }
     if (malformed > kMalformedRowsSaid) {
         diagnostics << "obs2met-import: " << name << ": " << malformed - kMalformedRowsSaid
                     << " more malformed rows skipped\n";
     }
     if (stations.empty()) {
-        failure = std::string(name) + ": no station row that reads" +
-                  (header ? "" : " (the file is empty)");
+        reason = std::string(name) + ": no station row that reads" +
+                 (header ? "" : " (the file is empty)");
         return false;
     }
     return true;

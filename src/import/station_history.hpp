@@ -54,11 +54,11 @@ inline constexpr std::size_t kNearestListed = 10;
 
 // Reads a station history; each malformed row is skipped with a line "NAME:LINE: reason"
 // on `diagnostics` (the first kMalformedRowsSaid, then one line counting the rest). False,
-// with `failure` saying why, when the file does not start with the header row or holds no
+// with `reason` saying why, when the file does not start with the header row or holds no
 // row that reads.
 bool read_station_history(std::streambuf& in, std::string_view name,
                           std::vector<HistoryStation>& stations, std::ostream& diagnostics,
-                          std::string& failure);
+                          std::string& reason);
 
 // The stations a search lists, in the order of the table: nearest first (on a tie, in
 // file order; stations without a position left out), or, for a text, in file order.

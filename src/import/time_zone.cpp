@@ -153,15 +153,15 @@ std::string offset_seconds_text(std::int64_t seconds) {
 }
 
 std::optional<TimeZone> TimeZone::load(std::string_view name, const std::filesystem::path& database,
-                                       std::string& error) {
+                                       std::string& reason) {
     if (!is_zone_name(name)) {
-        error = "is not a time-zone name (for example Europe/Berlin)";
+        reason = "is not a time-zone name (for example Europe/Berlin)";
         return std::nullopt;
     }
     const std::filesystem::path path = database / std::string(name);
     std::error_code status_error;
     if (!std::filesystem::is_regular_file(path, status_error)) {
-        error = "is not a zone of the time-zone database " + database.string();
+        reason = "is not a zone of the time-zone database " + database.string();
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -172,11 +172,11 @@ std::optional<TimeZone> TimeZone::load(std::string_view name, const std::filesys
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     if (!in.eof() || bytes.empty()) {
-        error = "cannot be read from " + path.string();
+        reason = "cannot be read from " + path.string();
         return std::nullopt;
     }
-    auto zone = from_tzif(name, bytes, error);
-    if (!zone) error = path.string() + ": " + error;
+    auto zone = from_tzif(name, bytes, reason);
+    if (!zone) reason = path.string() + ": " + reason;
     return zone;
 }
 
@@ -245,8 +245,8 @@ bool read_tzif(std::string_view bytes, TzifData& data) {
 }  // namespace
 
 std::optional<TimeZone> TimeZone::from_tzif(std::string_view name, std::string_view bytes,
-                                            std::string& error) {
-    error = "not a time-zone file (TZif)";
+                                            std::string& reason) {
+    reason = "not a time-zone file (TZif)";
     TzifData data;
     if (!read_tzif(bytes, data)) return std::nullopt;
     const std::vector<std::int64_t>& times = data.times;

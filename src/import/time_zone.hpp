@@ -19,13 +19,13 @@ inline constexpr std::string_view kTimeZoneDatabase = "/usr/share/zoneinfo";
 class TimeZone {
   public:
     // The zone `name` (an IANA name such as Europe/Berlin) from the database at
-    // `database`; nothing, with `error` set, when the name is not one or its file cannot
+    // `database`; nothing, with `reason` set, when the name is not one or its file cannot
     // be read or is not a TZif file.
     static std::optional<TimeZone> load(std::string_view name,
-                                        const std::filesystem::path& database, std::string& error);
+                                        const std::filesystem::path& database, std::string& reason);
     // The same from the bytes of a TZif file.
     static std::optional<TimeZone> from_tzif(std::string_view name, std::string_view bytes,
-                                             std::string& error);
+                                             std::string& reason);
 
     const std::string& name() const { return name_; }
 

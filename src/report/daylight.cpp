@@ -67,20 +67,20 @@ bool read_line_into(std::string_view line, CheckFileReading& reading, std::strin
 
 }  // namespace
 
-std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error) {
+std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& reason) {
     CheckFileReading reading;
     LineReader lines(in);
     std::string_view line;
     for (std::size_t number = 1;; ++number) {
         const LineRead read = lines.next(line, check_format::kLineLength + 1);
         if (read == LineRead::end) break;
-        std::string reason;
+        std::string line_reason;
         if (read == LineRead::too_long) {
-            reason = "longer than the " + std::to_string(check_format::kLineLength) +
-                     " columns of a check file line";
+            line_reason = "longer than the " + std::to_string(check_format::kLineLength) +
+                          " columns of a check file line";
         }
-        if (!reason.empty() || !read_line_into(line, reading, reason)) {
-            error = line_error(number, reason);
+        if (!line_reason.empty() || !read_line_into(line, reading, line_reason)) {
+            reason = line_error(number, line_reason);
             return std::nullopt;
         }
     }

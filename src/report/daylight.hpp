@@ -27,9 +27,9 @@ struct CheckFileReading {
     std::map<int, std::vector<std::optional<SunTimes>>> days;
 };
 
-// Reads a check file by its layout (common/check_format.hpp); nothing, with `error` set
+// Reads a check file by its layout (common/check_format.hpp); nothing, with `reason` set
 // ("line N: reason"), when a line is not a line of it.
-std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& error);
+std::optional<CheckFileReading> read_check_file(std::istream& in, std::string& reason);
 
 enum class DaylightSource {
     none,        // neither the check file nor the site knows the year's days

@@ -225,7 +225,7 @@ std::string_view method_name(int method) {
     return trim_right(change_code[static_cast<std::size_t>(method)]);
 }
 
-std::optional<LogReading> read_log(std::istream& in, std::string& error) {
+std::optional<LogReading> read_log(std::istream& in, std::string& reason) {
     LogReading reading;
     LineReader lines(in);
     std::string_view line;
@@ -233,23 +233,24 @@ std::optional<LogReading> read_log(std::istream& in, std::string& error) {
     for (LineRead read; (read = lines.next(line, kLongestLogLine)) != LineRead::end;) {
         ++number;
         if (read == LineRead::too_long) {
-            error = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
-                                           " characters: not a line of the log");
+            reason = line_error(number, "longer than " + std::to_string(kLongestLogLine) +
+                                            " characters: not a line of the log");
             return std::nullopt;
         }
         std::string_view text = line;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        std::string reason;
+        std::string line_reason;
         const bool read_well =
-            number == 1 ? text == kHeading || fail(reason, "not the heading of a substitution log")
-                        : read_line_of_log(text, number, reading, reason);
+            number == 1
+                ? text == kHeading || fail(line_reason, "not the heading of a substitution log")
+                : read_line_of_log(text, number, reading, line_reason);
         if (!read_well) {
-            error = line_error(number, reason);
+            reason = line_error(number, line_reason);
             return std::nullopt;
         }
     }
     if (number == 0) {
-        error = "empty, without the heading of a substitution log";
+        reason = "empty, without the heading of a substitution log";
         return std::nullopt;
     }
     return reading;

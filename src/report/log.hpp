@@ -68,8 +68,8 @@ struct LogReading {
     std::optional<RecordedSettings> settings;  // line 2, when it is a settings line
 };
 
-// Reads a whole log; nothing, with `error` set ("line N: reason"), when it is none.
-std::optional<LogReading> read_log(std::istream& in, std::string& error);
+// Reads a whole log; nothing, with `reason` set ("line N: reason"), when it is none.
+std::optional<LogReading> read_log(std::istream& in, std::string& reason);
 
 // Total substitutions of a year.
 int substitution_total(const LogYear& year);

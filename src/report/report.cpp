@@ -43,39 +43,39 @@ std::string where(const fs::path& directory) {
 }
 
 // A shared lock: reports may read together, but not while obs2met writes.
-bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
+bool lock_directory(const fs::path& directory, DirectoryLock& lock, std::string& reason) {
     return lock.lock(directory, DirectoryLock::Kind::shared,
-                     {"the directory", "a run of obs2met", ""}, error);
+                     {"the directory", "a run of obs2met", ""}, reason);
 }
 
 // The outputs of a report elsewhere than in its run directory: no run of obs2met may work
 // there and no other report write there meanwhile, so the lock is exclusive.
-bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& error) {
+bool lock_output_directory(const fs::path& directory, DirectoryLock& lock, std::string& reason) {
     return lock.lock(directory, DirectoryLock::Kind::exclusive,
                      {"the output directory", "a run of obs2met or another report",
                       "a report reading the files there"},
-                     error);
+                     reason);
 }
 
-// Reads the file `name` with `read`; false with `error` naming the file when it cannot
+// Reads the file `name` with `read`; false with `reason` naming the file when it cannot
 // be opened or read, or does not parse.
 template <typename Reading, typename Read>
 bool read_file(const fs::path& directory, std::string_view name, Read read, Reading& reading,
-               std::string& error) {
+               std::string& reason) {
     InputFile file;
     if (!file.open(directory / name)) {
-        error = file_problem("cannot open", shown(directory, name), file.error());
+        reason = file_problem("cannot open", shown(directory, name), file.error());
         return false;
     }
     std::istream in(&file);
-    std::string reason;
-    std::optional<Reading> read_well = read(in, reason);
+    std::string read_reason;
+    std::optional<Reading> read_well = read(in, read_reason);
     if (!file.error().empty()) {
-        error = file_problem("cannot read", shown(directory, name), file.error());
+        reason = file_problem("cannot read", shown(directory, name), file.error());
         return false;
     }
     if (!read_well) {
-        error = shown(directory, name) + " " + reason;
+        reason = shown(directory, name) + " " + read_reason;
         return false;
     }
     reading = std::move(*read_well);
@@ -83,23 +83,24 @@ bool read_file(const fs::path& directory, std::string_view name, Read read, Read
 }
 
 bool read_check(const fs::path& directory, std::optional<CheckFileReading>& check,
-                std::string& error) {
+                std::string& reason) {
     std::error_code ignored;
     if (!fs::exists(directory / kCheckFile, ignored)) return true;
     check.emplace();
     return read_file(
         directory, kCheckFile,
-        [](std::istream& in, std::string& reason) { return read_check_file(in, reason); }, *check,
-        error);
+        [](std::istream& in, std::string& read_reason) { return read_check_file(in, read_reason); },
+        *check, reason);
 }
 
-bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& error) {
+bool read_log_file(const fs::path& directory, std::optional<LogReading>& log, std::string& reason) {
     std::error_code ignored;
     if (!fs::exists(directory / kLogFile, ignored)) return true;
     log.emplace();
     return read_file(
         directory, kLogFile,
-        [](std::istream& in, std::string& reason) { return read_log(in, reason); }, *log, error);
+        [](std::istream& in, std::string& read_reason) { return read_log(in, read_reason); }, *log,
+        reason);
 }
 
 // The years from 1900 to 2099 whose yearly name is `file`.
@@ -121,7 +122,7 @@ struct FoundFile {
 // file that the pattern names, in year order.
 bool find_yearly_files(const fs::path& directory, const YearlyNames& names,
                        const YearlyContext& base, std::vector<FoundFile>& found,
-                       std::string& error) {
+                       std::string& reason) {
     std::error_code failure;
     if (names.by_position()) {
         for (const std::string_view name : kFixedYearlyNames) {
@@ -142,7 +143,7 @@ bool find_yearly_files(const fs::path& directory, const YearlyNames& names,
         found.push_back(std::move(file));
     }
     if (failure) {
-        error = file_problem("cannot read the directory", directory.string(), failure.message());
+        reason = file_problem("cannot read the directory", directory.string(), failure.message());
         return false;
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
@@ -159,13 +160,13 @@ std::string no_yearly_file(const fs::path& directory, const YearlyNames& names) 
 }
 
 bool read_yearly_files(const fs::path& directory, const std::vector<FoundFile>& found,
-                       std::vector<YearlyFile>& files, std::string& error) {
+                       std::vector<YearlyFile>& files, std::string& reason) {
     for (const FoundFile& file : found) {
         YearStats stats;
-        const auto read = [&](std::istream& in, std::string& reason) {
-            return read_yearly(in, file.context, reason);
+        const auto read = [&](std::istream& in, std::string& read_reason) {
+            return read_yearly(in, file.context, read_reason);
         };
-        if (!read_file(directory, file.name, read, stats, error)) return false;
+        if (!read_file(directory, file.name, read, stats, reason)) return false;
         files.push_back({file.name, std::move(stats)});
     }
     return true;
@@ -227,21 +228,21 @@ const KeptInput* kept_input(const fs::path& directory, std::string_view name,
     return found != inputs.end() ? &*found : nullptr;
 }
 
-// Writes one output with `write`; false with `error` naming the file when it cannot, or
+// Writes one output with `write`; false with `reason` naming the file when it cannot, or
 // when it is an input of the run.
 template <typename Write>
 bool write_output(const fs::path& directory, std::string_view name, const OutputPlace& place,
-                  Write write, std::string& error) {
+                  Write write, std::string& reason) {
     OutputSet& outputs = place.outputs;
     if (const KeptInput* input = kept_input(directory, name, place.inputs)) {
-        error = "the output " + shown(directory, name) + " would replace " + input->named +
-                ", which it is; nothing is written";
+        reason = "the output " + shown(directory, name) + " would replace " + input->named +
+                 ", which it is; nothing is written";
         return false;
     }
-    std::string reason;
-    OutputFile* file = outputs.create(name, reason);
+    std::string create_reason;
+    OutputFile* file = outputs.create(name, create_reason);
     if (file == nullptr) {
-        error = file_problem("cannot create", shown(directory, name), reason);
+        reason = file_problem("cannot create", shown(directory, name), create_reason);
         return false;
     }
     std::ostream stream(file);
@@ -249,7 +250,7 @@ bool write_output(const fs::path& directory, std::string_view name, const Output
     write(stream);
     stream.flush();
     if (!file->close()) {
-        error = file_problem("cannot write", shown(directory, name), file->error());
+        reason = file_problem("cannot write", shown(directory, name), file->error());
         return false;
     }
     return true;
@@ -276,15 +277,15 @@ void ask_stale_year_pages(const fs::path& directory, OutputSet& outputs,
 }  // namespace
 
 bool write_outputs(const fs::path& directory, const Report& report, const OutputPlace& place,
-                   std::string& error) {
+                   std::string& reason) {
     for (const auto& writer : kWriters) {
         const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
-        if (!write_output(directory, writer.first, place, whole, error)) return false;
+        if (!write_output(directory, writer.first, place, whole, reason)) return false;
     }
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
         const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
-        if (!write_output(directory, year_page_name(*section.stats.year), place, page, error))
+        if (!write_output(directory, year_page_name(*section.stats.year), place, page, reason))
             return false;
     }
     ask_stale_year_pages(directory, place.outputs, place.inputs);
@@ -391,7 +392,7 @@ namespace {
 // tells of their years (none without a log).
 bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
                    const std::optional<LogReading>& log, std::vector<FoundFile>& found,
-                   std::string& error) {
+                   std::string& reason) {
     YearlyContext context;
     if (log) {
         for (const LogYear& year : log->years) context.log_years.push_back(year.year);
@@ -400,7 +401,7 @@ bool find_files_of(const fs::path& directory, const SettingsInEffect& settings,
     if (settings.mixing_heights && !context.heights_vary)
         context.heights = heights_in_tenths(*settings.mixing_heights);
     found.clear();
-    return find_yearly_files(directory, settings.yearly_names, context, found, error);
+    return find_yearly_files(directory, settings.yearly_names, context, found, reason);
 }
 
 // Why the log cannot describe the files found: a file that its recorded yearly names
@@ -425,12 +426,12 @@ std::string other_run(const LogReading& log, const std::vector<FoundFile>& found
 }
 
 // The size and SHA-256 of the file `name`, read once more in blocks under the lock that
-// keeps it as it was read; false with `error` naming the file when it cannot be.
+// keeps it as it was read; false with `reason` naming the file when it cannot be.
 bool digest_file(const fs::path& directory, std::string_view name, std::vector<FileRead>& files,
-                 std::string& error) {
+                 std::string& reason) {
     InputFile file;
     if (!file.open(directory / name)) {
-        error = file_problem("cannot open", shown(directory, name), file.error());
+        reason = file_problem("cannot open", shown(directory, name), file.error());
         return false;
     }
     std::istream in(&file);
@@ -443,7 +444,7 @@ bool digest_file(const fs::path& directory, std::string_view name, std::vector<F
         bytes += got;
     }
     if (!file.error().empty()) {
-        error = file_problem("cannot read", shown(directory, name), file.error());
+        reason = file_problem("cannot read", shown(directory, name), file.error());
         return false;
     }
     files.push_back({std::string(name), bytes, sha.hex_digest()});
@@ -452,17 +453,17 @@ bool digest_file(const fs::path& directory, std::string_view name, std::vector<F
 
 // Every file read, the observation file too when it was read: a failure to read it again
 // is no failure of the report, as the screening never is one.
-bool digest_files(const fs::path& directory, Report& report, std::string& error) {
+bool digest_files(const fs::path& directory, Report& report, std::string& reason) {
     std::error_code ignored;
     const auto present = [&](std::string_view name) {
         return fs::is_regular_file(directory / name, ignored);
     };
-    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, error))
+    if (present(kLogFile) && !digest_file(directory, kLogFile, report.files_read, reason))
         return false;
     for (const YearSection& section : report.years) {
-        if (!digest_file(directory, section.file, report.files_read, error)) return false;
+        if (!digest_file(directory, section.file, report.files_read, reason)) return false;
     }
-    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, error))
+    if (present(kCheckFile) && !digest_file(directory, kCheckFile, report.files_read, reason))
         return false;
     const ObservationFile& observations = report.observations;
     if (observations.read_through) {
@@ -499,42 +500,42 @@ void read_observations_of(const ReportOptions& options, const SettingsInEffect& 
 
 }  // namespace
 
-bool read_report(const ReportOptions& options, Report& report, std::string& error) {
+bool read_report(const ReportOptions& options, Report& report, std::string& reason) {
     const fs::path& directory = options.directory;
     DirectoryLock lock;
-    if (!lock_directory(directory, lock, error)) return false;
+    if (!lock_directory(directory, lock, reason)) return false;
 
     std::optional<LogReading> log;
-    if (!read_log_file(directory, log, error)) return false;
+    if (!read_log_file(directory, log, reason)) return false;
     SettingsInEffect settings =
         settings_in_effect(options.given, log ? log->settings : std::nullopt, log.has_value());
     std::vector<FoundFile> found;
-    if (!find_files_of(directory, settings, log, found, error)) return false;
+    if (!find_files_of(directory, settings, log, found, reason)) return false;
     std::string other_run_log = log ? other_run(*log, found) : std::string();
     if (!other_run_log.empty()) {
         log.reset();
         settings = settings_in_effect(options.given, std::nullopt, false);
-        if (!find_files_of(directory, settings, log, found, error)) return false;
+        if (!find_files_of(directory, settings, log, found, reason)) return false;
     }
     if (found.empty()) {
-        error = no_yearly_file(directory, settings.yearly_names);
+        reason = no_yearly_file(directory, settings.yearly_names);
         return false;
     }
     ObservationFile observations;
     Screening screening;
     read_observations_of(options, settings, observations, screening);
     std::vector<YearlyFile> files;
-    if (!read_yearly_files(directory, found, files, error)) return false;
+    if (!read_yearly_files(directory, found, files, reason)) return false;
 
     std::optional<CheckFileReading> check;
-    if (!read_check(directory, check, error)) return false;
+    if (!read_check(directory, check, reason)) return false;
 
     report =
         assemble(std::move(files), std::move(log), std::move(settings), shown_directory(directory),
                  check ? &*check : nullptr, std::move(observations), std::move(screening));
     report.other_run_log = std::move(other_run_log);
     report.version = OBS2MET_VERSION;
-    return digest_files(directory, report, error);
+    return digest_files(directory, report, reason);
 }
 
 fs::path output_directory(const ReportOptions& options) {
@@ -619,7 +620,7 @@ YearlyNames names_of_record(const fs::path& directory, const ReportOptions& opti
 // never the usual name of the observation file nor an observation file `spared` names.
 bool finish_commits(const fs::path& directory, const ReportOptions& options,
                     const std::vector<FileIdentity>& spared, std::vector<std::string>& notes,
-                    std::string& error) {
+                    std::string& reason) {
     const auto is_spared = [&](std::string_view name) {
         const std::optional<FileIdentity> entry = entry_identity(directory / name);
         return entry && std::find(spared.begin(), spared.end(), *entry) != spared.end();
@@ -633,47 +634,47 @@ bool finish_commits(const fs::path& directory, const ReportOptions& options,
             return name != kObservationFile && !is_spared(name) && is_set_member(name, names);
         });
     };
-    return OutputSet::finish_interrupted_commits(directory, check, notes, error);
+    return OutputSet::finish_interrupted_commits(directory, check, notes, reason);
 }
 
 }  // namespace
 
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
-                std::string& error) {
+                std::string& reason) {
     // Held until the outputs are in place, so that no run of obs2met starts in between.
     DirectoryLock lock;
-    if (!lock_directory(options.directory, lock, error)) return false;
+    if (!lock_directory(options.directory, lock, reason)) return false;
     // First, so that the files read are all of one run.
     const std::vector<KeptInput> inputs = run_inputs(options);
     const std::vector<FileIdentity> spared = files_of(inputs);
-    if (!finish_commits(options.directory, options, spared, notes, error)) return false;
+    if (!finish_commits(options.directory, options, spared, notes, reason)) return false;
     const fs::path output = output_directory(options);
     DirectoryLock output_lock;
     std::error_code not_same;
     if (!fs::equivalent(output, options.directory, not_same)) {
-        if (!lock_output_directory(output, output_lock, error)) return false;
-        if (!finish_commits(output, options, spared, notes, error)) return false;
+        if (!lock_output_directory(output, output_lock, reason)) return false;
+        if (!finish_commits(output, options, spared, notes, reason)) return false;
         // Under the exclusive lock nobody else writes there: what a killed report left is
         // of no use.
         OutputSet::remove_leftovers(output, spared);
     }
     Report report;
-    if (!read_report(options, report, error)) return false;
+    if (!read_report(options, report, reason)) return false;
     if (!report.other_run_log.empty()) notes.push_back(report.other_run_log);
     if (!report.observations.problem.empty()) notes.push_back(report.observations.problem);
     OutputSet outputs(output);
     const OutputPlace place{outputs, inputs};
-    if (!write_outputs(output, report, place, error) || !outputs.prepare(error)) return false;
+    if (!write_outputs(output, report, place, reason) || !outputs.prepare(reason)) return false;
     // The summary is written out before the commit: a report that cannot say what it
     // wrote replaces nothing.
     write_summary(out, report);
     errno = 0;
     if (!out.flush()) {
-        error = file_problem("cannot write to", "standard output",
-                             system_reason(errno != 0 ? errno : EIO));
+        reason = file_problem("cannot write to", "standard output",
+                              system_reason(errno != 0 ? errno : EIO));
         return false;
     }
-    if (!outputs.commit(error)) return false;
+    if (!outputs.commit(reason)) return false;
     return true;
 }
 

@@ -106,8 +106,8 @@ struct ReportOptions {
 std::filesystem::path output_directory(const ReportOptions& options);
 
 // Reads the log and the yearly files of the directory, while no run of obs2met writes
-// there, into `report`; false with `error` naming the file and the reason.
-bool read_report(const ReportOptions& options, Report& report, std::string& error);
+// there, into `report`; false with `reason` naming the file and the reason.
+bool read_report(const ReportOptions& options, Report& report, std::string& reason);
 
 // An input of the run that nothing of the report touches: the file it reaches, and how a
 // message names it ("the observation file NAME").
@@ -124,17 +124,17 @@ struct OutputPlace {
 };
 
 // Writes the page and its tables (kReportFiles) into `place.outputs` (of the directory)
-// under temporary names, to be put in place together by its commit; false with `error`
+// under temporary names, to be put in place together by its commit; false with `reason`
 // naming the file when one cannot be written or is the observation file.
 bool write_outputs(const std::filesystem::path& directory, const Report& report,
-                   const OutputPlace& place, std::string& error);
+                   const OutputPlace& place, std::string& reason);
 
 // Finishes a commit that a kill cut short in the directory, and in the output directory
 // (a line for `notes` each, without the program's name), reads the directory, writes the
 // page and its tables into the output directory and the summary to `out`, and puts
 // the page and the tables in place only once the summary is written out. False, with
-// `error` naming the file and the reason, when any of it fails; nothing is then replaced.
+// `reason` naming the file and the reason, when any of it fails; nothing is then replaced.
 bool run_report(const ReportOptions& options, std::ostream& out, std::vector<std::string>& notes,
-                std::string& error);
+                std::string& reason);
 
 }  // namespace obs2met::report

@@ -356,7 +356,7 @@ std::vector<Date> all_days(int year) {
 }
 
 std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
-                                     std::string& error, std::vector<WrittenHour> hours) {
+                                     std::string& reason, std::vector<WrittenHour> hours) {
     YearStats stats;
     stats.written = std::move(hours);
     stats.written.clear();
@@ -371,19 +371,19 @@ std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& cont
     for (std::size_t number = 1;; ++number) {
         const LineRead read = lines.next(line, yearly_format::kRecordLength + 1);
         if (read == LineRead::end) break;
-        std::string reason;
+        std::string line_reason;
         std::optional<HourRecord> record;
         if (read == LineRead::too_long) {
-            reason = "longer than the " + std::to_string(yearly_format::kRecordLength) +
-                     " columns of a yearly record";
+            line_reason = "longer than the " + std::to_string(yearly_format::kRecordLength) +
+                          " columns of a yearly record";
         } else {
-            record = parse_yearly_record(line, reason);
+            record = parse_yearly_record(line, line_reason);
         }
-        if (record) reason = reader.take_year(*record, number);
-        if (reason.empty() && record) reason = reader.take_heights(*record);
-        if (reason.empty() && record) reason = reader.take_hour(*record, number);
-        if (!reason.empty()) {
-            error = line_error(number, reason);
+        if (record) line_reason = reader.take_year(*record, number);
+        if (line_reason.empty() && record) line_reason = reader.take_heights(*record);
+        if (line_reason.empty() && record) line_reason = reader.take_hour(*record, number);
+        if (!line_reason.empty()) {
+            reason = line_error(number, line_reason);
             return std::nullopt;
         }
         reader.count(*record);

@@ -173,11 +173,11 @@ struct YearStats {
     }
 };
 
-// Reads a whole yearly file and counts it; nothing, with `error` set ("line N: reason"),
+// Reads a whole yearly file and counts it; nothing, with `reason` set ("line N: reason"),
 // when a line is not a yearly record of the file. The hours go into `hours` (emptied
 // first), so that the memory of another year's may serve again.
 std::optional<YearStats> read_yearly(std::istream& in, const YearlyContext& context,
-                                     std::string& error, std::vector<WrittenHour> hours = {});
+                                     std::string& reason, std::vector<WrittenHour> hours = {});
 
 // Every day of a year.
 std::vector<Date> all_days(int year);
