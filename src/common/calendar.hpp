@@ -102,4 +102,7 @@ constexpr Date next_day(const Date& date) {
 // 1999-03-03
 std::string date_text(const Date& date);
 
+// 1999-03-03 07: a date and an hour of it (01..24 as the yearly file counts them).
+std::string date_hour_text(const Date& date, int hour);
+
 }  // namespace obs2met

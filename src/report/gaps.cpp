@@ -64,8 +64,7 @@ std::string run_hour_text(int year, int hour_of_year) {
     const long long first_day = days_from_civil({year, 1, 1});
     const Date date = civil_from_days(first_day + hour_of_year / 24);
     const int hour = hour_of_year % 24 + 1;
-    return date_text(date) + " " + static_cast<char>('0' + hour / 10) +
-           static_cast<char>('0' + hour % 10);
+    return date_hour_text(date, hour);
 }
 
 }  // namespace obs2met::report

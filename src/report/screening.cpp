@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -278,24 +277,7 @@ std::size_t checks_in_use(const ScreeningOptions& options) {
 }
 
 std::string hour_text(const SeriesHour& hour) {
-    const auto two = [](int value) { return value >= 0 && value <= 99; };
-    if (hour.year >= 0 && hour.year <= 9999 && two(hour.month) && two(hour.day) && two(hour.hour)) {
-        // The usual dates, digit by digit, as the format below writes them.
-        std::string text = "0000-00-00 00";
-        const auto put = [&](std::size_t end, int value, int digits) {
-            for (int d = 0; d < digits; ++d, value /= 10)
-                text[end - static_cast<std::size_t>(d)] = static_cast<char>('0' + value % 10);
-        };
-        put(3, hour.year, 4);
-        put(6, hour.month, 2);
-        put(9, hour.day, 2);
-        put(12, hour.hour, 2);
-        return text;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d", hour.year, hour.month, hour.day,
-                  hour.hour);
-    return text;
+    return date_hour_text({hour.year, hour.month, hour.day}, hour.hour);
 }
 
 namespace {

@@ -49,5 +49,23 @@ TEST(Calendar, DayCountsFollowTheCalendarDayByDay) {
     EXPECT_EQ(date_text({1999, 3, 3}), "1999-03-03");
 }
 
+// A date and its hour as the report's tables write them: the usual ones digit by digit,
+// the others as printf writes them.
+TEST(Calendar, DateHourText) {
+    const struct {
+        Date date;
+        int hour;
+        const char* text;
+    } cases[] = {
+        {{1999, 3, 3}, 7, "1999-03-03 07"},    {{2000, 12, 31}, 24, "2000-12-31 24"},
+        {{0, 1, 1}, 0, "0000-01-01 00"},       {{9999, 99, 99}, 99, "9999-99-99 99"},
+        {{12345, 1, 1}, 1, "12345-01-01 01"},  {{-1, 1, 1}, 1, "-001-01-01 01"},
+        {{2001, 1, 1}, 100, "2001-01-01 100"}, {{2001, -1, 5}, 3, "2001--1-05 03"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(date_hour_text(c.date, c.hour), c.text)
+            << c.date.year << ' ' << c.date.month << ' ' << c.date.day << ' ' << c.hour;
+}
+
 }  // namespace
 }  // namespace obs2met
