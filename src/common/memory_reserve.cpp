@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/characters.hpp"
+
 namespace obs2met {
 
 namespace {
@@ -45,7 +47,7 @@ std::size_t mapped_bytes() {
     const ssize_t got = ::read(fd, text, sizeof text);
     ::close(fd);
     std::size_t pages = 0;
-    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+    for (ssize_t i = 0; i < got && is_digit(text[i]); ++i)
         pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
     const long page = ::sysconf(_SC_PAGESIZE);
     return page > 0 ? pages * static_cast<std::size_t>(page) : 0;
