@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <common/memory_reserve.hpp>
+#include <common/main_frame.hpp>
 #include <common/messages.hpp>
 #include <common/options.hpp>
 
@@ -22,32 +21,16 @@ namespace {
 
 using obs2met::report::kProgram;
 
-// A usage error on standard error; exit status 2.
-int usage_error(std::string_view problem) {
-    const std::string text = obs2met::usage_message(kProgram, problem);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    return obs2met::kExitUsage;
-}
-
-// The answer to --help or --version on standard output; exit status 1 when it cannot be
-// written.
-int answer(const obs2met::CommandLine& command_line, std::string_view usage) {
-    const std::string text = obs2met::help_or_version_message(command_line, kProgram, usage);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    return written ? obs2met::kExitSuccess : obs2met::kExitFatal;
-}
-
 int report_from(int argc, char** argv) {
     using namespace obs2met::report;
     std::string problem;
     const auto command = read_report_command(argc, argv, problem);
-    if (!command) return usage_error(problem);
+    if (!command) return obs2met::usage_error(kProgram, problem);
     if (command->help || command->version) {
         obs2met::CommandLine asked;
         asked.help = command->help;
         asked.version = command->version;
-        return answer(asked, kUsage);
+        return obs2met::answer_help_or_version(asked, kProgram, kUsage);
     }
 
     std::ios::sync_with_stdio(false);
@@ -75,17 +58,5 @@ int report_from(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory that runs out is one line and exit 1; the outputs unwind, their temporaries
-    // removed.
-    const obs2met::MemoryReserve reserve;
-    if (!reserve.held()) {
-        std::cerr << kProgram << ": out of memory\n";
-        return obs2met::kExitFatal;
-    }
-    try {
-        return report_from(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << kProgram << ": out of memory\n";
-        return obs2met::kExitFatal;
-    }
+    return obs2met::run_with_memory_reserve(kProgram, [&] { return report_from(argc, argv); });
 }

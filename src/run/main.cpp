@@ -2,15 +2,13 @@
 // for a steady-state dispersion model. This file knows the command line and the exit
 // statuses; everything else is the library.
 #include <array>
-#include <cstdio>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <common/files.hpp>
-#include <common/memory_reserve.hpp>
+#include <common/main_frame.hpp>
 #include <common/messages.hpp>
 #include <common/options.hpp>
 #include <common/settings.hpp>
@@ -144,22 +142,6 @@ bool take_option(const obs2met::GivenOption& given, obs2met::Settings& settings,
     return true;
 }
 
-// A usage error on standard error; exit status 2.
-int usage_error(std::string_view problem) {
-    const std::string text = obs2met::usage_message(kProgram, problem);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    return obs2met::kExitUsage;
-}
-
-// The answer to --help or --version on standard output; exit status 1 when it cannot be
-// written.
-int answer(const obs2met::CommandLine& command_line, std::string_view usage) {
-    const std::string text = obs2met::help_or_version_message(command_line, kProgram, usage);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    return written ? obs2met::kExitSuccess : obs2met::kExitFatal;
-}
-
 // One line of standard error: the program's name, then `line` as text (a control byte of a
 // name or of an input is written as '?').
 void say(std::string_view line) {
@@ -169,21 +151,23 @@ void say(std::string_view line) {
 int convert(int argc, char** argv) {
     std::string problem;
     const auto command_line = obs2met::read_command_line(argc, argv, kOptions, problem);
-    if (!command_line) return usage_error(problem);
-    if (command_line->help || command_line->version) return answer(*command_line, kUsage);
+    if (!command_line) return obs2met::usage_error(kProgram, problem);
+    if (command_line->help || command_line->version)
+        return obs2met::answer_help_or_version(*command_line, kProgram, kUsage);
     if (!command_line->operands.empty()) {
-        return usage_error("unexpected argument '" + command_line->operands.front() +
-                           "' (the observation file is named with --input FILE)");
+        return obs2met::usage_error(kProgram,
+                                    "unexpected argument '" + command_line->operands.front() +
+                                        "' (the observation file is named with --input FILE)");
     }
     // Every option is read before any file is touched.
     obs2met::Settings settings;
     for (const obs2met::GivenOption& given : command_line->options) {
         std::string reason;
         if (!take_option(given, settings, reason))
-            return usage_error(given.spelled + ": " + reason);
+            return obs2met::usage_error(kProgram, given.spelled + ": " + reason);
     }
     if (settings.sounding_hour && settings.soundings.empty())
-        return usage_error("--sounding-hour needs --soundings");
+        return obs2met::usage_error(kProgram, "--sounding-hour needs --soundings");
 
     std::ios::sync_with_stdio(false);
     // The console keeps the reason of a write that failed; the run flushes it before its
@@ -210,17 +194,5 @@ int convert(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Memory that runs out ends the run as any fatal error: one line, exit 1, and the
-    // temporaries removed as the run's outputs unwind.
-    const obs2met::MemoryReserve reserve;
-    if (!reserve.held()) {
-        std::cerr << kProgram << ": out of memory\n";
-        return obs2met::kExitFatal;
-    }
-    try {
-        return convert(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << kProgram << ": out of memory\n";
-        return obs2met::kExitFatal;
-    }
+    return obs2met::run_with_memory_reserve(kProgram, [&] { return convert(argc, argv); });
 }
