@@ -102,7 +102,7 @@ bool read_sounding_stations(std::streambuf& in, std::string_view name,
     LineReader lines(in);
     std::string_view text;
     std::int64_t number = 0;
-    std::int64_t malformed = 0;
+    MalformedLines malformed(name, diagnostics);
     for (LineReader::Result result; (result = lines.next(text)) != LineReader::Result::end;) {
         ++number;
         if (result == LineReader::Result::line && trim_blanks(text).empty()) continue;
@@ -113,13 +113,9 @@ bool read_sounding_stations(std::streambuf& in, std::string_view name,
             stations.push_back(std::move(station));
             continue;
         }
-        if (++malformed <= kMalformedRowsSaid)
-            diagnostics << name << ':' << number << ": " << line_reason << '\n';
+        malformed.note(number, line_reason);
     }
-    if (malformed > kMalformedRowsSaid) {
-        diagnostics << "obs2met-import: " << name << ": " << malformed - kMalformedRowsSaid
-                    << " more malformed lines skipped\n";
-    }
+    malformed.finish("lines");
     if (stations.empty()) {
         reason = std::string(name) +
                  ": not NOAA's list of upper-air stations: no line of a "

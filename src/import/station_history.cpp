@@ -173,7 +173,7 @@ bool read_station_history(std::streambuf& in, std::string_view name,
     LineReader lines(in);
     std::string_view text;
     std::int64_t number = 0;
-    std::int64_t malformed = 0;
+    MalformedLines malformed(name, diagnostics);
     bool header = false;
     std::vector<std::string_view> fields;
     for (LineReader::Result result; (result = lines.next(text)) != LineReader::Result::end;) {
@@ -200,13 +200,9 @@ bool read_station_history(std::streambuf& in, std::string_view name,
             stations.push_back(std::move(station));
             continue;
         }
-        if (++malformed <= kMalformedRowsSaid)
-            diagnostics << name << ':' << number << ": " << row_reason << '\n';
+        malformed.note(number, row_reason);
     }
-    if (malformed > kMalformedRowsSaid) {
-        diagnostics << "obs2met-import: " << name << ": " << malformed - kMalformedRowsSaid
-                    << " more malformed rows skipped\n";
-    }
+    malformed.finish("rows");
     if (stations.empty()) {
         reason = std::string(name) + ": no station row that reads" +
                  (header ? "" : " (the file is empty)");

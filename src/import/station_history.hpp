@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -33,6 +34,31 @@ inline constexpr std::string_view kIsdArchiveAddress = "https://www.ncei.noaa.go
 
 // Malformed rows said one by one before the rest are only counted.
 inline constexpr std::int64_t kMalformedRowsSaid = 10;
+
+// The malformed lines of a station list `name`: the first kMalformedRowsSaid each said as
+// NAME:LINE: reason, the rest counted in one line when the list is read.
+class MalformedLines {
+  public:
+    MalformedLines(std::string_view name, std::ostream& diagnostics)
+        : name_(name), diagnostics_(diagnostics) {}
+
+    void note(std::int64_t line, std::string_view reason) {
+        if (++count_ <= kMalformedRowsSaid)
+            diagnostics_ << name_ << ':' << line << ": " << reason << '\n';
+    }
+
+    // The count of those not said, as "N more malformed WHAT skipped".
+    void finish(std::string_view what) {
+        if (count_ <= kMalformedRowsSaid) return;
+        diagnostics_ << "obs2met-import: " << name_ << ": " << count_ - kMalformedRowsSaid
+                     << " more malformed " << what << " skipped\n";
+    }
+
+  private:
+    std::string_view name_;
+    std::ostream& diagnostics_;
+    std::int64_t count_ = 0;
+};
 
 // One station of the history file.
 struct HistoryStation {
