@@ -1,0 +1,110 @@
+// The archives of an import decoded ahead: the named regular files among them are opened,
+// read and decoded on a few threads of their own (lanes, each taking every kLanes-th
+// archive in turn) while the import takes the lines of the archives before them. The
+// decoded lines are handed over in batches, a bounded number per lane, so that what is
+// held ahead is bounded whatever the archives' sizes. The import takes the archives in
+// their order, one at a time, so every message and count is what reading them in turn
+// gives. Any other archive (standard input, a FIFO, a device) is opened and read at its
+// turn by the import, as is every archive of a lane when no thread can be had.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <common/archive_input.hpp>
+
+#include "import/archive.hpp"
+
+namespace obs2met::import {
+
+class ArchivesAhead final : public DecodedLines {
+  public:
+    // The archives `paths` ("-": standard input); the lanes start at once.
+    ArchivesAhead(const std::vector<std::string>& paths, const DecoderOptions& options);
+    ArchivesAhead(const ArchivesAhead&) = delete;
+    ArchivesAhead& operator=(const ArchivesAhead&) = delete;
+    // Stops the lanes wherever they are.
+    ~ArchivesAhead() override;
+
+    // True when a lane reads the archive `index`; the import reads any other at its turn.
+    bool reads(std::size_t index) const;
+    // The archive `index` that a lane reads, at its turn (they are taken in order, each
+    // once): false when it cannot be opened (see error()).
+    bool open(std::size_t index);
+    // The next decoded line of the archive open, valid until the one after is asked for;
+    // null at its end. What stopped a lane (std::bad_alloc) is thrown here, after the
+    // lines it decoded before.
+    const DecodedLine* next() override;
+    // After the archive's last line: false when reading it failed (see error()).
+    bool close();
+    // Why the archive open (or the one that could not be opened) failed.
+    const std::string& error() const { return error_; }
+
+  private:
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kBatches = 16;
+    static constexpr std::size_t kBatchLines = 1024;
+    // Where a batch keeps a text of a line: its offset and size in the batch's texts.
+    struct TextAt {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    // Decoded lines of one archive with their texts (station, call letters, report type)
+    // copied out of the decoder, which reuses its record for the next line; the lines'
+    // views point into `texts` once the batch is given. The last batch of an archive says
+    // so, with the reason it could not be opened or read, if any.
+    struct Batch {
+        std::vector<DecodedLine> lines;
+        std::vector<std::array<TextAt, 3>> texts_at;
+        std::string texts;
+        std::size_t count = 0;
+        bool last = false;
+        bool opened = true;
+        std::string error;
+    };
+    // A thread and the batches it fills, of the archives kLanes apart from its first.
+    struct Lane {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::array<Batch, kBatches> batches;
+        std::size_t filled = 0;    // batches the thread has given
+        std::size_t taken = 0;     // batches the import has taken, the last one in use
+        std::size_t released = 0;  // batches the import is done with
+        bool ended = false;        // the thread has given its last batch
+        bool stop = false;         // the import is done
+        std::exception_ptr failure;
+    };
+
+    void run_lane(Lane& lane, std::size_t first);
+    void decode_archive(Lane& lane, std::size_t archive);
+    // A batch to fill, once the import has released one; null when it stops.
+    Batch* free_batch(Lane& lane);
+    void give(Lane& lane);
+    // The next lines of `reader` into `batch`; false once the archive's last line is in it.
+    static bool fill(Batch& batch, ArchiveReader& reader);
+    static TextAt keep(Batch& batch, std::string_view text);
+    // The import's next batch of the lane; it throws what stopped the lane.
+    void take_batch(Lane& lane);
+    void stop_lanes();
+
+    const std::vector<std::string>& paths_;
+    DecoderOptions options_;
+    std::vector<bool> ahead_;  // by archive: a named regular file, read by its lane
+    std::array<std::unique_ptr<Lane>, kLanes> lanes_;
+    std::string error_;
+    // The archive open: its lane and the batch taken from it.
+    Lane* lane_ = nullptr;
+    const Batch* batch_ = nullptr;
+    std::size_t next_line_ = 0;
+};
+
+}  // namespace obs2met::import
