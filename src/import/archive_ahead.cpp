@@ -64,17 +64,18 @@ void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive) {
         batch->last = true;
         batch->opened = false;
         batch->error = input.error();
-        give(lane);
+        give(lane, true);
         return;
     }
     ArchiveReader reader(input, options_);
+    DecodedLine line;
     for (;;) {
         batch->opened = true;
         batch->error.clear();
-        batch->last = !fill(*batch, reader);
+        batch->last = !fill(*batch, reader, line);
         if (batch->last && !input.close()) batch->error = input.error();
         const bool last = batch->last;
-        give(lane);
+        give(lane, last);
         if (last) return;
         batch = free_batch(lane);
         if (batch == nullptr) return;
@@ -83,58 +84,66 @@ void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive) {
 
 ArchivesAhead::Batch* ArchivesAhead::free_batch(Lane& lane) {
     std::unique_lock<std::mutex> lock(lane.mutex);
-    lane.changed.wait(lock, [&] { return lane.stop || lane.filled < lane.released + kBatches; });
+    if (lane.filled == lane.released + kBatches) {
+        lane.thread_waits = true;
+        lane.changed.wait(lock, [&] {
+            return lane.stop || lane.filled + kBatches / 2 <= lane.released + kBatches;
+        });
+        lane.thread_waits = false;
+    }
     if (lane.stop) return nullptr;
     // The batch is the thread's alone until it is given.
     return &lane.batches[lane.filled % kBatches];
 }
 
-void ArchivesAhead::give(Lane& lane) {
+bool ArchivesAhead::ready_for_import(const Lane& lane) {
+    return lane.filled >= lane.taken + kBatches / 2 || lane.archive_end > lane.taken || lane.ended;
+}
+
+void ArchivesAhead::give(Lane& lane, bool last) {
+    bool wake = false;
     {
         const std::lock_guard<std::mutex> lock(lane.mutex);
         ++lane.filled;
+        if (last) lane.archive_end = lane.filled;
+        wake = lane.import_waits && ready_for_import(lane);
     }
-    lane.changed.notify_all();
+    if (wake) lane.changed.notify_all();
 }
 
-ArchivesAhead::TextAt ArchivesAhead::keep(Batch& batch, std::string_view text) {
-    const TextAt at{static_cast<std::uint32_t>(batch.texts.size()),
-                    static_cast<std::uint32_t>(text.size())};
-    batch.texts.append(text);
-    return at;
+void ArchivesAhead::keep(Batch& batch, const DecodedLine& line) {
+    KeptLine& kept = batch.lines[batch.count++];
+    kept.report = line.report;
+    kept.number = line.number;
+    kept.kind = line.kind;
+    kept.skip = line.skip;
+    kept.holds_report = line.holds_report;
+    kept.isd = line.isd;
+    kept.read_in_part = line.read_in_part;
+    kept.has_reason = line.kind == DecodedLine::Kind::skipped ||
+                      line.kind == DecodedLine::Kind::refused || line.read_in_part;
+    kept.texts_at = static_cast<std::uint32_t>(batch.texts.size());
+    kept.station_size = static_cast<std::uint32_t>(line.station.size());
+    kept.call_size = static_cast<std::uint32_t>(line.call_letters.size());
+    kept.type_size = static_cast<std::uint32_t>(line.report_type.size());
+    kept.reason_size = kept.has_reason ? static_cast<std::uint32_t>(line.reason.size()) : 0;
+    batch.texts.append(line.station);
+    batch.texts.append(line.call_letters);
+    batch.texts.append(line.report_type);
+    if (kept.has_reason) batch.texts.append(line.reason);
 }
 
-bool ArchivesAhead::fill(Batch& batch, ArchiveReader& reader) {
-    if (batch.lines.empty()) {
-        batch.lines.resize(kBatchLines);
-        batch.texts_at.resize(kBatchLines);
-    }
+bool ArchivesAhead::fill(Batch& batch, ArchiveReader& reader, DecodedLine& line) {
+    if (batch.lines.empty()) batch.lines.resize(kBatchLines);
     batch.count = 0;
     batch.texts.clear();
-    bool more = true;
-    while (more && batch.count < kBatchLines) {
-        DecodedLine& line = batch.lines[batch.count];
-        if (!reader.next(line)) break;
-        batch.texts_at[batch.count] = {keep(batch, line.station), keep(batch, line.call_letters),
-                                       keep(batch, line.report_type)};
-        ++batch.count;
+    while (batch.count < kBatchLines) {
+        if (!reader.next(line)) return false;
+        keep(batch, line);
         // The import stops at a line that refuses the archive.
-        more = line.kind != DecodedLine::Kind::refused;
+        if (line.kind == DecodedLine::Kind::refused) return false;
     }
-    more = more && batch.count == kBatchLines;
-    // The texts are in place: the views into the reader's block and the decoder's record
-    // are given theirs in the batch (the line's own text is not kept).
-    const auto view = [&](const TextAt& at) {
-        return std::string_view(batch.texts).substr(at.at, at.size);
-    };
-    for (std::size_t i = 0; i < batch.count; ++i) {
-        DecodedLine& line = batch.lines[i];
-        line.text = {};
-        line.station = view(batch.texts_at[i][0]);
-        line.call_letters = view(batch.texts_at[i][1]);
-        line.report_type = view(batch.texts_at[i][2]);
-    }
-    return more;
+    return true;
 }
 
 void ArchivesAhead::stop_lanes() {
@@ -157,8 +166,13 @@ void ArchivesAhead::take_batch(Lane& lane) {
     std::unique_lock<std::mutex> lock(lane.mutex);
     // The batch in use is done with: the thread may fill it again.
     lane.released = lane.taken;
-    lane.changed.notify_all();
-    lane.changed.wait(lock, [&] { return lane.filled > lane.taken || lane.ended; });
+    if (lane.thread_waits && lane.filled + kBatches / 2 <= lane.released + kBatches)
+        lane.changed.notify_all();
+    if (lane.filled == lane.taken) {
+        lane.import_waits = true;
+        lane.changed.wait(lock, [&] { return ready_for_import(lane); });
+        lane.import_waits = false;
+    }
     if (lane.filled == lane.taken) {
         if (lane.failure) std::rethrow_exception(lane.failure);
         throw std::logic_error("a lane ended before the archives it reads");
@@ -181,7 +195,27 @@ const DecodedLine* ArchivesAhead::next() {
         if (batch_->last) return nullptr;
         take_batch(*lane_);
     }
-    return &batch_->lines[next_line_++];
+    const KeptLine& kept = batch_->lines[next_line_++];
+    line_.report = kept.report;
+    line_.number = kept.number;
+    line_.kind = kept.kind;
+    line_.skip = kept.skip;
+    line_.holds_report = kept.holds_report;
+    line_.isd = kept.isd;
+    line_.read_in_part = kept.read_in_part;
+    // The texts in the order kept.
+    std::string_view texts = std::string_view(batch_->texts).substr(kept.texts_at);
+    const auto take = [&](std::uint32_t size) {
+        const std::string_view text = texts.substr(0, size);
+        texts.remove_prefix(size);
+        return text;
+    };
+    line_.station = take(kept.station_size);
+    line_.call_letters = take(kept.call_size);
+    line_.report_type = take(kept.type_size);
+    if (kept.has_reason) line_.reason = take(kept.reason_size);
+    line_.text = {};
+    return &line_;
 }
 
 bool ArchivesAhead::close() {

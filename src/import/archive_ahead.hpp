@@ -52,18 +52,30 @@ class ArchivesAhead final : public DecodedLines {
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kBatches = 16;
     static constexpr std::size_t kBatchLines = 1024;
-    // Where a batch keeps a text of a line: its offset and size in the batch's texts.
-    struct TextAt {
-        std::uint32_t at = 0;
-        std::uint32_t size = 0;
+    // A decoded line as a batch keeps it: what the import takes of it, its texts (station,
+    // call letters, report type and, for a line skipped, refused or read in part, the
+    // reason) one after the other in the batch's texts. Decoding into one line that stays
+    // in the cache and keeping this much of it costs the thread less than decoding into the
+    // batch's memory.
+    struct KeptLine {
+        TimedReport report;
+        std::int64_t number = 0;
+        std::uint32_t texts_at = 0;
+        std::uint32_t station_size = 0;
+        std::uint32_t call_size = 0;
+        std::uint32_t type_size = 0;
+        std::uint32_t reason_size = 0;
+        DecodedLine::Kind kind = DecodedLine::Kind::skipped;
+        Skip skip = Skip::unreadable;
+        bool holds_report = false;
+        bool isd = false;
+        bool read_in_part = false;
+        bool has_reason = false;
     };
-    // Decoded lines of one archive with their texts (station, call letters, report type)
-    // copied out of the decoder, which reuses its record for the next line; the lines'
-    // views point into `texts` once the batch is given. The last batch of an archive says
-    // so, with the reason it could not be opened or read, if any.
+    // Decoded lines of one archive. The last batch of an archive says so, with the reason
+    // it could not be opened or read, if any.
     struct Batch {
-        std::vector<DecodedLine> lines;
-        std::vector<std::array<TextAt, 3>> texts_at;
+        std::vector<KeptLine> lines;
         std::string texts;
         std::size_t count = 0;
         bool last = false;
@@ -76,11 +88,16 @@ class ArchivesAhead final : public DecodedLines {
         std::mutex mutex;
         std::condition_variable changed;
         std::array<Batch, kBatches> batches;
-        std::size_t filled = 0;    // batches the thread has given
-        std::size_t taken = 0;     // batches the import has taken, the last one in use
-        std::size_t released = 0;  // batches the import is done with
-        bool ended = false;        // the thread has given its last batch
-        bool stop = false;         // the import is done
+        std::size_t filled = 0;       // batches the thread has given
+        std::size_t taken = 0;        // batches the import has taken, the last one in use
+        std::size_t released = 0;     // batches the import is done with
+        std::size_t archive_end = 0;  // batches up to the last one of an archive given
+        // Who waits for the other: each is woken once half the batches are there for it
+        // (or the import at the end of an archive), not at every batch.
+        bool thread_waits = false;
+        bool import_waits = false;
+        bool ended = false;  // the thread has given its last batch
+        bool stop = false;   // the import is done
         std::exception_ptr failure;
     };
 
@@ -88,10 +105,13 @@ class ArchivesAhead final : public DecodedLines {
     void decode_archive(Lane& lane, std::size_t archive);
     // A batch to fill, once the import has released one; null when it stops.
     Batch* free_batch(Lane& lane);
-    void give(Lane& lane);
-    // The next lines of `reader` into `batch`; false once the archive's last line is in it.
-    static bool fill(Batch& batch, ArchiveReader& reader);
-    static TextAt keep(Batch& batch, std::string_view text);
+    void give(Lane& lane, bool last);
+    // The import's next batch is there, or enough of them to be woken for.
+    static bool ready_for_import(const Lane& lane);
+    // The next lines of `reader` into `batch`, each decoded into `line`; false once the
+    // archive's last line is in it.
+    static bool fill(Batch& batch, ArchiveReader& reader, DecodedLine& line);
+    static void keep(Batch& batch, const DecodedLine& line);
     // The import's next batch of the lane; it throws what stopped the lane.
     void take_batch(Lane& lane);
     void stop_lanes();
@@ -105,6 +125,7 @@ class ArchivesAhead final : public DecodedLines {
     Lane* lane_ = nullptr;
     const Batch* batch_ = nullptr;
     std::size_t next_line_ = 0;
+    DecodedLine line_;  // the line given, from the batch
 };
 
 }  // namespace obs2met::import
