@@ -14,13 +14,6 @@ namespace {
 // Hundredths of a m/s in the 1e-4 m/s of the speed field.
 constexpr long long kSpeedPerHundredth = kSpeedScale / 100;
 
-template <std::size_t N, typename Slot>
-std::array<HourSums, N> sums_by(const YearStats& stats, Slot slot) {
-    std::array<HourSums, N> sums{};
-    for (const WrittenHour& hour : stats.written) sums[slot(hour)].add(hour);
-    return sums;
-}
-
 }  // namespace
 
 void HourSums::add(const WrittenHour& hour) {
@@ -44,29 +37,6 @@ void HourSums::add(const WrittenHour& hour) {
         first ? hour.temperature : std::max<long long>(temperature_max, hour.temperature);
     temperature_sum += hour.temperature;
     ++temperature_hours;
-}
-
-std::array<HourSums, kMonthsInYear> monthly_sums(const YearStats& stats) {
-    return sums_by<kMonthsInYear>(
-        stats, [](const WrittenHour& hour) { return static_cast<std::size_t>(hour.month - 1); });
-}
-
-std::array<HourSums, 24> diurnal_sums(const YearStats& stats) {
-    return sums_by<24>(
-        stats, [](const WrittenHour& hour) { return static_cast<std::size_t>(hour.hour - 1); });
-}
-
-HourSums year_sums(const YearStats& stats) {
-    return sums_by<1>(stats, [](const WrittenHour&) { return std::size_t{0}; })[0];
-}
-
-std::vector<HourSums> daily_sums(const YearStats& stats) {
-    if (!stats.year) return {};
-    const int year = *stats.year;
-    std::vector<HourSums> days(static_cast<std::size_t>(days_in_year(year)));
-    for (const WrittenHour& hour : stats.written)
-        days[static_cast<std::size_t>(day_of_year(hour.date(year)) - 1)].add(hour);
-    return days;
 }
 
 namespace {
