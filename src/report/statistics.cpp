@@ -60,15 +60,41 @@ struct ValuesByHour {
     std::vector<std::int32_t> values;
 };
 
+// Sorts `count` integers by their differences from the least of them, a byte at a time
+// from the lowest (a radix sort, stable at each byte: no comparison of two values, so no
+// branch that the values decide). `room` is the memory it moves them through.
+void sort_integers(std::int32_t* values, std::size_t count, std::vector<std::int32_t>& room) {
+    if (count < 2) return;
+    const auto [low, high] = std::minmax_element(values, values + count);
+    const std::int64_t least = *low;
+    const auto range = static_cast<std::uint32_t>(*high - least);
+    const auto digit = [&](std::int32_t value, unsigned shift) {
+        return static_cast<std::size_t>((static_cast<std::uint32_t>(value - least) >> shift) &
+                                        0xFFu);
+    };
+    room.resize(count);
+    std::int32_t* from = values;
+    std::int32_t* to = room.data();
+    for (unsigned shift = 0; shift < 32 && (range >> shift) != 0; shift += 8) {
+        std::array<std::size_t, 257> next{};  // where the values of each digit go
+        for (std::size_t i = 0; i < count; ++i) ++next[digit(from[i], shift) + 1];
+        for (std::size_t d = 1; d < next.size(); ++d) next[d] += next[d - 1];
+        for (std::size_t i = 0; i < count; ++i) to[next[digit(from[i], shift)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != values) std::copy(from, from + count, values);
+}
+
 // Sorted as integers, which orders them as their values do; the mean summed in that order.
 HourSpread spread_of(ValuesByHour& by_hour, long long scale) {
     HourSpread spread;
     const auto unit = static_cast<double>(scale);
+    std::vector<std::int32_t> room;
     for (std::size_t h = 0; h < 24; ++h) {
         std::int32_t* const first = by_hour.values.data() + by_hour.start[h];
         const std::size_t count = by_hour.start[h + 1] - by_hour.start[h];
         if (count == 0) continue;
-        std::sort(first, first + count);
+        sort_integers(first, count, room);
         double sum = 0;
         for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(first[i]) / unit;
         spread.first[h] = quantile(first, count, unit, 0.25);
