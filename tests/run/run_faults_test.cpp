@@ -242,6 +242,24 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
         "obs2met: Dovudivadav_QUIL_9903.out:1: the heading line holds a carriage return that "
         "ends no line: the file's lines end with CR alone; convert them to LF or CR LF line "
         "ends; nothing is written\n";
+    // The same lines under a heading ended with CR LF: read as one line, the records after
+    // the first would be lost without a word.
+    const auto records_after_cr = [](int line) {
+        return "obs2met: Dovudivadav_QUIL_9903.out:" + std::to_string(line) +
+               ": the line holds a carriage return that ends no line, with a record after it: "
+               "read as one line, its records after the first would be lost; end the lines "
+               "with LF or CR LF; nothing is written\n";
+    };
+    const auto under_crlf_heading = [&](int days) {
+        return std::string(testing::kHeading) + "\r\n" +
+               cr_ends(days).substr(std::string(testing::kHeading).size() + 1);
+    };
+    // Two records joined by a CR after five lines that end well.
+    std::string joined = std::string(testing::kHeading) + "\r\n";
+    for (int h = 1; h <= 5; ++h)
+        joined += observation(1999, 1, 1, h, "OVC005", "12.5", "3.5", "270");
+    joined += observation(1999, 1, 1, 6, "OVC005", "12.5", "3.5", "270", "\r") +
+              observation(1999, 1, 1, 7, "OVC005", "12.5", "3.5", "270");
     const Case cases[] = {
         {"a directory in its place", true, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: Is a directory\n"},
@@ -249,6 +267,11 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: the file is empty: no heading line\n"},
         {"a day of CR line ends", false, cr_ends(1), cr_alone},
         {"a month of CR line ends, longer than a block", false, cr_ends(31), cr_alone},
+        {"a day of CR line ends under a heading ended with CR LF", false, under_crlf_heading(1),
+         records_after_cr(2)},
+        {"a month of them, longer than a block", false, under_crlf_heading(31),
+         records_after_cr(2)},
+        {"two records joined by a CR", false, joined, records_after_cr(7)},
         {"a heading ended with CR CR LF", false,
          std::string(testing::kHeading) + "\r\r\n" +
              observation(1999, 1, 1, 1, "OVC005", "12.5", "3.5", "270"),
