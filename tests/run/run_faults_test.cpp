@@ -322,7 +322,7 @@ TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
     } programs[] = {{OBS2MET_EXE, "obs2met", 4096, 16384, 128},
                     {OBS2MET_REPORT_EXE, "obs2met-report", 4096, 16384, 128},
                     {OBS2MET_EXE, "obs2met", 4096, 8192, 4},
-                    {OBS2MET_REPORT_EXE, "obs2met-report", 6144, 8192, 4}};
+                    {OBS2MET_REPORT_EXE, "obs2met-report", 4096, 8192, 4}};
     for (const auto& program : programs) {
         int out_of_memory = 0;
         for (int kib = program.from; kib <= program.to; kib += program.step) {
