@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // as a record, the heading's settings (a bad one is fatal, and so is one that names a
     // station without its site), a key given twice, an offset far from the longitude's
     // solar time, a year that wrote no hour, a check year no record reaches; fatal too: a
-    // file of which no line reads as a record, and one whose lines end with CR alone.
+    // file of which no line reads as a record, one whose lines end with CR alone, and a
+    // record line that holds another record after a CR.
     const std::string heading = "Dovudivadav_QUIL_9903.out:1: ";
     bool fatal = false;
     std::vector<std::string> lines = notes;
@@ -164,6 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool bad = (!twice && line.starts_with(heading + "heading setting ")) ||
                          line.starts_with(heading + "the heading's settings ") ||
                          line.starts_with(heading + "the heading line holds a carriage return ") ||
+                         (line.starts_with("Dovudivadav_QUIL_9903.out:") &&
+                          line.find(": the line holds a carriage return that ends no line, "
+                                    "with a record after it: ") != line.npos) ||
                          line.starts_with("Dovudivadav_QUIL_9903.out: none of its ");
         fatal = fatal || bad;
         check(known || bad);

@@ -18,6 +18,7 @@
 
 #include <report/capture.hpp>
 #include <report/csv_tables.hpp>
+#include <report/figures.hpp>
 #include <report/gaps.hpp>
 #include <report/log.hpp>
 #include <report/page.hpp>
@@ -82,7 +83,7 @@ void check_yearly(const std::optional<YearStats>& reading, const std::string& er
     check(classes == stats.hours_written);
     check(stats.rose.total == stats.hours_written);
     check(stats.rose.drawn() + stats.rose.calms() + stats.rose.missing == stats.rose.total);
-    const HourSums sums = year_sums(stats);
+    const HourSums sums = figures_of(stats).year;
     check(sums.stand_in_hours <= stats.hours_written);
     if (!stats.year) return;
     check(stats.hours_written <= hours_in_year(*stats.year));

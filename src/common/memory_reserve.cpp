@@ -1,10 +1,12 @@
 #include "common/memory_reserve.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -37,6 +39,8 @@ constexpr std::size_t kStackReserve = 256 * 1024;
 constexpr std::size_t kStackPage = 4096;
 // What the growth may take beyond the reserve: the rounding of the stack's mapping.
 constexpr std::size_t kStackSlack = 64 * 1024;
+// What stays touched below the caller's frame when the growth is given back.
+constexpr std::size_t kStackKept = 16 * 1024;
 
 // The bytes of address space the process has mapped, from /proc/self/statm (read without
 // allocating anything); 0 when it cannot be told.
@@ -60,19 +64,33 @@ bool room_for_stack() {
     return mapped_bytes() + kStackReserve + kStackSlack <= limit.rlim_cur;
 }
 
-// Touches the stack page by page down to kStackReserve below the caller; gives the last
-// byte written, so that the writes count as used.
-[[gnu::noinline]] char grow_stack() {
+// Touches the stack page by page down to kStackReserve below the caller; gives the lowest
+// address written, so that the writes count as used.
+[[gnu::noinline]] std::uintptr_t grow_stack() {
     volatile char pages[kStackReserve];
     for (std::size_t at = 0; at < kStackReserve; at += kStackPage) pages[at] = 0;
-    return pages[kStackReserve - kStackPage];
+    return reinterpret_cast<std::uintptr_t>(&pages[0]);
+}
+
+// Gives the pages that grow_stack touched back to the system. The stack's mapping keeps its
+// size (the kernel never shrinks it), so a deeper call later needs no new address space,
+// but the pages no longer count as the program's memory until a call uses them again. The
+// release stays a few pages below the caller's frame, clear of the call that makes it; it
+// is skipped when the pages are not where the caller's stack is (a sanitizer's frames).
+void release_stack(std::uintptr_t lowest) {
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (lowest >= frame || frame - lowest > kStackReserve + kStackSlack) return;
+    const std::uintptr_t from = (lowest + kStackPage - 1) / kStackPage * kStackPage;
+    const std::uintptr_t to = (lowest + kStackReserve) / kStackPage * kStackPage - kStackKept;
+    if (to <= from) return;
+    static_cast<void>(::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED));
 }
 
 }  // namespace
 
 MemoryReserve::MemoryReserve() {
     if (!room_for_stack()) return;  // not held: the program can do nothing
-    static_cast<void>(grow_stack());
+    release_stack(grow_stack());
     reserve = std::malloc(kReserveBytes);
     held_ = reserve != nullptr;
     if (held_) std::set_new_handler(give_back_and_throw);

@@ -118,6 +118,28 @@ bool read_blank_separated(ObservationReader& reader, RecordFields& fields) {
     return true;
 }
 
+// Whether a CR in the `size` characters at `first` (a buffer with one place after them) is
+// followed by text that reads as a record: lines that end with CR alone, read as one line.
+// Only a line holding a CR is looked at again.
+bool holds_records_after_cr(char* first, std::size_t size) {
+    char* const end = first + size;
+    RecordFields fields;
+    for (char* at = first; at < end; ++at) {
+        at = static_cast<char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return false;
+        const auto rest = static_cast<std::size_t>(end - (at + 1));
+        if (read_record_in_buffer(at + 1, rest, fields) == LineKind::record) return true;
+    }
+    return false;
+}
+
+// Marks the line about to be counted when it reads as a record and holds more after a CR
+// (the first such line only). A line that does not read is reported as unreadable anyway.
+void mark_records_after_cr(ObservationReader& reader, bool records_after_cr, LineKind kind) {
+    if (records_after_cr && kind == LineKind::record && reader.line_with_records_after_cr == 0)
+        reader.line_with_records_after_cr = reader.line_number + 1;
+}
+
 // Reads the next physical line and what it holds; false when the file has no character
 // left. The line's text goes to `text` when given.
 bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fields, LineKind& kind,
@@ -128,11 +150,16 @@ bool read_line(ObservationReader& reader, std::streambuf& in, RecordFields& fiel
         case BlockFound::line:
             if (text != nullptr) text->assign(line.first, line.size);
             kind = read_record_in_buffer(line.first, line.size, fields);
+            if (kind == LineKind::record)
+                mark_records_after_cr(reader, holds_records_after_cr(line.first, line.size), kind);
             return true;
         case BlockFound::long_line: {
             if (text != nullptr) text->assign(reader.block.data(), kBlockSize);
+            // Its first block tells: lines that end with CR alone hold many records in it.
+            const bool records_after_cr = holds_records_after_cr(reader.block.data(), kBlockSize);
             LongLine pieces(reader, in);
             kind = read_record(pieces, fields);
+            mark_records_after_cr(reader, records_after_cr, kind);
             pieces.skip_rest();
             return true;
         }

@@ -10,6 +10,8 @@
 // direction problem lines print, a VRB draws) and then reported ("Record outside the
 // calendar at line ") and skipped. A temperature below absolute zero is missing. Lines
 // end in LF or CRLF; a last line without a line end is read; a line may be of any length.
+// A CR that ends no line is a character of its line; a record line that holds another
+// record after one is marked for the caller (line_with_records_after_cr).
 //
 // Each line is read by the first of three paths that takes it, and every path gives the
 // same record and the same console for the same line: that is the reader's invariant.
@@ -70,6 +72,10 @@ struct ObservationReader {
     std::int64_t line_number = 0;  // physical lines read so far, the heading being line 1
     // Lines after the heading, not blank, that did not read as a record in the calendar.
     std::int64_t lines_not_read = 0;
+    // The first line holding a CR that ends no line with a record after it, 0 while there
+    // is none: the lines from there on end with CR alone, and read as one line their records
+    // after the first would be lost. The caller stops the run at it.
+    std::int64_t line_with_records_after_cr = 0;
     std::mt19937 generator{};
     // Filled from the stream (no initializer); one place more for the end mark of a line
     // that ends the block.
@@ -95,6 +101,8 @@ HeadingStatus skip_heading(ObservationReader& reader, std::istream& in,
 // Reads lines until one holds a record inside the calendar, converts it into `record`
 // and returns ReadStatus::record; returns end_of_file when no line is left (`record` is
 // then unchanged). Lines that cannot be stored are reported on the console and skipped.
+// A line that holds a CR followed by text that reads as a record sets
+// line_with_records_after_cr (its first line only), the line being read as before.
 ReadStatus read_observation(ObservationReader& reader, std::istream& in, Observation& record,
                             std::ostream& console);
 

@@ -14,18 +14,19 @@
 namespace obs2met::report {
 
 struct YearFigures {
-    std::array<HourSums, kMonthsInYear> monthly{};
-    std::array<HourSums, 24> diurnal{};
+    std::array<HourSums, kMonthsInYear> monthly{};  // [month - 1]
+    std::array<HourSums, 24> diurnal{};             // [hour - 1]
     HourSums year;
-    std::vector<HourSums> daily;  // of a year that is known
+    std::vector<HourSums> daily;  // [day of the year - 1] of a year that is known; else empty
     std::array<MixingSums, kMonthsInYear> monthly_mixing{};
     std::array<MixingSums, 24> diurnal_mixing{};
     HoursOfDay by_hour;
-    std::array<Rose, kSeasons> seasons{};
-    std::array<Rose, kStabilityGroups> stability{};
-    std::array<Rose, kClassSlots> by_class{};  // the hours of each class slot
+    std::array<Rose, kSeasons> seasons{};            // the hours of each season
+    std::array<Rose, kStabilityGroups> stability{};  // of each stability group
+    std::array<Rose, kClassSlots> by_class{};        // of each class slot
 };
 
+// In one pass over the hours.
 YearFigures figures_of(const YearStats& stats);
 
 }  // namespace obs2met::report

@@ -46,6 +46,12 @@ std::vector<unsigned char> fills_of(const YearSection& section, bool log_read) {
     return fills;
 }
 
+constexpr unsigned long long power_of_ten(int exponent) {
+    unsigned long long value = 1;
+    for (int i = 0; i < exponent; ++i) value *= 10;
+    return value;
+}
+
 // Rows built in place, field by field, many to a block that is written out whole.
 class Rows {
   public:
@@ -59,26 +65,25 @@ class Rows {
             std::to_chars(block_.data() + size_, block_.data() + kSize, value).ptr - block_.data());
         block_[size_++] = ',';
     }
-    // `value` scaled by 10^decimals (at most 8), written with its decimals ("-3.0000").
-    void scaled(long long value, int decimals) {
-        if (value < 0) block_[size_++] = '-';
+    // `value` scaled by 10^kDecimals, written with its decimals ("-3.0000", "0.0500").
+    template <int kDecimals>
+    void scaled(long long value) {
+        static_assert(kDecimals >= 1 && kDecimals <= 8);
+        constexpr unsigned long long kUnit = power_of_ten(kDecimals);
+        char* p = block_.data() + size_;
+        if (value < 0) *p++ = '-';
         const auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                          : static_cast<unsigned long long>(value);
-        const auto after_point = static_cast<std::size_t>(decimals);
-        // The digits, with zeros before them up to one digit before the point.
-        std::array<char, 32> digits;
-        digits.fill('0');
-        char* const start = digits.data() + after_point + 1;
-        const char* const end = std::to_chars(start, digits.data() + digits.size(), magnitude).ptr;
-        const std::size_t count = static_cast<std::size_t>(end - start);
-        const char* const first = count > after_point ? start : end - after_point - 1;
-        const std::size_t before_point = static_cast<std::size_t>(end - first) - after_point;
-        std::memcpy(block_.data() + size_, first, before_point);
-        size_ += before_point;
-        block_[size_++] = '.';
-        std::memcpy(block_.data() + size_, first + before_point, after_point);
-        size_ += after_point;
-        block_[size_++] = ',';
+        p = std::to_chars(p, block_.data() + kSize, magnitude / kUnit).ptr;
+        *p = '.';
+        // The decimals from the last up, with their leading zeros.
+        unsigned long long rest = magnitude % kUnit;
+        for (int d = kDecimals; d > 0; --d) {
+            p[d] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        p[kDecimals + 1] = ',';
+        size_ = static_cast<std::size_t>(p + kDecimals + 2 - block_.data());
     }
     void empty() { block_[size_++] = ','; }
     // Ends the row (its last comma becomes the line end); writes the block out when
@@ -110,17 +115,17 @@ void write_hour(Rows& row, const WrittenHour& hour, const Heights& heights, unsi
     row.integer(hour.day);
     row.integer(hour.hour);
     const bool vector_missing = hour.vector > kMissingAboveVector;
-    row.scaled(hour.vector, 4);
+    row.scaled<4>(hour.vector);
     if (vector_missing) {
         row.empty();
     } else {
-        row.scaled(direction_from(hour.vector), 4);
+        row.scaled<4>(direction_from(hour.vector));
     }
-    row.scaled(hour.speed, 4);
-    row.scaled(hour.temperature + kKelvinOffsetTenths, 1);
+    row.scaled<4>(hour.speed);
+    row.scaled<1>(hour.temperature + kKelvinOffsetTenths);
     row.integer(class_of(hour.class_slot));
-    row.scaled(heights.first, 1);
-    row.scaled(heights.second, 1);
+    row.scaled<1>(heights.first);
+    row.scaled<1>(heights.second);
     const bool unknown = (fills & kFillsUnknown) != 0;
     row.text(hour.speed > kMissingAboveSpeed ? kMissing
              : unknown                       ? kUnknown

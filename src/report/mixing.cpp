@@ -18,20 +18,6 @@ void MixingSums::add(const Heights& heights) {
     ++hours;
 }
 
-std::array<MixingSums, 24> diurnal_mixing(const YearStats& stats) {
-    std::array<MixingSums, 24> sums{};
-    for (std::size_t i = 0; i < stats.written.size(); ++i)
-        sums[static_cast<std::size_t>(stats.written[i].hour - 1)].add(stats.heights_of(i));
-    return sums;
-}
-
-std::array<MixingSums, kMonthsInYear> monthly_mixing(const YearStats& stats) {
-    std::array<MixingSums, kMonthsInYear> sums{};
-    for (std::size_t i = 0; i < stats.written.size(); ++i)
-        sums[static_cast<std::size_t>(stats.written[i].month - 1)].add(stats.heights_of(i));
-    return sums;
-}
-
 std::string rural_mean_text(const MixingSums& sums) {
     return sums.hours == 0 ? std::string() : tenths_text(rounded_mean(sums.rural_sum, sums.hours));
 }

@@ -19,10 +19,6 @@ struct MixingSums {
     void add(const Heights& heights);  // of an hour, rural and urban
 };
 
-// [hour - 1] and [month - 1].
-std::array<MixingSums, 24> diurnal_mixing(const YearStats& stats);
-std::array<MixingSums, kMonthsInYear> monthly_mixing(const YearStats& stats);
-
 // The means in metres with one decimal; empty without hours.
 std::string rural_mean_text(const MixingSums& sums);
 std::string urban_mean_text(const MixingSums& sums);

@@ -69,13 +69,20 @@ bool exact_fixed(double value, int decimals, char* text, char*& end) {
 
 }  // namespace
 
-std::string fixed_text(double value, int decimals) {
-    char text[400];  // the longest fixed text of a double with a few decimals
+void append_fixed(std::string& text, double value, int decimals) {
+    char digits[400];  // the longest fixed text of a double with a few decimals
     char* end = nullptr;
-    if (exact_fixed(value, decimals, text, end)) return std::string(text, end);
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::string(text, written.ptr);
+    if (!exact_fixed(value, decimals, digits, end))
+        end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
+                .ptr;
+    text.append(digits, end);
+}
+
+std::string fixed_text(double value, int decimals) {
+    std::string text;
+    append_fixed(text, value, decimals);
+    return text;
 }
 
 std::string general_text(double value) {

@@ -30,6 +30,8 @@ long long rounded_mean(long long sum, long long count);
 
 // A real with `decimals` decimals, as printf's "%.Nf" writes it ("12.35", "-0.00").
 std::string fixed_text(double value, int decimals);
+// The same, appended to `text`.
+void append_fixed(std::string& text, double value, int decimals);
 
 // A real in printf's "%g" (six significant digits, the shorter of fixed and exponent).
 std::string general_text(double value);

@@ -1,5 +1,6 @@
 #include "report/page_parts.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include <common/characters.hpp>
@@ -11,18 +12,42 @@
 
 namespace obs2met::report::page {
 
+namespace {
+
+constexpr int kCoordinateDecimals = 2;
+
+}  // namespace
+
 std::string number(double value) {
-    return fixed_text(value, 2);
+    return fixed_text(value, kCoordinateDecimals);
+}
+
+Bearing bearing_of(double degrees) {
+    const double angle = degrees / kDegreesPerRadianDouble;
+    return {std::sin(angle), std::cos(angle)};
+}
+
+Point polar(double cx, double cy, double radius, const Bearing& bearing) {
+    return {cx + radius * bearing.sine, cy - radius * bearing.cosine};
 }
 
 Point polar(double cx, double cy, double radius, double bearing) {
-    const double angle = bearing / kDegreesPerRadianDouble;
-    return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
+    return polar(cx, cy, radius, bearing_of(bearing));
 }
 
-std::string point(double cx, double cy, double radius, double bearing) {
-    const Point at = polar(cx, cy, radius, bearing);
-    return number(at.x) + "," + number(at.y);
+SvgText& SvgText::operator<<(long long value) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    return *this;
+}
+
+SvgText& SvgText::operator<<(Coordinate at) {
+    append_fixed(text_, at.value, kCoordinateDecimals);
+    return *this;
+}
+
+SvgText& SvgText::operator<<(const Point& at) {
+    return *this << Coordinate{at.x} << ',' << Coordinate{at.y};
 }
 
 std::string speed_class_name(int speed_class) {

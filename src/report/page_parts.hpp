@@ -50,8 +50,43 @@ struct Point {
     double y = 0;
 };
 Point polar(double cx, double cy, double radius, double bearing);
-// The same as "x,y".
-std::string point(double cx, double cy, double radius, double bearing);
+// A compass bearing by its sine and cosine, worked out once for every point drawn along
+// it: the point at `radius` from the centre is the one polar gives.
+struct Bearing {
+    double sine = 0;
+    double cosine = 1;
+};
+Bearing bearing_of(double degrees);
+Point polar(double cx, double cy, double radius, const Bearing& bearing);
+
+// A coordinate of a drawing: written with two decimals, as number() writes it.
+struct Coordinate {
+    double value = 0;
+};
+
+// The text of some SVG elements, built in place and then written out with one insert:
+// pieces of text as they are, whole numbers in decimal, coordinates with two decimals,
+// points as "x,y".
+class SvgText {
+  public:
+    SvgText& operator<<(std::string_view piece) {
+        text_.append(piece);
+        return *this;
+    }
+    SvgText& operator<<(char c) {
+        text_ += c;
+        return *this;
+    }
+    SvgText& operator<<(long long value);
+    SvgText& operator<<(int value) { return *this << static_cast<long long>(value); }
+    SvgText& operator<<(Coordinate at);
+    SvgText& operator<<(const Point& at);
+
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
 // The ring step of a rose or the grid step of a chart: the smallest of the usual steps
 // that covers `largest` percent in at most `most` steps.
 double nice_step(double largest, int most);

@@ -78,22 +78,38 @@ void write_compass(std::ostream& html, const RoseFrame& f, bool all_points) {
     }
 }
 
-// One wedge from radius r0 to r1 across the sector centred on `centre`.
-void write_wedge(std::ostream& html, const RoseFrame& f, double centre, double r0, double r1,
+// The edges of a sector's wedges, a degree inside the sector's own.
+struct WedgeEdges {
+    Bearing from, to;
+};
+
+WedgeEdges wedge_edges(int sector) {
+    const double centre = sector * kSectorWidth;
+    return {bearing_of(centre - kHalfSector + kWedgeGap),
+            bearing_of(centre + kHalfSector - kWedgeGap)};
+}
+
+// One wedge from radius r0 to r1 between the edges of its sector.
+void write_wedge(SvgText& svg, const RoseFrame& f, const WedgeEdges& edges, double r0, double r1,
                  int speed_class) {
-    const double from = centre - kHalfSector + kWedgeGap, to = centre + kHalfSector - kWedgeGap;
-    html << "<path class=\"wedge\" d=\"M" << point(f.cx, f.cy, r0, from) << " L"
-         << point(f.cx, f.cy, r1, from) << " A" << number(r1) << "," << number(r1) << " 0 0 1 "
-         << point(f.cx, f.cy, r1, to) << " L" << point(f.cx, f.cy, r0, to) << " A" << number(r0)
-         << "," << number(r0) << " 0 0 0 " << point(f.cx, f.cy, r0, from) << " Z\" fill=\""
-         << kSpeedColours[static_cast<std::size_t>(speed_class)]
-         << "\" stroke=\"#222\" stroke-width=\"0.6\">";
+    const Point start = polar(f.cx, f.cy, r0, edges.from);
+    svg << "<path class=\"wedge\" d=\"M" << start << " L" << polar(f.cx, f.cy, r1, edges.from)
+        << " A" << Coordinate{r1} << ',' << Coordinate{r1} << " 0 0 1 "
+        << polar(f.cx, f.cy, r1, edges.to) << " L" << polar(f.cx, f.cy, r0, edges.to) << " A"
+        << Coordinate{r0} << ',' << Coordinate{r0} << " 0 0 0 " << start << " Z\" fill=\""
+        << kSpeedColours[static_cast<std::size_t>(speed_class)]
+        << "\" stroke=\"#222\" stroke-width=\"0.6\">";
 }
 
 // The stacked wedges: one per sector and speed class that has hours, each in percent of
 // the rose's hours.
 void write_wedges(std::ostream& html, const RoseFrame& f, const Rose& rose) {
+    std::array<std::string, kSpeedClasses> class_names;
+    for (int c = 0; c < kSpeedClasses; ++c)
+        class_names[static_cast<std::size_t>(c)] = speed_class_name(c);
+    SvgText svg;
     for (int sector = 0; sector < kSectors; ++sector) {
+        const WedgeEdges edges = wedge_edges(sector);
         int below = 0;
         for (int speed_class = 0; speed_class < kSpeedClasses; ++speed_class) {
             const int count =
@@ -102,12 +118,14 @@ void write_wedges(std::ostream& html, const RoseFrame& f, const Rose& rose) {
             const double r0 = f.radius(100.0 * below / rose.total);
             const double r1 = f.radius(100.0 * (below + count) / rose.total);
             below += count;
-            write_wedge(html, f, sector * kSectorWidth, r0, r1, speed_class);
-            html << "<title>" << kSectorNames[static_cast<std::size_t>(sector)] << ", "
-                 << speed_class_name(speed_class) << " m/s: " << hours_text(count) << ", "
-                 << percent(count, rose.total) << "</title></path>\n";
+            write_wedge(svg, f, edges, r0, r1, speed_class);
+            svg << "<title>" << kSectorNames[static_cast<std::size_t>(sector)] << ", "
+                << class_names[static_cast<std::size_t>(speed_class)]
+                << " m/s: " << hours_text(count) << ", " << percent(count, rose.total)
+                << "</title></path>\n";
         }
     }
+    html << svg.text();
 }
 
 // The bearing of the ring labels: of the spokes within 34 degrees of north or south

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -213,8 +214,11 @@ Arc smallest_arc(std::vector<std::pair<int, int>>& places) {  // (place 0..359, 
     return {360 - largest, places[after].second, places[(after + n - 1) % n].second};
 }
 
-Arc arc_of(const Series& series, std::size_t first, std::size_t count) {
-    std::vector<std::pair<int, int>> places;
+// The smallest arc of the directions of the hours first..first + count - 1; `places` is
+// the room it works in, kept from one stretch to the next.
+Arc arc_of(const Series& series, std::size_t first, std::size_t count,
+           std::vector<std::pair<int, int>>& places) {
+    places.clear();
     for (std::size_t i = first; i < first + count; ++i) {
         const int direction = *wind_direction_at(series, i);
         places.emplace_back(direction % 360, direction);
@@ -222,9 +226,21 @@ Arc arc_of(const Series& series, std::size_t first, std::size_t count) {
     return smallest_arc(places);
 }
 
-}  // namespace
+// Whether every direction of the hours first..first + count - 1 lies within `degrees` of
+// the first one around the circle. When one does not, the smallest arc that holds the
+// two is wider than `degrees`, and so is any arc that holds them all.
+bool near_the_first(const Series& series, std::size_t first, std::size_t count, int degrees) {
+    const int from = *wind_direction_at(series, first) % 360;
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+        const int apart = std::abs(*wind_direction_at(series, i) % 360 - from);
+        if (std::min(apart, 360 - apart) > degrees) return false;
+    }
+    return true;
+}
 
-bool within_tenths(float low, float high, long long limit_tenths) {
+// Where high - low (high >= low) lies against a limit of `limit_tenths` tenths by the
+// doubles of the two values alone: -1 within it, 1 beyond it, 0 too near it to tell.
+int side_of_limit(float low, float high, long long limit_tenths) {
     // A single-precision value and its shortest decimal differ by less than half its unit
     // in the last place, 2^-24 of it: a difference of doubles farther than four times that
     // from the limit is on the same side of it as the decimals' difference.
@@ -236,8 +252,16 @@ bool within_tenths(float low, float high, long long limit_tenths) {
     const double margin =
         4.0 *
         ((std::fabs(static_cast<double>(high)) + std::fabs(static_cast<double>(low))) * kHalfUnit);
-    if (difference < limit_value - margin) return true;
-    if (difference > limit_value + margin) return false;
+    if (difference < limit_value - margin) return -1;
+    if (difference > limit_value + margin) return 1;
+    return 0;
+}
+
+}  // namespace
+
+bool within_tenths(float low, float high, long long limit_tenths) {
+    const int side = side_of_limit(low, high, limit_tenths);
+    if (side != 0) return side < 0;
     const Decimal a = decimal_of(high);
     const Decimal b = decimal_of(low);
     const Decimal limit{limit_tenths, -1};
@@ -314,9 +338,23 @@ class Screener {
         }
         return {low, high};
     }
+    // Whether the values of `value` of the hours first..first + length - 1 lie within
+    // `tenths`. The hours are taken in turn, and the first that takes the values so far
+    // clearly beyond it ends the look: the hours after it can only widen them.
+    template <typename Value>
+    bool within(Value value, std::size_t first, std::size_t length, long long tenths) const {
+        float low = *value(series_, first), high = low;
+        for (std::size_t i = first + 1; i < first + length; ++i) {
+            low = std::min(low, *value(series_, i));
+            high = std::max(high, *value(series_, i));
+            if (side_of_limit(low, high, tenths) > 0) return false;
+        }
+        return within_tenths(low, high, tenths);
+    }
 
     const Series& series_;
     Screening& out_;
+    std::vector<std::pair<int, int>> places_;  // the room the direction arcs work in
 };
 
 template <typename Valid, typename Holds, typename Emit>
@@ -366,10 +404,7 @@ void Screener::speed_persistence(Check check, std::size_t length, long long tent
         const auto speed = speed_at(series_, i);
         return speed && (!none_calm || *speed >= kCalmLimit);
     };
-    const auto holds = [&](std::size_t first) {
-        const auto [low, high] = bounds(speed_at, first, first + length - 1);
-        return within_tenths(low, high, tenths);
-    };
+    const auto holds = [&](std::size_t first) { return within(speed_at, first, length, tenths); };
     stretches(length, valid, holds, [&](std::size_t first, std::size_t last) {
         const auto [low, high] = bounds(speed_at, first, last);
         add(check, first, last, shortest(low), shortest(high), high < kCalmLimit);
@@ -381,8 +416,7 @@ void Screener::temperature_persistence() {
     constexpr long long kTenths = 5;
     const auto valid = [&](std::size_t i) { return temperature_at(series_, i).has_value(); };
     const auto holds = [&](std::size_t first) {
-        const auto [low, high] = bounds(temperature_at, first, first + kLength - 1);
-        return within_tenths(low, high, kTenths);
+        return within(temperature_at, first, kLength, kTenths);
     };
     stretches(kLength, valid, holds, [&](std::size_t first, std::size_t last) {
         const auto [low, high] = bounds(temperature_at, first, last);
@@ -393,10 +427,11 @@ void Screener::temperature_persistence() {
 void Screener::direction_persistence(Check check, std::size_t length, int degrees) {
     const auto valid = [&](std::size_t i) { return wind_direction_at(series_, i).has_value(); };
     const auto holds = [&](std::size_t first) {
-        return arc_of(series_, first, length).width <= degrees;
+        return near_the_first(series_, first, length, degrees) &&
+               arc_of(series_, first, length, places_).width <= degrees;
     };
     stretches(length, valid, holds, [&](std::size_t first, std::size_t last) {
-        const Arc arc = arc_of(series_, first, last - first + 1);
+        const Arc arc = arc_of(series_, first, last - first + 1, places_);
         add(check, first, last, direction_text(arc.low), direction_text(arc.high));
     });
 }

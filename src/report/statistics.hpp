@@ -29,13 +29,6 @@ struct HourSums {
     void add(const WrittenHour& hour);
 };
 
-// [month - 1], [hour - 1], and the whole year.
-std::array<HourSums, kMonthsInYear> monthly_sums(const YearStats& stats);
-std::array<HourSums, 24> diurnal_sums(const YearStats& stats);
-HourSums year_sums(const YearStats& stats);
-// [day of the year - 1] of a year that is known; empty when it is not.
-std::vector<HourSums> daily_sums(const YearStats& stats);
-
 // At each hour of the day, of the hours with a speed and of those with a temperature (not
 // at the stand-in, not the missing code): the first quartile, the mean and the third
 // quartile, the quartiles interpolated between the ordered values; none at an hour

@@ -31,15 +31,10 @@ inline constexpr std::array<std::string_view, kStabilityGroups> kStabilityGroupI
 // The group 0..2 of a class slot; -1 for 9 and -9.
 int stability_group_of(int class_slot);
 
-// The rose of the hours of one season, of one stability group.
-Rose season_rose(const YearStats& stats, int season);
-Rose stability_rose(const YearStats& stats, int group);
-
 // Hours of classes A..G at each hour of the day.
 struct HoursOfDay {
     std::array<std::array<int, kLetterClasses>, 24> classes{};  // [hour - 1][slot]
     std::array<int, 24> written{};                              // [hour - 1]: every class
 };
-HoursOfDay classes_by_hour(const YearStats& stats);
 
 }  // namespace obs2met::report

@@ -243,7 +243,8 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
 // A field read straight from its columns as parse_real_field (`decimals` after a point) or
 // parse_int_field (no point) reads it; false for any other text, which read_fields then
 // names.
-bool column_number(std::string_view line, const Field& field, long long& value) {
+template <const Field& field>
+bool column_number(std::string_view line, long long& value) {
     const char* p = line.data() + field.first_column - 1;
     const char* const end = p + field.width;
     while (p != end && *p == ' ') ++p;
@@ -279,12 +280,12 @@ bool column_fields(std::string_view line, HourRecord& record) {
         *value = (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
     }
     long long kst = 0;
-    if (!column_number(line, kVector, record.vector) ||
-        !column_number(line, kSpeed, record.speed) ||
-        !column_number(line, kTemperature, record.temp) ||
-        !column_number(line, kRuralHeight, record.rural_height) ||
-        !column_number(line, kUrbanHeight, record.urban_height) ||
-        !column_number(line, kClass, kst) || !is_class(kst))
+    if (!column_number<kVector>(line, record.vector) ||
+        !column_number<kSpeed>(line, record.speed) ||
+        !column_number<kTemperature>(line, record.temp) ||
+        !column_number<kRuralHeight>(line, record.rural_height) ||
+        !column_number<kUrbanHeight>(line, record.urban_height) ||
+        !column_number<kClass>(line, kst) || !is_class(kst))
         return false;
     record.kst = static_cast<int>(kst);
     return true;

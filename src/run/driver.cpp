@@ -316,6 +316,18 @@ bool year_comes_again(RunState& state, int year, std::int64_t line) {
     return true;
 }
 
+// A line that holds records after a CR: lines that end with CR alone, which the reader,
+// ending lines at LF, would take as one and lose every record of them but the first. The
+// run stops: the file must be converted.
+bool records_after_cr(RunState& state, const ObservationReader& reader) {
+    if (reader.line_with_records_after_cr == 0) return false;
+    fail(state, state.observation_name + ':' + std::to_string(reader.line_with_records_after_cr) +
+                    ": the line holds a carriage return that ends no line, with a record after "
+                    "it: read as one line, its records after the first would be lost; end the "
+                    "lines with LF or CR LF; nothing is written");
+    return true;
+}
+
 // A heading with settings names a station: its sun is never computed at the default site.
 // The latitude and the longitude must come from the heading or the options.
 bool site_known(RunState& state) {
@@ -469,6 +481,7 @@ std::optional<RunEnd> read_records(RunState& state, ObservationReader& reader,
             fatal(state, "cannot read", state.observation_name, state.observation_file.error());
             return std::nullopt;
         }
+        if (records_after_cr(state, reader)) return std::nullopt;
         const bool at_end = status == ReadStatus::end_of_file;
         if (collecting && (at_end || record.iyr != collected_year)) {
             if (!finish_year(state, collected_year)) return std::nullopt;

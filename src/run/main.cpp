@@ -94,10 +94,10 @@ constexpr std::string_view kUsage =
     "the run goes on. Fatal errors and warnings go to standard error, one line naming the\n"
     "file.\n"
     "\n"
-    "Exit status: 0 finished, 1 fatal error (a file that cannot be opened, read, created\n"
-    "or written, a full disk, no heading line, not one record after it, a heading that\n"
-    "names a station without its position, a directory in use), 2 bad arguments,\n"
-    "3 stopped at a sixth year.\n";
+    "Exit status: 0 finished (a heading with no line after it too), 1 fatal error (a file\n"
+    "that cannot be opened, read, created or written, a full disk, no heading line, lines\n"
+    "after it of which none is a record, a heading that names a station without its\n"
+    "position, a directory in use), 2 bad arguments, 3 stopped at a sixth year.\n";
 
 enum Option : std::size_t {
     latitude,

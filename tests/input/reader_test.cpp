@@ -23,6 +23,7 @@ using namespace std::string_view_literals;
 struct ReadResult {
     std::vector<Observation> records;
     std::string console;
+    std::int64_t line_with_records_after_cr = 0;
 };
 
 // Reads a whole observation file (heading included) as the driver does.
@@ -37,6 +38,7 @@ ReadResult read_file(std::string_view text) {
         result.records.push_back(record);
     }
     result.console = console.str();
+    result.line_with_records_after_cr = reader.line_with_records_after_cr;
     return result;
 }
 
@@ -541,6 +543,7 @@ ReadResult read_stream(std::streambuf& buffer) {
         result.records.push_back(record);
     }
     result.console = console.str();
+    result.line_with_records_after_cr = reader.line_with_records_after_cr;
     return result;
 }
 
@@ -634,6 +637,44 @@ TEST(Reader, ACarriageReturnAtTheEndOfABlock) {
         read_file(std::string(kHeading) + "1999 7 4 14 CLR 5 2 270\r\n" + next).records.size(), 2u);
     EXPECT_EQ(read_file(std::string(kHeading) + "1999 7 4 14 CLR 5\r 2 270\n" + next).console,
               " Unreadable record at line  2\n");
+}
+
+// A line that reads as a record and holds another record after a CR (lines ended with CR
+// alone, or two lines joined by one) marks its line, the first such line only, whatever its
+// length; a CR with no record after it, or in a line that does not read, marks nothing. The
+// lines themselves read as before.
+TEST(Reader, RecordsAfterACarriageReturnMarkTheirLine) {
+    const std::string a = "1999 7 4 14 CLR 5 2 270";
+    const std::string b = "1999 7 4 15 CLR 6 3 180";
+    std::string long_line = a;
+    for (int i = 0; i < 3000; ++i) long_line += "\r" + b;
+    ASSERT_GT(long_line.size(), kBlockSize);
+    const struct {
+        const char* what;
+        std::string lines;  // after the heading
+        std::int64_t marked;
+    } cases[] = {
+        {"CR line ends", a + "\r" + b + "\r" + b + "\n", 2},
+        {"a blank after the CR", b + "\n" + a + "\r " + b + "\r\n", 3},
+        {"longer than the block", long_line + "\n", 2},
+        {"the first of two", b + "\n" + a + "\r" + b + "\n" + b + "\n" + a + "\r" + b + "\n", 3},
+        {"a CR between fields", "1999 7 4 14 CLR 5\r 2 270\n", 0},
+        {"a field after the CR", a + "\r 9\n", 0},
+        {"a CR in the sky", "1999 7 1 1 CL\rR 5 2 270\n", 0},
+        {"a line that does not read", "\r" + a + "\n", 0},
+        {"two CRs, then LF", a + "\r\r\n", 0},
+        {"the last line ended by a CR", a + "\r", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult got = read_file(std::string(kHeading) + c.lines);
+        EXPECT_EQ(got.line_with_records_after_cr, c.marked);
+    }
+    // The records read are those of the line as one line: the first only.
+    const ReadResult joined = read_file(std::string(kHeading) + a + "\r" + b + "\n");
+    ASSERT_EQ(joined.records.size(), 1u);
+    EXPECT_EQ(joined.records[0].ihr, 14);
+    EXPECT_EQ(joined.console, "");
 }
 
 // Common record lines (as the writer lays them out) with every line end and beside

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
+#include <vector>
+
+#include <common/calendar.hpp>
 
 #include "fixtures.hpp"
 #include "report/csv_tables.hpp"
@@ -170,6 +175,48 @@ TEST(DiurnalSpread, QuartilesOfEachHourOfTheDay) {
         ++lines;
     EXPECT_EQ(lines, 2u);
     EXPECT_EQ(seasons.find("<path class=\"season-jja\""), std::string::npos);
+}
+
+TEST(DiurnalSpread, QuartilesOfAYearOfValuesAsTheirOrderGives) {
+    // Hour 7 of every day of 2001: speeds spread over 0..60 m/s in 1e-4 m/s (wider than
+    // two bytes), temperatures over -40.0..45.0 C, many of them alike. The quartiles and
+    // the mean are those of the values sorted as reals, the mean summed in that order.
+    std::string text;
+    std::vector<double> speeds, temperatures;
+    for (int k = 0; k < 365; ++k) {
+        const Date date = civil_from_days(days_from_civil({2001, 1, 1}) + k);
+        const int speed = (k * 7919) % 600000;
+        const int tenths = (k * 37) % 851 - 400;  // deg C
+        char speed_text[16], kelvin_text[16];
+        std::snprintf(speed_text, sizeof speed_text, "%d.%04d", speed / 10000, speed % 10000);
+        std::snprintf(kelvin_text, sizeof kelvin_text, "%d.%d", (2730 + tenths) / 10,
+                      (2730 + tenths) % 10);
+        text += rec("01" + two(date.month) + two(date.day) + "07", "90.0000", speed_text,
+                    kelvin_text, "4");
+        speeds.push_back(speed / 10000.0);
+        if (2730 + tenths != 2980) temperatures.push_back(tenths / 10.0);  // not the stand-in
+    }
+    const auto expected = [](std::vector<double> values, double share) {
+        std::sort(values.begin(), values.end());
+        const double at = share * static_cast<double>(values.size() - 1);
+        const auto below = static_cast<std::size_t>(at);
+        return values[below] +
+               (at - static_cast<double>(below)) * (values[below + 1] - values[below]);
+    };
+    const auto mean = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        double sum = 0;
+        for (const double value : values) sum += value;
+        return sum / static_cast<double>(values.size());
+    };
+    const DiurnalSpread spread = diurnal_spread(testing::stats_of(text));
+    EXPECT_EQ(*spread.speed.first[6], expected(speeds, 0.25));
+    EXPECT_EQ(*spread.speed.third[6], expected(speeds, 0.75));
+    EXPECT_EQ(*spread.speed.mean[6], mean(speeds));
+    EXPECT_EQ(*spread.temperature.first[6], expected(temperatures, 0.25));
+    EXPECT_EQ(*spread.temperature.third[6], expected(temperatures, 0.75));
+    EXPECT_EQ(*spread.temperature.mean[6], mean(temperatures));
+    EXPECT_LT(*spread.temperature.first[6], 0.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fixtures.hpp"
+#include "report/figures.hpp"
 #include "year_stats.hpp"
 
 namespace obs2met::report {
@@ -41,37 +42,37 @@ TEST(Views, RosesBySeasonAndByStability) {
         std::snprintf(vector, sizeof vector, "%.4f", (month - 1) * 22.5 + 180);
         text += rec("01" + two(month) + "1512", vector, speed, "288.0", classes[month - 1]);
     }
-    const YearStats stats = stats_of(text);
+    const YearFigures figures = figures_of(stats_of(text));
 
     // Seasons: DJF = Jan, Feb, Dec; MAM = Mar, Apr, May; JJA; SON.
-    const Rose winter = season_rose(stats, 0);
+    const Rose winter = figures.seasons[0];
     EXPECT_EQ(winter.total, 3);
     EXPECT_EQ(winter.hours[0][2], 1);  // January from N
     EXPECT_EQ(winter.hours[1][2], 1);  // February from NNE
     EXPECT_EQ(winter.calm, 1);         // December
     EXPECT_EQ(winter.drawn(), 2);
-    const Rose spring = season_rose(stats, 1);
+    const Rose spring = figures.seasons[1];
     EXPECT_EQ(spring.total, 3);
     EXPECT_EQ(spring.hours[2][2] + spring.hours[3][2] + spring.hours[4][2], 3);
-    const Rose autumn = season_rose(stats, 3);
+    const Rose autumn = figures.seasons[3];
     EXPECT_EQ(autumn.total, 3);
     EXPECT_EQ(autumn.light, 1);  // November
     EXPECT_EQ(autumn.hours[8][2] + autumn.hours[9][2], 2);
     int seasons = 0;
-    for (int s = 0; s < kSeasons; ++s) seasons += season_rose(stats, s).total;
+    for (const Rose& season : figures.seasons) seasons += season.total;
     EXPECT_EQ(seasons, 12);
 
     // Stability: unstable Jan, Feb, Mar, Oct; neutral Apr, Nov; stable May, Jun, Jul, Dec.
-    const Rose unstable = stability_rose(stats, 0);
+    const Rose unstable = figures.stability[0];
     EXPECT_EQ(unstable.total, 4);
     EXPECT_EQ(
         unstable.hours[0][2] + unstable.hours[1][2] + unstable.hours[2][2] + unstable.hours[9][2],
         4);
-    const Rose neutral = stability_rose(stats, 1);
+    const Rose neutral = figures.stability[1];
     EXPECT_EQ(neutral.total, 2);
     EXPECT_EQ(neutral.hours[3][2], 1);
     EXPECT_EQ(neutral.light, 1);
-    const Rose stable = stability_rose(stats, 2);
+    const Rose stable = figures.stability[2];
     EXPECT_EQ(stable.total, 4);
     EXPECT_EQ(stable.calm, 1);
     EXPECT_EQ(stable.hours[4][2] + stable.hours[5][2] + stable.hours[6][2], 3);
@@ -93,7 +94,7 @@ TEST(Views, ClassesByHourOfDay) {
                     : hour == 4 ? "-9"
                                 : "4");
     }
-    const HoursOfDay hours = classes_by_hour(stats_of(text));
+    const HoursOfDay hours = figures_of(stats_of(text)).by_hour;
     for (int hour = 1; hour <= 24; ++hour) {
         const auto at = static_cast<std::size_t>(hour - 1);
         EXPECT_EQ(hours.written[at], 2) << hour;

@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "readings.hpp"
 #include "report/fields.hpp"
+#include "report/figures.hpp"
 #include "report/line_reader.hpp"
 #include "report/number_text.hpp"
 #include "report/statistics.hpp"
@@ -137,7 +138,7 @@ TEST(YearlyFile, CountsAHandMadeDay) {
     EXPECT_EQ(stats.rose.hours, rose);
 
     // Celsius tenths: 0, -96, 311, 170 and 20 x 70: sum 1785, mean 74.375 -> 7.4.
-    const HourSums sums = year_sums(stats);
+    const HourSums sums = figures_of(stats).year;
     EXPECT_EQ(sums.temperature_min, -96);
     EXPECT_EQ(sums.temperature_max, 311);
     EXPECT_EQ(sums.temperature_sum, 1785);
@@ -160,8 +161,8 @@ TEST(YearlyFile, TemperaturesOfAYearBelowFreezing) {
                              hour == 13 ? "268.2" : "260.0", "4");
     const testing::YearlyRead reading = read(text);
     ASSERT_EQ(reading.error, "");
-    EXPECT_EQ(year_sums(reading.stats).temperature_max, -48);   // 268.2 K
-    EXPECT_EQ(year_sums(reading.stats).temperature_min, -130);  // 260.0 K
+    EXPECT_EQ(figures_of(reading.stats).year.temperature_max, -48);   // 268.2 K
+    EXPECT_EQ(figures_of(reading.stats).year.temperature_min, -130);  // 260.0 K
 }
 
 TEST(YearlyFile, YearsWithDaysLeftOut) {
@@ -195,7 +196,8 @@ TEST(YearlyFile, YearsWithDaysLeftOut) {
         EXPECT_EQ(percent_text(reading.stats.hours_written, hours_in_year(c.year)), c.complete);
         EXPECT_EQ(reading.stats.class_hours[3], c.hours_written) << "all class D";
         EXPECT_EQ(reading.stats.rose.hours[12][2], c.hours_written) << "all W, 3.6-5.7 m/s";
-        EXPECT_EQ(year_sums(reading.stats).stand_in_hours, 0) << "288.0 K is 15.0 C, not 25.0";
+        EXPECT_EQ(figures_of(reading.stats).year.stand_in_hours, 0)
+            << "288.0 K is 15.0 C, not 25.0";
     }
 }
 
@@ -322,7 +324,7 @@ TEST(YearlyFile, ReaderEdges) {
         EXPECT_EQ(reading.stats.hours_written, c.hours) << c.name;
         EXPECT_EQ(reading.stats.days_left_out.size(), c.days_left_out) << c.name;
         EXPECT_EQ(date_ranges_text(reading.stats.partial_days), c.partial_days) << c.name;
-        EXPECT_EQ(year_sums(reading.stats).stand_in_hours, c.hours)
+        EXPECT_EQ(figures_of(reading.stats).year.stand_in_hours, c.hours)
             << c.name << ": 298.0 K is 25.0 C";
     }
 }
@@ -430,7 +432,7 @@ TEST(YearlyFile, WrittenHoursHoldingTheMissingCode) {
     // Every hour is written; the temperatures at 999.0 K are in no temperature figure, the
     // 998.0 K of hour 5 (725.0 C) is.
     EXPECT_EQ(stats.hours_written, 5);
-    const HourSums sums = year_sums(stats);
+    const HourSums sums = figures_of(stats).year;
     EXPECT_EQ(sums.temperature_hours, 3);
     EXPECT_EQ(temperature_max_text(sums), "725.0");
     EXPECT_EQ(sums.speed_hours, 3);

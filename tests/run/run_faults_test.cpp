@@ -40,9 +40,10 @@ constexpr std::array<const char*, 7> kOutputs{"Dovudivadav_subs.out",
                                               "REZ03.dat"};
 
 // Two years: 1999, 1 January, and 2000, 1 January to 29 February, every hour. 2000 gives
-// 1440 yearly records of 49 bytes and 1440 check lines of 77 bytes, more than the 64 KiB an
-// output file buffers, so its failures show while the year is written; 1999's yearly
-// file and the whole log (under 24 KiB) fail only when they are closed.
+// 1440 yearly records of 49 bytes and 1440 check lines of 77 bytes, more than the 16 KiB an
+// output file buffers, so its failures show while the year is written; 1999's yearly file
+// fails only when it is closed, and the log (under 24 KiB) once its first 16 KiB are out
+// or when it is closed.
 std::string two_years() {
     std::string file = std::string(testing::kHeading) + "\r\n";
     for (int h = 1; h <= 24; ++h)
@@ -130,10 +131,12 @@ TEST(RunFaults, OutputNameTakenByADirectory) {
 constexpr long kPagesOfTheRun = 54;
 
 TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
-    // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28
-    // (the first 64 KiB written while 2000 is derived), REZ00.dat 18 (the first 64 KiB
-    // while 2000 is written), the log 6 (its days left out). A yearly file that fails is named
-    // before the check file that fails in the same year.
+    // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28,
+    // REZ00.dat 18, the log 6 (its days left out). Each is written 16 KiB at a time, so the
+    // check file, REZ00.dat and the log share out the last pages in the order their buffers
+    // fill: with 47 free, the log's first 16 KiB have taken the room of the check file's
+    // last. A yearly file that fails is named before the check file that fails in the same
+    // year.
     struct Case {
         long free_pages;
         const char* error;
@@ -145,6 +148,9 @@ TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
          "obs2met: cannot write REZ00.dat: No space left on device\n",
          {" Finished with  1999"}},
         {47,
+         "obs2met: cannot write checkfile.out: No space left on device\n",
+         {" Finished with  1999", " Finished with  2000"}},
+        {51,
          "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n",
          {" Finished with  1999", " Finished with  2000"}},
         {kPagesOfTheRun - 1,
@@ -236,6 +242,24 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
         "obs2met: Dovudivadav_QUIL_9903.out:1: the heading line holds a carriage return that "
         "ends no line: the file's lines end with CR alone; convert them to LF or CR LF line "
         "ends; nothing is written\n";
+    // The same lines under a heading ended with CR LF: read as one line, the records after
+    // the first would be lost without a word.
+    const auto records_after_cr = [](int line) {
+        return "obs2met: Dovudivadav_QUIL_9903.out:" + std::to_string(line) +
+               ": the line holds a carriage return that ends no line, with a record after it: "
+               "read as one line, its records after the first would be lost; end the lines "
+               "with LF or CR LF; nothing is written\n";
+    };
+    const auto under_crlf_heading = [&](int days) {
+        return std::string(testing::kHeading) + "\r\n" +
+               cr_ends(days).substr(std::string(testing::kHeading).size() + 1);
+    };
+    // Two records joined by a CR after five lines that end well.
+    std::string joined = std::string(testing::kHeading) + "\r\n";
+    for (int h = 1; h <= 5; ++h)
+        joined += observation(1999, 1, 1, h, "OVC005", "12.5", "3.5", "270");
+    joined += observation(1999, 1, 1, 6, "OVC005", "12.5", "3.5", "270", "\r") +
+              observation(1999, 1, 1, 7, "OVC005", "12.5", "3.5", "270");
     const Case cases[] = {
         {"a directory in its place", true, "",
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: Is a directory\n"},
@@ -243,6 +267,11 @@ TEST(RunFaults, ObservationFileThatCannotBeRead) {
          "obs2met: cannot read Dovudivadav_QUIL_9903.out: the file is empty: no heading line\n"},
         {"a day of CR line ends", false, cr_ends(1), cr_alone},
         {"a month of CR line ends, longer than a block", false, cr_ends(31), cr_alone},
+        {"a day of CR line ends under a heading ended with CR LF", false, under_crlf_heading(1),
+         records_after_cr(2)},
+        {"a month of them, longer than a block", false, under_crlf_heading(31),
+         records_after_cr(2)},
+        {"two records joined by a CR", false, joined, records_after_cr(7)},
         {"a heading ended with CR CR LF", false,
          std::string(testing::kHeading) + "\r\r\n" +
              observation(1999, 1, 1, 1, "OVC005", "12.5", "3.5", "270"),
@@ -293,7 +322,7 @@ TEST(RunFaults, MemoryThatRunsOutIsOneLineForBothPrograms) {
     } programs[] = {{OBS2MET_EXE, "obs2met", 4096, 16384, 128},
                     {OBS2MET_REPORT_EXE, "obs2met-report", 4096, 16384, 128},
                     {OBS2MET_EXE, "obs2met", 4096, 8192, 4},
-                    {OBS2MET_REPORT_EXE, "obs2met-report", 6144, 8192, 4}};
+                    {OBS2MET_REPORT_EXE, "obs2met-report", 4096, 8192, 4}};
     for (const auto& program : programs) {
         int out_of_memory = 0;
         for (int kib = program.from; kib <= program.to; kib += program.step) {
