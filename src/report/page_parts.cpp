@@ -44,6 +44,11 @@ SvgText& SvgText::operator<<(Coordinate at) {
     return *this;
 }
 
+SvgText& SvgText::operator<<(Real value) {
+    text_ += general_text(value.value);
+    return *this;
+}
+
 SvgText& SvgText::operator<<(const Point& at) {
     return *this << Coordinate{at.x} << ',' << Coordinate{at.y};
 }
