@@ -245,23 +245,30 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
 // names.
 template <const Field& field>
 bool column_number(std::string_view line, long long& value) {
-    const char* p = line.data() + field.first_column - 1;
-    const char* const end = p + field.width;
-    while (p != end && *p == ' ') ++p;
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    const char* const digits = p;
+    const char* const text = line.data() + field.first_column - 1;
+    // The columns before the point, which stands just before the last `decimals` columns.
+    constexpr std::size_t kWhole = field.decimals > 0
+                                       ? field.width - static_cast<std::size_t>(field.decimals) - 1
+                                       : field.width;
+    // The whole part from its last column back: digits, then a minus sign or none, then
+    // blanks only.
+    std::size_t at = kWhole;
     long long number = 0;
-    for (; p != end && is_digit(*p); ++p) number = number * 10 + (*p - '0');
-    if (p == digits) return false;
-    if (field.decimals > 0) {
-        if (p == end || *p != '.' || end - (p + 1) != field.decimals) return false;
-        for (++p; p != end; ++p) {
-            if (!is_digit(*p)) return false;
-            number = number * 10 + (*p - '0');
+    for (long long unit = 1; at > 0 && is_digit(text[at - 1]); --at, unit *= 10)
+        number += (text[at - 1] - '0') * unit;
+    if (at == kWhole) return false;
+    const bool negative = at > 0 && text[at - 1] == '-';
+    if (negative) --at;
+    for (; at > 0; --at) {
+        if (text[at - 1] != ' ') return false;
+    }
+    if constexpr (field.decimals > 0) {
+        if (text[kWhole] != '.') return false;
+        for (std::size_t i = kWhole + 1; i < field.width; ++i) {
+            if (!is_digit(text[i])) return false;
+            number = number * 10 + (text[i] - '0');
         }
     }
-    if (p != end) return false;
     value = negative ? -number : number;
     return true;
 }
