@@ -40,6 +40,14 @@ class LineReader {
     BlockState state_;  // buffer_[next, end) is read and not yet given
 };
 
+// Decoded lines of an archive, one at a time.
+class DecodedLines {
+  public:
+    virtual ~DecodedLines() = default;
+    // The next line, valid until the one after is asked for; null at the end.
+    virtual const DecodedLine* next() = 0;
+};
+
 // The lines of one archive: its form found from the first line that is not empty (see
 // forms.hpp), then every line handed to the form's decoder. Empty lines (nothing, or
 // blanks and tabs) are passed over.

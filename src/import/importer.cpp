@@ -137,12 +137,32 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
     return Added::taken;
 }
 
+namespace {
+
+// The lines of a stream, decoded in turn as they are asked for.
+class LinesInTurn final : public DecodedLines {
+  public:
+    LinesInTurn(std::streambuf& in, const DecoderOptions& options) : reader_(in, options) {}
+    const DecodedLine* next() override { return reader_.next(line_) ? &line_ : nullptr; }
+
+  private:
+    ArchiveReader reader_;
+    DecodedLine line_;
+};
+
+}  // namespace
+
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
                             std::string& reason) {
-    ArchiveReader reader(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
-    DecodedLine line;
+    LinesInTurn lines(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
+    return read_archive(lines, name, diagnostics, reason);
+}
+
+bool Importer::read_archive(DecodedLines& lines, std::string_view name, std::ostream& diagnostics,
+                            std::string& reason) {
     bool reported_in_part = false;
-    while (reader.next(line)) {
+    while (const DecodedLine* next = lines.next()) {
+        const DecodedLine& line = *next;
         if (line.kind == DecodedLine::Kind::refused) {
             reason = line_diagnostic(name, line.number, line.reason);
             return false;

@@ -83,6 +83,9 @@ class Importer {
     // cannot be used (ISD-Lite), which ends the import.
     bool read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
                       std::string& reason);
+    // The same of an archive's lines decoded elsewhere (archive_ahead.hpp).
+    bool read_archive(DecodedLines& lines, std::string_view name, std::ostream& diagnostics,
+                      std::string& reason);
 
     // One decoded report of `station` (not NIL), from any archive form: reduced into the
     // report that wins its local hour. `position` is the station's as the archive gives

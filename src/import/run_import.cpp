@@ -14,6 +14,7 @@
 #include <common/messages.hpp>
 #include <common/settings.hpp>
 
+#include "import/archive_ahead.hpp"
 #include "import/import_output.hpp"
 #include "import/importer.hpp"
 #include "import/sounding_stations.hpp"
@@ -73,27 +74,46 @@ bool start_output(ImportOutput& output, const std::string& name, std::ostream& m
     return true;
 }
 
-// Every archive in turn.
+// One archive read at its turn.
+bool read_in_turn(const std::string& archive, Importer& importer, std::ostream& messages,
+                  ImportFailure& failure) {
+    ArchiveInput input;
+    std::string_view name = archive;
+    if (archive == "-") {
+        input.use_standard_input();
+        name = kStandardInputName;
+    } else if (!input.open(archive)) {
+        return file_failure(failure, "cannot open", archive, input.error());
+    }
+    // Decoding (or reading) the next chunks of the archive while its lines are read.
+    input.allow_reading_ahead();
+    std::istream in(&input);
+    std::string refusal;
+    if (!importer.read_archive(in, name, messages, refusal)) {
+        failure = {false, std::move(refusal)};
+        return false;
+    }
+    if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
+    return true;
+}
+
+// Every archive in turn, the files after the one read decoded ahead.
 bool read_archives(const Arguments& arguments, Importer& importer, std::ostream& messages,
                    ImportFailure& failure) {
-    for (const std::string& archive : arguments.archives) {
-        ArchiveInput input;
-        std::string_view name = archive;
-        if (archive == "-") {
-            input.use_standard_input();
-            name = kStandardInputName;
-        } else if (!input.open(archive)) {
-            return file_failure(failure, "cannot open", archive, input.error());
+    const std::vector<std::string>& names = arguments.archives;
+    ArchivesAhead ahead(names, DecoderOptions{.drop_suspect = arguments.options.drop_suspect});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!ahead.reads(i)) {
+            if (!read_in_turn(names[i], importer, messages, failure)) return false;
+            continue;
         }
-        // Decoding (or reading) the next chunks of the archive while its lines are read.
-        input.allow_reading_ahead();
-        std::istream in(&input);
+        if (!ahead.open(i)) return file_failure(failure, "cannot open", names[i], ahead.error());
         std::string refusal;
-        if (!importer.read_archive(in, name, messages, refusal)) {
+        if (!importer.read_archive(ahead, names[i], messages, refusal)) {
             failure = {false, std::move(refusal)};
             return false;
         }
-        if (!input.close()) return file_failure(failure, "cannot read", name, input.error());
+        if (!ahead.close()) return file_failure(failure, "cannot read", names[i], ahead.error());
     }
     return true;
 }

@@ -1,7 +1,11 @@
 // Shared by the importer's tests: an import of archives given as strings, the fields of a
-// record line, and a run of an executable with arguments and standard input.
+// record line, a run of an executable with arguments and standard input, and a gzip file.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -55,6 +59,25 @@ inline ImportResult import_archives(
     result.diagnostics = diagnostics.str();
     result.counts = importer.counts();
     return result;
+}
+
+// A gzip file of `members`, one gzip member each, as `cat a.gz b.gz` gives.
+inline void write_gzip(const std::filesystem::path& path, const std::vector<std::string>& members) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    for (const std::string& member : members) {
+        z_stream stream{};
+        ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string out(member.size() + 1024, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+        stream.avail_in = static_cast<uInt>(member.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+        std::fwrite(out.data(), 1, out.size() - stream.avail_out, file);
+        deflateEnd(&stream);
+    }
+    std::fclose(file);
 }
 
 inline ImportResult import_archive(const std::string& content, const ImportOptions& options = {}) {

@@ -32,6 +32,7 @@ namespace {
 using obs2met::testing::TempDir;
 using testing::lines_of;
 using testing::run_command;
+using testing::write_gzip;
 
 const std::string kImport = OBS2MET_IMPORT_EXE;
 const std::string kConvert = OBS2MET_EXE;
@@ -575,25 +576,6 @@ TEST(ImportStations, ListAndOneFilePerStation) {
     EXPECT_EQ(alone.out, dir.read("obs-KBFL.txt"));
     EXPECT_NE(split.err.find("station KATL, UTC+0: 24 reports read, 24 used"), std::string::npos)
         << split.err;
-}
-
-void write_gzip(const std::filesystem::path& path, const std::vector<std::string>& members) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    for (const std::string& member : members) {
-        // One gzip member each, as `cat a.gz b.gz` gives.
-        z_stream stream{};
-        ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-        std::string out(member.size() + 1024, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
-        stream.avail_in = static_cast<uInt>(member.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-        std::fwrite(out.data(), 1, out.size() - stream.avail_out, file);
-        deflateEnd(&stream);
-    }
-    std::fclose(file);
 }
 
 TEST(ImportGzip, TheSameRecordsAsThePlainArchive) {

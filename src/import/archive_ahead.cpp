@@ -1,0 +1,227 @@
+#include "import/archive_ahead.hpp"
+
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include <common/files.hpp>
+
+namespace obs2met::import {
+
+ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const DecoderOptions& options)
+    : paths_(paths), options_(options), ahead_(paths.size(), false) {
+    // Only a regular file is read before its turn: a FIFO or standard input may wait for a
+    // writer, and what is read of it is gone for anyone else.
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        ahead_[i] = paths[i] != "-" && regular_file_identity(paths[i]).has_value();
+    for (std::size_t first = 0; first < kLanes && first < paths.size(); ++first) {
+        bool reads = false;
+        for (std::size_t i = first; i < paths.size(); i += kLanes) reads = reads || ahead_[i];
+        if (!reads) continue;
+        auto lane = std::make_unique<Lane>();
+        try {
+            lane->thread = std::thread([this, at = lane.get(), first] { run_lane(*at, first); });
+        } catch (const std::system_error&) {
+            continue;  // no thread: the lane's archives are read at their turn
+        }
+        lanes_[first] = std::move(lane);
+    }
+}
+
+ArchivesAhead::~ArchivesAhead() {
+    stop_lanes();
+}
+
+bool ArchivesAhead::reads(std::size_t archive) const {
+    return ahead_[archive] && lanes_[archive % kLanes] != nullptr;
+}
+
+// ---- The lanes ----
+
+void ArchivesAhead::run_lane(Lane& lane, std::size_t first) {
+    try {
+        for (std::size_t archive = first; archive < paths_.size(); archive += kLanes) {
+            if (ahead_[archive]) decode_archive(lane, archive);
+        }
+    } catch (...) {
+        // Given to the import after the lines decoded before.
+        const std::lock_guard<std::mutex> lock(lane.mutex);
+        lane.failure = std::current_exception();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(lane.mutex);
+        lane.ended = true;
+    }
+    lane.changed.notify_all();
+}
+
+void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive) {
+    Batch* batch = free_batch(lane);
+    if (batch == nullptr) return;
+    ArchiveInput input;
+    if (!input.open(paths_[archive])) {
+        batch->count = 0;
+        batch->last = true;
+        batch->opened = false;
+        batch->error = input.error();
+        give(lane, true);
+        return;
+    }
+    ArchiveReader reader(input, options_);
+    DecodedLine line;
+    for (;;) {
+        batch->opened = true;
+        batch->error.clear();
+        batch->last = !fill(*batch, reader, line);
+        if (batch->last && !input.close()) batch->error = input.error();
+        const bool last = batch->last;
+        give(lane, last);
+        if (last) return;
+        batch = free_batch(lane);
+        if (batch == nullptr) return;
+    }
+}
+
+ArchivesAhead::Batch* ArchivesAhead::free_batch(Lane& lane) {
+    std::unique_lock<std::mutex> lock(lane.mutex);
+    if (lane.filled == lane.released + kBatches) {
+        lane.thread_waits = true;
+        lane.changed.wait(lock, [&] {
+            return lane.stop || lane.filled + kBatches / 2 <= lane.released + kBatches;
+        });
+        lane.thread_waits = false;
+    }
+    if (lane.stop) return nullptr;
+    // The batch is the thread's alone until it is given.
+    return &lane.batches[lane.filled % kBatches];
+}
+
+bool ArchivesAhead::ready_for_import(const Lane& lane) {
+    return lane.filled >= lane.taken + kBatches / 2 || lane.archive_end > lane.taken || lane.ended;
+}
+
+void ArchivesAhead::give(Lane& lane, bool last) {
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(lane.mutex);
+        ++lane.filled;
+        if (last) lane.archive_end = lane.filled;
+        wake = lane.import_waits && ready_for_import(lane);
+    }
+    if (wake) lane.changed.notify_all();
+}
+
+void ArchivesAhead::keep(Batch& batch, const DecodedLine& line) {
+    KeptLine& kept = batch.lines[batch.count++];
+    kept.report = line.report;
+    kept.number = line.number;
+    kept.kind = line.kind;
+    kept.skip = line.skip;
+    kept.holds_report = line.holds_report;
+    kept.isd = line.isd;
+    kept.read_in_part = line.read_in_part;
+    kept.has_reason = line.kind == DecodedLine::Kind::skipped ||
+                      line.kind == DecodedLine::Kind::refused || line.read_in_part;
+    kept.texts_at = static_cast<std::uint32_t>(batch.texts.size());
+    kept.station_size = static_cast<std::uint32_t>(line.station.size());
+    kept.call_size = static_cast<std::uint32_t>(line.call_letters.size());
+    kept.type_size = static_cast<std::uint32_t>(line.report_type.size());
+    kept.reason_size = kept.has_reason ? static_cast<std::uint32_t>(line.reason.size()) : 0;
+    batch.texts.append(line.station);
+    batch.texts.append(line.call_letters);
+    batch.texts.append(line.report_type);
+    if (kept.has_reason) batch.texts.append(line.reason);
+}
+
+bool ArchivesAhead::fill(Batch& batch, ArchiveReader& reader, DecodedLine& line) {
+    if (batch.lines.empty()) batch.lines.resize(kBatchLines);
+    batch.count = 0;
+    batch.texts.clear();
+    while (batch.count < kBatchLines) {
+        if (!reader.next(line)) return false;
+        keep(batch, line);
+        // The import stops at a line that refuses the archive.
+        if (line.kind == DecodedLine::Kind::refused) return false;
+    }
+    return true;
+}
+
+void ArchivesAhead::stop_lanes() {
+    for (auto& lane : lanes_) {
+        if (lane == nullptr) continue;
+        {
+            const std::lock_guard<std::mutex> lock(lane->mutex);
+            lane->stop = true;
+        }
+        lane->changed.notify_all();
+    }
+    for (auto& lane : lanes_) {
+        if (lane != nullptr) lane->thread.join();
+    }
+}
+
+// ---- The import's side ----
+
+void ArchivesAhead::take_batch(Lane& lane) {
+    std::unique_lock<std::mutex> lock(lane.mutex);
+    // The batch in use is done with: the thread may fill it again.
+    lane.released = lane.taken;
+    if (lane.thread_waits && lane.filled + kBatches / 2 <= lane.released + kBatches)
+        lane.changed.notify_all();
+    if (lane.filled == lane.taken) {
+        lane.import_waits = true;
+        lane.changed.wait(lock, [&] { return ready_for_import(lane); });
+        lane.import_waits = false;
+    }
+    if (lane.filled == lane.taken) {
+        if (lane.failure) std::rethrow_exception(lane.failure);
+        throw std::logic_error("a lane ended before the archives it reads");
+    }
+    batch_ = &lane.batches[lane.taken % kBatches];
+    next_line_ = 0;
+    ++lane.taken;
+}
+
+bool ArchivesAhead::open(std::size_t archive) {
+    error_.clear();
+    lane_ = lanes_[archive % kLanes].get();
+    take_batch(*lane_);
+    if (!batch_->opened) error_ = batch_->error;
+    return batch_->opened;
+}
+
+const DecodedLine* ArchivesAhead::next() {
+    while (next_line_ == batch_->count) {
+        if (batch_->last) return nullptr;
+        take_batch(*lane_);
+    }
+    const KeptLine& kept = batch_->lines[next_line_++];
+    line_.report = kept.report;
+    line_.number = kept.number;
+    line_.kind = kept.kind;
+    line_.skip = kept.skip;
+    line_.holds_report = kept.holds_report;
+    line_.isd = kept.isd;
+    line_.read_in_part = kept.read_in_part;
+    // The texts in the order kept.
+    std::string_view texts = std::string_view(batch_->texts).substr(kept.texts_at);
+    const auto take = [&](std::uint32_t size) {
+        const std::string_view text = texts.substr(0, size);
+        texts.remove_prefix(size);
+        return text;
+    };
+    line_.station = take(kept.station_size);
+    line_.call_letters = take(kept.call_size);
+    line_.report_type = take(kept.type_size);
+    if (kept.has_reason) line_.reason = take(kept.reason_size);
+    line_.text = {};
+    return &line_;
+}
+
+bool ArchivesAhead::close() {
+    while (!batch_->last) take_batch(*lane_);
+    error_ = batch_->error;
+    return error_.empty();
+}
+
+}  // namespace obs2met::import
