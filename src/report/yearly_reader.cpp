@@ -240,39 +240,6 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
     return true;
 }
 
-// A field read straight from its columns as parse_real_field (`decimals` after a point) or
-// parse_int_field (no point) reads it; false for any other text, which read_fields then
-// names.
-template <const Field& field>
-bool column_number(std::string_view line, long long& value) {
-    const char* const text = line.data() + field.first_column - 1;
-    // The columns before the point, which stands just before the last `decimals` columns.
-    constexpr std::size_t kWhole = field.decimals > 0
-                                       ? field.width - static_cast<std::size_t>(field.decimals) - 1
-                                       : field.width;
-    // The whole part from its last column back: digits, then a minus sign or none, then
-    // blanks only.
-    std::size_t at = kWhole;
-    long long number = 0;
-    for (long long unit = 1; at > 0 && is_digit(text[at - 1]); --at, unit *= 10)
-        number += (text[at - 1] - '0') * unit;
-    if (at == kWhole) return false;
-    const bool negative = at > 0 && text[at - 1] == '-';
-    if (negative) --at;
-    for (; at > 0; --at) {
-        if (text[at - 1] != ' ') return false;
-    }
-    if constexpr (field.decimals > 0) {
-        if (text[kWhole] != '.') return false;
-        for (std::size_t i = kWhole + 1; i < field.width; ++i) {
-            if (!is_digit(text[i])) return false;
-            number = number * 10 + (text[i] - '0');
-        }
-    }
-    value = negative ? -number : number;
-    return true;
-}
-
 // The fields of a record whose every field reads, straight from their columns; false for
 // a record with a field that does not (read_fields then says which).
 bool column_fields(std::string_view line, HourRecord& record) {
