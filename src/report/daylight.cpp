@@ -29,7 +29,10 @@ template <std::size_t... I>
 bool column_fields(std::string_view line,
                    std::array<long long, check_format::kFields.size()>& values,
                    std::index_sequence<I...>) {
-    return (column_number<check_format::kFields[I]>(line, values[I]) && ...);
+    constexpr std::array<Field, check_format::kFields.size()> kFields = check_format::kFields;
+    return (column_number_at<kFields[I].first_column, kFields[I].width, kFields[I].decimals>(
+                line, values[I]) &&
+            ...);
 }
 
 // The fields of a line of 76 columns; false with `reason` naming the first that does not
