@@ -48,6 +48,8 @@ struct ThirtyOneYears {
     fs::path directory;
     obs2met::report::Report report;
     std::string observations;  // the observation file's bytes
+    // The observation file read with its hours (the report lets them go once screened).
+    obs2met::report::ObservationFile observed;
 
     ThirtyOneYears() {
         directory = fs::temp_directory_path() /
@@ -64,6 +66,9 @@ struct ThirtyOneYears {
             }
         }
         observations = text;
+        std::istringstream observation_text(text);
+        observed.found = true;
+        obs2met::report::read_observations(observation_text, observed);
         std::ofstream(directory / "Dovudivadav_QUIL_9903.out") << text;
         obs2met::Settings settings;
         std::string reason;
@@ -107,7 +112,7 @@ void BM_HoursTable(benchmark::State& state) {
 BENCHMARK(BM_HoursTable)->Unit(benchmark::kMillisecond);
 
 void BM_Screening(benchmark::State& state) {
-    const obs2met::report::ObservationFile& file = run().report.observations;
+    const obs2met::report::ObservationFile& file = run().observed;
     for (auto _ : state) benchmark::DoNotOptimize(obs2met::report::screen(file, {}));
     state.SetItemsProcessed(state.iterations() * file.records);
 }

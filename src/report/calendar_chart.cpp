@@ -83,6 +83,7 @@ void write_other_cells(std::ostream& html, const CaptureCalendar& calendar,
     const auto date_of = [&](int day) {
         return civil_from_days(days_from_civil({calendar.year, 1, 1}) + day - 1);
     };
+    SvgText svg;
     for (int hour = 1; hour <= 24; ++hour) {
         for (int day = 1; day <= days; ++day) {
             const HourState state = calendar.state(day, hour);
@@ -92,15 +93,16 @@ void write_other_cells(std::ostream& html, const CaptureCalendar& calendar,
             while (last < days && cell_of(calendar, last + 1, hour) == cell &&
                    !out[static_cast<std::size_t>(last + 1)])
                 ++last;
-            html << "<rect class=\"cal-cell\" x=\"" << number(kLeft + (day - 1) * kDayWidth)
-                 << "\" y=\"" << number(kTop + (hour - 1) * kHourHeight) << "\" width=\""
-                 << number((last - day + 1) * kDayWidth) << "\" height=\"" << kHourHeight
-                 << "\" fill=\"" << kStateColours[static_cast<std::size_t>(state)] << "\"><title>"
-                 << date_text(date_of(day)) << (last > day ? " to " + date_text(date_of(last)) : "")
-                 << ", hour " << hour << ": " << cell_text(cell) << "</title></rect>\n";
+            svg << "<rect class=\"cal-cell\" x=\"" << Coordinate{kLeft + (day - 1) * kDayWidth}
+                << "\" y=\"" << Coordinate{kTop + (hour - 1) * kHourHeight} << "\" width=\""
+                << Coordinate{(last - day + 1) * kDayWidth} << "\" height=\"" << Real{kHourHeight}
+                << "\" fill=\"" << kStateColours[static_cast<std::size_t>(state)] << "\"><title>"
+                << date_text(date_of(day)) << (last > day ? " to " + date_text(date_of(last)) : "")
+                << ", hour " << hour << ": " << cell_text(cell) << "</title></rect>\n";
             day = last;
         }
     }
+    html << svg.text();
 }
 
 void write_axes(std::ostream& html, int year) {

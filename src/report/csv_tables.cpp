@@ -26,25 +26,35 @@ std::string thousandths_percent(long long part, long long whole) {
 }
 
 // The rows of one file (or of all): class by class, every sector and speed class, then
-// the calms and the hours without wind.
+// the calms and the hours without wind; each class's rows built in one text.
 void write_frequency_rows(std::ostream& csv, const std::string& key,
                           const std::array<Rose, kClassSlots>& by_class, int hours) {
+    std::array<std::string, kSpeedClasses> labels;
+    for (int speed = 0; speed < kSpeedClasses; ++speed)
+        labels[static_cast<std::size_t>(speed)] = speed_label(speed);
+    std::string rows;
+    const auto add_row = [&](const std::string& prefix, std::string_view sector,
+                             std::string_view speed, int count) {
+        rows.append(prefix).append(1, ',').append(sector).append(1, ',').append(speed);
+        rows += ',';
+        append_integer(rows, count);
+        rows.append(1, ',').append(thousandths_percent(count, hours)).append(1, '\n');
+    };
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];
         const std::string prefix = key + std::string(kClassNames[static_cast<std::size_t>(slot)]);
+        rows.clear();
         for (int sector = 0; sector < kSectors; ++sector) {
             for (int speed = 0; speed < kSpeedClasses; ++speed) {
-                const int count =
-                    rose.hours[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed)];
-                csv << prefix << ',' << kSectorNames[static_cast<std::size_t>(sector)] << ','
-                    << speed_label(speed) << ',' << count << ','
-                    << thousandths_percent(count, hours) << '\n';
+                add_row(
+                    prefix, kSectorNames[static_cast<std::size_t>(sector)],
+                    labels[static_cast<std::size_t>(speed)],
+                    rose.hours[static_cast<std::size_t>(sector)][static_cast<std::size_t>(speed)]);
             }
         }
-        csv << prefix << ",calm,calm," << rose.calms() << ','
-            << thousandths_percent(rose.calms(), hours) << '\n';
-        csv << prefix << ",missing,missing," << rose.missing << ','
-            << thousandths_percent(rose.missing, hours) << '\n';
+        add_row(prefix, "calm", "calm", rose.calms());
+        add_row(prefix, "missing", "missing", rose.missing);
+        csv << rows;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "report/daylight.hpp"
 
+#include <array>
+#include <utility>
+
 #include <common/calendar.hpp>
 #include <common/check_format.hpp>
 #include <common/getjul.hpp>
@@ -18,6 +21,35 @@ using check_format::Field;
 std::optional<long long> read_field(std::string_view line, const Field& field) {
     return field.decimals == 0 ? parse_int_field(cut(line, field))
                                : parse_real_field(cut(line, field), field.decimals);
+}
+
+// Every field of a line that reads, straight from its columns, into `values`; false for a
+// line with a field that does not (read_field then reads them again to name it).
+template <std::size_t... I>
+bool column_fields(std::string_view line,
+                   std::array<long long, check_format::kFields.size()>& values,
+                   std::index_sequence<I...>) {
+    constexpr std::array<Field, check_format::kFields.size()> kFields = check_format::kFields;
+    return (column_number_at<kFields[I].first_column, kFields[I].width, kFields[I].decimals>(
+                line, values[I]) &&
+            ...);
+}
+
+// The fields of a line of 76 columns; false with `reason` naming the first that does not
+// read.
+bool read_fields(std::string_view line, std::array<long long, check_format::kFields.size()>& values,
+                 std::string& reason) {
+    using check_format::kFields;
+    if (column_fields(line, values, std::make_index_sequence<kFields.size()>())) return true;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const std::optional<long long> value = read_field(line, kFields[i]);
+        if (!value) {
+            reason = bad_field(kFields[i], cut(line, kFields[i]), "a number");
+            return false;
+        }
+        values[i] = *value;
+    }
+    return true;
 }
 
 // Hours from a value in hundredths.
@@ -42,14 +74,7 @@ bool read_line_into(std::string_view line, CheckFileReading& reading, std::strin
         return false;
     }
     std::array<long long, kFields.size()> values{};
-    for (std::size_t i = 0; i < kFields.size(); ++i) {
-        const std::optional<long long> value = read_field(line, kFields[i]);
-        if (!value) {
-            reason = bad_field(kFields[i], cut(line, kFields[i]), "a number");
-            return false;
-        }
-        values[i] = *value;
-    }
+    if (!read_fields(line, values, reason)) return false;
     const int year = static_cast<int>(values[0]);
     const int month = static_cast<int>(values[1]);
     const int day = static_cast<int>(values[2]);

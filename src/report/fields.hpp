@@ -87,4 +87,45 @@ inline std::optional<long long> parse_real_field(std::string_view field, int dec
     return negative ? -value : value;
 }
 
+// The field of `line` (which holds all of its columns) at kFirstColumn, kWidth wide with
+// kDecimals decimals, read straight from its columns at their fixed places as
+// parse_real_field (`decimals` after a point) or parse_int_field (no point) reads it: the
+// same value for the same texts, and false for any other text (the readers then read the
+// field again to name it).
+template <std::size_t kFirstColumn, std::size_t kWidth, int kDecimals>
+bool column_number_at(std::string_view line, long long& value) {
+    static_assert(kWidth <= kMaxFieldWidth && kDecimals >= 0);
+    const char* const text = line.data() + kFirstColumn - 1;
+    // The columns before the point, which stands just before the last `decimals` columns.
+    constexpr std::size_t kWhole =
+        kDecimals > 0 ? kWidth - static_cast<std::size_t>(kDecimals) - 1 : kWidth;
+    // The whole part from its last column back: digits, then a minus sign or none, then
+    // blanks only.
+    std::size_t at = kWhole;
+    long long number = 0;
+    for (long long unit = 1; at > 0 && is_digit(text[at - 1]); --at, unit *= 10)
+        number += (text[at - 1] - '0') * unit;
+    if (at == kWhole) return false;
+    const bool negative = at > 0 && text[at - 1] == '-';
+    if (negative) --at;
+    for (; at > 0; --at) {
+        if (text[at - 1] != ' ') return false;
+    }
+    if constexpr (kDecimals > 0) {
+        if (text[kWhole] != '.') return false;
+        for (std::size_t i = kWhole + 1; i < kWidth; ++i) {
+            if (!is_digit(text[i])) return false;
+            number = number * 10 + (text[i] - '0');
+        }
+    }
+    value = negative ? -number : number;
+    return true;
+}
+
+// The same for a field of a layout.
+template <const yearly_format::Field& field>
+bool column_number(std::string_view line, long long& value) {
+    return column_number_at<field.first_column, field.width, field.decimals>(line, value);
+}
+
 }  // namespace obs2met::report

@@ -69,6 +69,11 @@ bool exact_fixed(double value, int decimals, char* text, char*& end) {
 
 }  // namespace
 
+void append_integer(std::string& text, long long value) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 void append_fixed(std::string& text, double value, int decimals) {
     char digits[400];  // the longest fixed text of a double with a few decimals
     char* end = nullptr;

@@ -28,6 +28,9 @@ std::string decimal_text(long long scaled, int decimals);
 // sum / count rounded to a whole number (of tenths, where the sum is in tenths).
 long long rounded_mean(long long sum, long long count);
 
+// A whole number in decimal ("-12"), appended to `text`.
+void append_integer(std::string& text, long long value);
+
 // A real with `decimals` decimals, as printf's "%.Nf" writes it ("12.35", "-0.00").
 std::string fixed_text(double value, int decimals);
 // The same, appended to `text`.

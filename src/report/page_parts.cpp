@@ -1,6 +1,5 @@
 #include "report/page_parts.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include <common/characters.hpp>
@@ -36,13 +35,17 @@ Point polar(double cx, double cy, double radius, double bearing) {
 }
 
 SvgText& SvgText::operator<<(long long value) {
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    append_integer(text_, value);
     return *this;
 }
 
 SvgText& SvgText::operator<<(Coordinate at) {
     append_fixed(text_, at.value, kCoordinateDecimals);
+    return *this;
+}
+
+SvgText& SvgText::operator<<(Real value) {
+    text_ += general_text(value.value);
     return *this;
 }
 

@@ -63,10 +63,14 @@ Point polar(double cx, double cy, double radius, const Bearing& bearing);
 struct Coordinate {
     double value = 0;
 };
+// Any other real: written as the page's stream writes a real (general_text).
+struct Real {
+    double value = 0;
+};
 
 // The text of some SVG elements, built in place and then written out with one insert:
 // pieces of text as they are, whole numbers in decimal, coordinates with two decimals,
-// points as "x,y".
+// points as "x,y", other reals as the stream writes them.
 class SvgText {
   public:
     SvgText& operator<<(std::string_view piece) {
@@ -80,6 +84,7 @@ class SvgText {
     SvgText& operator<<(long long value);
     SvgText& operator<<(int value) { return *this << static_cast<long long>(value); }
     SvgText& operator<<(Coordinate at);
+    SvgText& operator<<(Real value);
     SvgText& operator<<(const Point& at);
 
     const std::string& text() const { return text_; }

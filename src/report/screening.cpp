@@ -102,7 +102,7 @@ class ExactSum {
 // year, only for the hours a flag names.
 struct Series {
     static constexpr unsigned kSlotBits = 14;  // hour slots 0..8927
-    const ObservationFile* file = nullptr;
+    std::vector<const ObservedHour*> years;    // the hours of each year of the file, by place
     // (place of the year << kSlotBits) | (hour slot + 1); 0: no record, or a break between
     // years.
     std::vector<std::uint32_t> hours;
@@ -113,7 +113,7 @@ struct Series {
         const std::uint32_t code = hours[i];
         if (code == 0) return nullptr;
         constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
-        return &file->years[code >> kSlotBits].hours[(code & kSlotMask) - 1];
+        return years[code >> kSlotBits] + ((code & kSlotMask) - 1);
     }
 
     SeriesHour date(std::size_t i) const {
@@ -128,7 +128,7 @@ struct Series {
 
 Series series_of(const ObservationFile& file) {
     Series series;
-    series.file = &file;
+    for (const ObservedYear& year : file.years) series.years.push_back(year.hours.data());
     std::size_t hours = 0;
     for (const ObservedYear& year : file.years)
         hours += static_cast<std::size_t>(hours_in_year(year.year)) + 1;

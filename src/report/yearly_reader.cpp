@@ -240,32 +240,6 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
     return true;
 }
 
-// A field read straight from its columns as parse_real_field (`decimals` after a point) or
-// parse_int_field (no point) reads it; false for any other text, which read_fields then
-// names.
-template <const Field& field>
-bool column_number(std::string_view line, long long& value) {
-    const char* p = line.data() + field.first_column - 1;
-    const char* const end = p + field.width;
-    while (p != end && *p == ' ') ++p;
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    const char* const digits = p;
-    long long number = 0;
-    for (; p != end && is_digit(*p); ++p) number = number * 10 + (*p - '0');
-    if (p == digits) return false;
-    if (field.decimals > 0) {
-        if (p == end || *p != '.' || end - (p + 1) != field.decimals) return false;
-        for (++p; p != end; ++p) {
-            if (!is_digit(*p)) return false;
-            number = number * 10 + (*p - '0');
-        }
-    }
-    if (p != end) return false;
-    value = negative ? -number : number;
-    return true;
-}
-
 // The fields of a record whose every field reads, straight from their columns; false for
 // a record with a field that does not (read_fields then says which).
 bool column_fields(std::string_view line, HourRecord& record) {
