@@ -320,6 +320,21 @@ void match_observations(Report& report) {
     }
 }
 
+// What the page and the tables take of a year, worked out once its hours and its log are
+// in place: its capture (when the year is known) with the quarters' and the gaps, the
+// hours with the sun up and its figures.
+void work_out(YearSection& section, const CheckFileReading* check,
+              const std::optional<Site>& site) {
+    if (section.stats.year) {
+        section.capture = capture_calendar(*section.stats.year, section.stats,
+                                           section.log ? &*section.log : nullptr);
+        section.quarters = quarterly_capture(*section.capture);
+        section.gaps = gaps_of(*section.capture);
+    }
+    section.daylight = daylight_of(section.stats, check, site);
+    section.figures = figures_of(section.stats);
+}
+
 }  // namespace
 
 Report assemble(std::vector<YearlyFile> files, const LogReading* log, SettingsInEffect settings,
@@ -376,13 +391,7 @@ Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
     report.observations = std::move(observations);
     report.screening = std::move(screening);
     match_observations(report);
-    for (YearSection& section : report.years) {
-        if (section.stats.year)
-            section.capture = capture_calendar(*section.stats.year, section.stats,
-                                               section.log ? &*section.log : nullptr);
-        section.daylight = daylight_of(section.stats, check, report.settings.site);
-        section.figures = figures_of(section.stats);
-    }
+    for (YearSection& section : report.years) work_out(section, check, report.settings.site);
     return report;
 }
 
