@@ -1036,11 +1036,12 @@ void write_page(std::ostream& html, const Report& report) {
     html << "</body>\n</html>\n";
 }
 
-void write_year_page(std::ostream& html, const Report& report, const YearSection& section) {
+void write_year_page(std::ostream& html, const Report& report, const YearSection& section,
+                     const DailyScale& scale) {
     write_opening(html, report, year_text(section));
     write_page_links(html, report, section);
     write_header(html, report);
-    write_year(html, report, section, daily_scale(report));
+    write_year(html, report, section, scale);
     write_counting(html, report);
     write_page_links(html, report, section);
     html << "</body>\n</html>\n";

@@ -282,9 +282,12 @@ bool write_outputs(const fs::path& directory, const Report& report, const Output
         const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
         if (!write_output(directory, writer.first, place, whole, reason)) return false;
     }
+    const page::DailyScale scale = page::daily_scale(report);
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
-        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        const auto page = [&](std::ostream& stream) {
+            write_year_page(stream, report, section, scale);
+        };
         if (!write_output(directory, year_page_name(*section.stats.year), place, page, reason))
             return false;
     }
