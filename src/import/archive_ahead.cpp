@@ -9,22 +9,28 @@
 namespace obs2met::import {
 
 ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const DecoderOptions& options)
-    : paths_(paths), options_(options), ahead_(paths.size(), false) {
+    : paths_(paths), options_(options), ahead_(paths.size(), false), lane_of_(paths.size()) {
     // Only a regular file is read before its turn: a FIFO or standard input may wait for a
     // writer, and what is read of it is gone for anyone else.
-    for (std::size_t i = 0; i < paths.size(); ++i)
+    std::size_t files = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         ahead_[i] = paths[i] != "-" && regular_file_identity(paths[i]).has_value();
-    for (std::size_t first = 0; first < kLanes && first < paths.size(); ++first) {
-        bool reads = false;
-        for (std::size_t i = first; i < paths.size(); i += kLanes) reads = reads || ahead_[i];
-        if (!reads) continue;
+        if (ahead_[i]) ++files;
+    }
+    for (std::size_t i = 0; i < kLanes && i < files; ++i) {
         auto lane = std::make_unique<Lane>();
-        try {
-            lane->thread = std::thread([this, at = lane.get(), first] { run_lane(*at, first); });
-        } catch (const std::system_error&) {
-            continue;  // no thread: the lane's archives are read at their turn
+        {
+            const std::lock_guard<std::mutex> lock(dealing_);
+            ++lanes_running_;
         }
-        lanes_[first] = std::move(lane);
+        try {
+            lane->thread = std::thread([this, at = lane.get()] { run_lane(*at); });
+        } catch (const std::system_error&) {
+            const std::lock_guard<std::mutex> lock(dealing_);
+            --lanes_running_;
+            break;  // the lanes there are take every archive; with none, each at its turn
+        }
+        lanes_[lanes_started_++] = std::move(lane);
     }
 }
 
@@ -33,15 +39,19 @@ ArchivesAhead::~ArchivesAhead() {
 }
 
 bool ArchivesAhead::reads(std::size_t archive) const {
-    return ahead_[archive] && lanes_[archive % kLanes] != nullptr;
+    return ahead_[archive] && lanes_started_ > 0;
 }
 
 // ---- The lanes ----
 
-void ArchivesAhead::run_lane(Lane& lane, std::size_t first) {
+void ArchivesAhead::run_lane(Lane& lane) {
     try {
-        for (std::size_t archive = first; archive < paths_.size(); archive += kLanes) {
-            if (ahead_[archive]) decode_archive(lane, archive);
+        for (;;) {
+            Batch* batch = free_batch(lane);
+            if (batch == nullptr) break;
+            const std::optional<std::size_t> archive = deal(lane);
+            if (!archive) break;
+            decode_archive(lane, *archive, batch);
         }
     } catch (...) {
         // Given to the import after the lines decoded before.
@@ -53,11 +63,27 @@ void ArchivesAhead::run_lane(Lane& lane, std::size_t first) {
         lane.ended = true;
     }
     lane.changed.notify_all();
+    {
+        const std::lock_guard<std::mutex> lock(dealing_);
+        --lanes_running_;
+    }
+    dealt_.notify_all();
 }
 
-void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive) {
-    Batch* batch = free_batch(lane);
-    if (batch == nullptr) return;
+std::optional<std::size_t> ArchivesAhead::deal(Lane& lane) {
+    std::size_t archive = 0;
+    {
+        const std::lock_guard<std::mutex> lock(dealing_);
+        while (next_dealt_ < paths_.size() && !ahead_[next_dealt_]) ++next_dealt_;
+        if (dealing_stopped_ || next_dealt_ == paths_.size()) return std::nullopt;
+        archive = next_dealt_++;
+        lane_of_[archive] = &lane;
+    }
+    dealt_.notify_all();
+    return archive;
+}
+
+void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive, Batch* batch) {
     ArchiveInput input;
     if (!input.open(paths_[archive])) {
         batch->count = 0;
@@ -147,6 +173,10 @@ bool ArchivesAhead::fill(Batch& batch, ArchiveReader& reader, DecodedLine& line)
 }
 
 void ArchivesAhead::stop_lanes() {
+    {
+        const std::lock_guard<std::mutex> lock(dealing_);
+        dealing_stopped_ = true;
+    }
     for (auto& lane : lanes_) {
         if (lane == nullptr) continue;
         {
@@ -184,7 +214,18 @@ void ArchivesAhead::take_batch(Lane& lane) {
 
 bool ArchivesAhead::open(std::size_t archive) {
     error_.clear();
-    lane_ = lanes_[archive % kLanes].get();
+    {
+        std::unique_lock<std::mutex> lock(dealing_);
+        dealt_.wait(lock, [&] { return lane_of_[archive] != nullptr || lanes_running_ == 0; });
+        lane_ = lane_of_[archive];
+    }
+    if (lane_ == nullptr) {
+        // Every lane stopped before it: what stopped one is thrown.
+        for (const auto& lane : lanes_) {
+            if (lane != nullptr && lane->failure) std::rethrow_exception(lane->failure);
+        }
+        throw std::logic_error("the lanes ended before an archive they read");
+    }
     take_batch(*lane_);
     if (!batch_->opened) error_ = batch_->error;
     return batch_->opened;

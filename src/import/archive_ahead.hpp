@@ -1,11 +1,12 @@
 // The archives of an import decoded ahead: the named regular files among them are opened,
-// read and decoded on a few threads of their own (lanes, each taking every kLanes-th
-// archive in turn) while the import takes the lines of the archives before them. The
-// decoded lines are handed over in batches, a bounded number per lane, so that what is
-// held ahead is bounded whatever the archives' sizes. The import takes the archives in
-// their order, one at a time, so every message and count is what reading them in turn
-// gives. Any other archive (standard input, a FIFO, a device) is opened and read at its
-// turn by the import, as is every archive of a lane when no thread can be had.
+// read and decoded on a few threads of their own (lanes: each takes the next archive not
+// yet taken once it has room for its lines) while the import takes the lines of the
+// archives before them. The decoded lines are handed over in batches, a bounded number per
+// lane, so that what is held ahead is bounded whatever the archives' sizes. The import
+// takes the archives in their order, one at a time, so every message and count is what
+// reading them in turn gives. Any other archive (standard input, a FIFO, a device) is
+// opened and read at its turn by the import, as is every archive when no thread can be
+// had.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,7 +84,7 @@ class ArchivesAhead final : public DecodedLines {
         bool opened = true;
         std::string error;
     };
-    // A thread and the batches it fills, of the archives kLanes apart from its first.
+    // A thread and the batches it fills, of the archives it took in turn.
     struct Lane {
         std::thread thread;
         std::mutex mutex;
@@ -101,8 +103,11 @@ class ArchivesAhead final : public DecodedLines {
         std::exception_ptr failure;
     };
 
-    void run_lane(Lane& lane, std::size_t first);
-    void decode_archive(Lane& lane, std::size_t archive);
+    void run_lane(Lane& lane);
+    // The next archive read ahead, now the lane's; nothing when none is left.
+    std::optional<std::size_t> deal(Lane& lane);
+    // The archive into `batch` and the lane's next batches.
+    void decode_archive(Lane& lane, std::size_t archive, Batch* batch);
     // A batch to fill, once the import has released one; null when it stops.
     Batch* free_batch(Lane& lane);
     void give(Lane& lane, bool last);
@@ -120,6 +125,14 @@ class ArchivesAhead final : public DecodedLines {
     DecoderOptions options_;
     std::vector<bool> ahead_;  // by archive: a named regular file, read by its lane
     std::array<std::unique_ptr<Lane>, kLanes> lanes_;
+    std::size_t lanes_started_ = 0;
+    // The archives dealt to the lanes, in their order.
+    std::mutex dealing_;
+    std::condition_variable dealt_;
+    std::size_t next_dealt_ = 0;  // the first archive not dealt
+    std::vector<Lane*> lane_of_;  // by archive, once dealt
+    std::size_t lanes_running_ = 0;
+    bool dealing_stopped_ = false;
     std::string error_;
     // The archive open: its lane and the batch taken from it.
     Lane* lane_ = nullptr;

@@ -40,13 +40,17 @@ void take_record(IsdDecoded decoded, const IsdRecord& record, DecodedLine& line)
     line.station = record.station_id();
     line.call_letters = record.call_letters();
     line.report_type = record.report_type();
-    line.report = TimedReport{.utc_minutes = record.utc_minutes,
-                              .special = record.report_class == IsdClass::special,
-                              .fields = record.fields,
-                              .rank = static_cast<std::uint8_t>(record.report_class),
-                              .has_position = record.has_position,
-                              .position = record.position,
-                              .quality = record.quality};
+    // Member by member: a whole report made aside and copied in stalls on reading back
+    // what was just written.
+    TimedReport& report = line.report;
+    report.utc_minutes = record.utc_minutes;
+    report.special = record.report_class == IsdClass::special;
+    report.correction = false;
+    report.fields = record.fields;
+    report.rank = static_cast<std::uint8_t>(record.report_class);
+    report.has_position = record.has_position;
+    report.position = record.position;
+    report.quality = record.quality;
     line.kind = record.report_class == IsdClass::other ? DecodedLine::Kind::other_type
                                                        : DecodedLine::Kind::report;
 }

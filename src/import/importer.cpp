@@ -207,15 +207,14 @@ void Importer::take_line(const DecodedLine& line, std::string_view name,
         case DecodedLine::Kind::refused:
             break;
     }
-    const std::optional<Position> position = position_of(line.report);
     Added added = Added::taken;
     if (line.isd) {
         // The position of the records used gives the heading's (take_site); the latest
         // one is for the list of stations.
         added = add_report(line.station, line.report);
-        note_isd_station(line.station, line.call_letters, position);
+        note_isd_station(line.station, line.call_letters, line.report);
     } else {
-        added = add_report(line.station, line.report, position);
+        added = add_report(line.station, line.report, position_of(line.report));
     }
     if (added == Added::outside_calendar)
         diagnose(name, line.number, outside_calendar_reason(), diagnostics);

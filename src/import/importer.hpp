@@ -161,8 +161,10 @@ class Importer {
     std::string stations_found() const;
     int offset_of(const Imported& station) const;
     void take_line(const DecodedLine& line, std::string_view name, std::ostream& diagnostics);
-    void note_isd_station(std::string_view id, std::string_view call,
-                          const std::optional<Position>& position);
+    void note_isd_station(std::string_view id, std::string_view call, const TimedReport& record);
+    // degrees_of the position, kept from the last call: a station's records mostly carry
+    // the same one.
+    const Position& latest_degrees(const IsdPosition& position);
     void count_other_type(const DecodedLine& line);
     bool choose_by_call_letters(std::string& reason);
     std::string no_report_of(std::string_view station) const;
@@ -180,6 +182,8 @@ class Importer {
     // The station of the last report and what is kept of it (map nodes do not move).
     std::string last_id_;
     StationSeen* last_seen_ = nullptr;
+    std::optional<IsdPosition> latest_position_;  // and its degrees, for latest_degrees
+    Position latest_degrees_;
     Imported* last_imported_ = nullptr;
 
     bool metar_read_ = false;  // an archive of a METAR form was read

@@ -86,20 +86,32 @@ Importer::Imported& Importer::keep(std::string_view station) {
 // The station's call letters and, for the list of stations, its latest position (the
 // heading takes the one most records used carry).
 void Importer::note_isd_station(std::string_view id, std::string_view call,
-                                const std::optional<Position>& position) {
-    const auto seen = seen_.find(id);
-    if (seen == seen_.end()) return;
-    if (position) seen->second.position = position;
+                                const TimedReport& record) {
+    StationSeen* seen = last_seen_;
+    if (seen == nullptr || id != last_id_) {
+        const auto found = seen_.find(id);
+        if (found == seen_.end()) return;
+        seen = &found->second;
+    }
+    if (record.has_position) seen->position = latest_degrees(record.position);
     if (call.empty()) return;
-    std::vector<std::string>& calls = seen->second.calls;
+    std::vector<std::string>& calls = seen->calls;
     if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.emplace_back(call);
+}
+
+const Position& Importer::latest_degrees(const IsdPosition& position) {
+    if (!latest_position_ || *latest_position_ != position) {
+        latest_position_ = position;
+        latest_degrees_ = degrees_of(position);
+    }
+    return latest_degrees_;
 }
 
 // A record of a report type that is not imported: counted by its type for its station.
 void Importer::count_other_type(const DecodedLine& line) {
     const std::string_view id = line.station;
     const bool seen = see(id, line.report.utc_minutes) != nullptr;
-    note_isd_station(id, line.call_letters, position_of(line.report));
+    note_isd_station(id, line.call_letters, line.report);
     if (!seen || !imports(id)) {
         ++lines_.skipped[static_cast<std::size_t>(Skip::other_station)];
         return;

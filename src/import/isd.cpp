@@ -284,10 +284,10 @@ bool read_additional_data(std::string_view data, IsdElements& elements, std::str
             return false;
         }
         const std::string_view group = data.substr(kIdentifierLength, length);
-        if (identifier.starts_with("GA") && elements.ga_count < kIsdLayerGroups) {
-            elements.ga[elements.ga_count++] = group;
-        } else if (identifier.starts_with("GD") && elements.gd_count < kIsdLayerGroups) {
-            elements.gd[elements.gd_count++] = group;
+        if (identifier.starts_with("GA") && !elements.ga.full()) {
+            elements.ga.add(group);
+        } else if (identifier.starts_with("GD") && !elements.gd.full()) {
+            elements.gd.add(group);
         } else if (identifier == "GF1") {
             elements.gf = group;
         }
@@ -365,7 +365,11 @@ bool looks_like_isd_lite(std::string_view line) {
 
 IsdDecoded decode_isd_record(std::string_view line, bool drop_suspect, IsdRecord& record,
                              std::string& reason) {
-    record = IsdRecord{};
+    // What the decoding may leave as it was is reset; the rest is always set before the
+    // record is given (the whole record cleared and copied cost more than its decoding).
+    record.has_position = false;
+    record.position = {};
+    record.quality = {};
     if (line.size() < kIsdMandatoryLength) {
         reason = "a record of ";
         reason += std::to_string(line.size());

@@ -58,17 +58,39 @@ struct IsdQualityCounts {
     std::uint16_t suspect_kept = 0;
 };
 
+// Up to kIsdLayerGroups groups of one kind, in record order. Only the groups added are
+// ever read, so the room for the others is left as it is: a record's elements are made
+// for every line, and clearing room for twelve groups cost a fifth of the decoding.
+class IsdGroups {
+  public:
+    IsdGroups() = default;
+    IsdGroups(const IsdGroups&) = delete;  // the room left as it is is never read
+    IsdGroups& operator=(const IsdGroups&) = delete;
+
+    void add(std::string_view group) {
+        starts_[count_] = group.data();
+        lengths_[count_] = group.size();
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    bool full() const { return count_ == kIsdLayerGroups; }
+    std::string_view operator[](std::size_t i) const { return {starts_[i], lengths_[i]}; }
+
+  private:
+    std::array<const char*, kIsdLayerGroups> starts_;  // no initializer: see above
+    std::array<std::size_t, kIsdLayerGroups> lengths_;
+    std::size_t count_ = 0;
+};
+
 // The elements of a record the observation record is made of, each in the fixed format's
 // layout (a view into the record's text, or into the CSV reader's copy of a row's
 // subfields); an empty view is an element the record does not hold.
 struct IsdElements {
     std::string_view wind;         // columns 61-70: direction 3, quality, type, speed 4, quality
     std::string_view temperature;  // columns 88-93: signed tenths 5, quality
-    std::array<std::string_view, kIsdLayerGroups> ga{};  // GA groups in record order
-    std::size_t ga_count = 0;
-    std::array<std::string_view, kIsdLayerGroups> gd{};  // GD groups in record order
-    std::size_t gd_count = 0;
-    std::string_view gf;  // GF1
+    IsdGroups ga;                  // GA groups in record order
+    IsdGroups gd;                  // GD groups in record order
+    std::string_view gf;           // GF1
 };
 
 // The fields of the observation record from a record's elements; the quality codes that

@@ -192,11 +192,11 @@ IsdDecoded IsdCsvReader::decode(std::string_view row, bool drop_suspect, IsdReco
     elements.temperature = take(temperature);
     for (std::size_t i = 0; i < kIsdLayerGroups; ++i) {
         const std::string_view layer = take(static_cast<Column>(ga1 + i));
-        if (!layer.empty()) elements.ga[elements.ga_count++] = layer;
+        if (!layer.empty()) elements.ga.add(layer);
     }
     for (std::size_t i = 0; i < kIsdLayerGroups; ++i) {
         const std::string_view layer = take(static_cast<Column>(gd1 + i));
-        if (!layer.empty()) elements.gd[elements.gd_count++] = layer;
+        if (!layer.empty()) elements.gd.add(layer);
     }
     elements.gf = take(gf1);
     record.fields = isd_fields(elements, drop_suspect, record.quality);

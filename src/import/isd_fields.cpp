@@ -333,11 +333,11 @@ Fields isd_fields(const IsdElements& elements, bool drop_suspect, IsdQualityCoun
         if (count >= format::kMaxLayers && is_missing_layer(layer)) return;
         layers[count++] = layer;
     };
-    if (elements.gd_count > 0) {
-        for (std::size_t i = 0; i < elements.gd_count; ++i)
+    if (elements.gd.size() > 0) {
+        for (std::size_t i = 0; i < elements.gd.size(); ++i)
             take(layer_of(elements.gd[i], kSummationLayer, quality));
-    } else if (elements.ga_count > 0) {
-        for (std::size_t i = 0; i < elements.ga_count; ++i)
+    } else if (elements.ga.size() > 0) {
+        for (std::size_t i = 0; i < elements.ga.size(); ++i)
             take(layer_of(elements.ga[i], kCoverLayer, quality));
     } else if (!elements.gf.empty()) {
         take(layer_of(elements.gf, kConditionLayer, quality));
