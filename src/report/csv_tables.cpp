@@ -234,7 +234,7 @@ void write_capture(std::ostream& csv, const Report& report) {
            "percent_present_before,percent_present_after,under_90\n";
     for (const YearSection& section : report.years) {
         if (!section.capture) continue;
-        for (const QuarterCapture& quarter : quarterly_capture(*section.capture))
+        for (const QuarterCapture& quarter : section.quarters)
             write_quarter_rows(csv, report, section, quarter);
     }
 }
@@ -244,7 +244,7 @@ void write_gaps(std::ostream& csv, const Report& report) {
     for (const YearSection& section : report.years) {
         if (!section.capture) continue;
         const int year = section.capture->year;
-        const YearGaps gaps = gaps_of(*section.capture);
+        const YearGaps& gaps = section.gaps;
         const int kinds = report.log_read ? kGapKinds : 1;
         for (int kind = 0; kind < kinds; ++kind) {
             for (const HourRun& run : gaps.runs[static_cast<std::size_t>(kind)]) {

@@ -27,8 +27,11 @@ constexpr double kSpeedTop = 20, kSpeedBottom = 56;
 constexpr double kTemperatureTop = 64, kTemperatureBottom = 100;
 constexpr double kHeight = 118;
 
+// The strips' coordinates have one decimal.
+constexpr int kCoordinateDecimals = 1;
+
 std::string coordinate(double value) {
-    return fixed_text(value, 1);
+    return fixed_text(value, kCoordinateDecimals);
 }
 
 std::string tick(double value) {
@@ -53,7 +56,9 @@ void write_series(std::ostream& html, const std::vector<HourSums>& days, Has has
         }
         const double y = bottom - (value(days[d]) - low) / (high - low) * (bottom - top);
         path += drawing ? " " : (path.empty() ? "M" : " M");
-        path += coordinate(day_x(static_cast<int>(d))) + "," + coordinate(y);
+        append_fixed(path, day_x(static_cast<int>(d)), kCoordinateDecimals);
+        path += ',';
+        append_fixed(path, y, kCoordinateDecimals);
         drawing = true;
     }
     if (path.empty()) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/csv_tables.hpp"
+#include "report/number_text.hpp"
 
 namespace obs2met::report {
 
@@ -46,12 +47,6 @@ std::vector<unsigned char> fills_of(const YearSection& section, bool log_read) {
     return fills;
 }
 
-constexpr unsigned long long power_of_ten(int exponent) {
-    unsigned long long value = 1;
-    for (int i = 0; i < exponent; ++i) value *= 10;
-    return value;
-}
-
 // Rows built in place, field by field, many to a block that is written out whole.
 class Rows {
   public:
@@ -69,7 +64,7 @@ class Rows {
     template <int kDecimals>
     void scaled(long long value) {
         static_assert(kDecimals >= 1 && kDecimals <= 8);
-        constexpr unsigned long long kUnit = power_of_ten(kDecimals);
+        constexpr auto kUnit = static_cast<unsigned long long>(power_of_ten(kDecimals));
         char* p = block_.data() + size_;
         if (value < 0) *p++ = '-';
         const auto magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)

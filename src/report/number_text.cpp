@@ -113,8 +113,7 @@ long long percent_tenths(long long part, long long whole) {
 }
 
 std::string decimal_text(long long scaled, int decimals) {
-    long long unit = 1;
-    for (int i = 0; i < decimals; ++i) unit *= 10;
+    const long long unit = power_of_ten(decimals);
     const long long magnitude = scaled < 0 ? -scaled : scaled;
     char text[48];
     char* p = text;

@@ -28,6 +28,13 @@ std::string decimal_text(long long scaled, int decimals);
 // sum / count rounded to a whole number (of tenths, where the sum is in tenths).
 long long rounded_mean(long long sum, long long count);
 
+// 10^exponent, for an exponent of 0 to 18.
+constexpr long long power_of_ten(int exponent) {
+    long long value = 1;
+    for (int i = 0; i < exponent; ++i) value *= 10;
+    return value;
+}
+
 // A whole number in decimal ("-12"), appended to `text`.
 void append_integer(std::string& text, long long value);
 

@@ -41,7 +41,7 @@ void write_grid_row(std::ostream& html, const Report& report, const YearSection&
                     std::size_t first) {
     html << "<tr><td class=\"l\"><a href=\"" << section_link(report, section, "capture") << "\">"
          << year_text(section) << "</a></td>";
-    const auto quarters = quarterly_capture(*section.capture);
+    const std::array<QuarterCapture, 4>& quarters = section.quarters;
     for (std::size_t q = first; q < first + 2; ++q) {
         const QuarterCapture& quarter = quarters[q];
         for (const GridQuantity& quantity : kGridQuantities) {

@@ -601,7 +601,7 @@ void write_quarters(std::ostream& html, const Report& report, const YearSection&
     for (const auto& quantity : log_format::kQuantities)
         html << "<th>" << quantity.name << " before</th>";
     html << "<th>" << kTemperatureName << "</th><th class=\"l\">Under 90&#160;%</th></tr>\n";
-    for (const QuarterCapture& quarter : quarterly_capture(*section.capture)) {
+    for (const QuarterCapture& quarter : section.quarters) {
         html << "<tr><td class=\"l\">Q" << quarter.quarter << " "
              << kQuarterMonths[static_cast<std::size_t>(quarter.quarter - 1)] << "</td><td>"
              << quarter.hours << "</td>";
@@ -647,7 +647,7 @@ std::string longest_text(int year, const RunCounts& counts) {
 // The runs of hours not written and of each quantity filled, counted by length.
 void write_gaps_table(std::ostream& html, const Report& report, const YearSection& section) {
     const int year = section.capture->year;
-    const YearGaps gaps = gaps_of(*section.capture);
+    const YearGaps& gaps = section.gaps;
     html << "<div class=\"keep\">\n<h3 id=\"" << anchor(section)
          << "-gaps\">Gaps</h3>\n<table class=\"gaps\">\n<tr><th class=\"l\">Run of hours</th>"
             "<th>Runs</th><th>Hours</th>";
@@ -1036,11 +1036,12 @@ void write_page(std::ostream& html, const Report& report) {
     html << "</body>\n</html>\n";
 }
 
-void write_year_page(std::ostream& html, const Report& report, const YearSection& section) {
+void write_year_page(std::ostream& html, const Report& report, const YearSection& section,
+                     const DailyScale& scale) {
     write_opening(html, report, year_text(section));
     write_page_links(html, report, section);
     write_header(html, report);
-    write_year(html, report, section, daily_scale(report));
+    write_year(html, report, section, scale);
     write_counting(html, report);
     write_page_links(html, report, section);
     html << "</body>\n</html>\n";

@@ -18,13 +18,20 @@
 
 namespace obs2met::report {
 
+namespace page {
+struct DailyScale;
+}  // namespace page
+
 // Text with &, <, >, " and ' replaced by their character references.
 std::string html_escape(std::string_view text);
 
 void write_page(std::ostream& html, const Report& report);
 // The page of one year of a report of more than five years (page::has_own_page): the
-// year's section on its own, linked to the overview and to the years before and after.
-void write_year_page(std::ostream& html, const Report& report, const YearSection& section);
+// year's section on its own, linked to the overview and to the years before and after;
+// `scale` is the daily scale of every year (page::daily_scale), worked out once for all
+// the pages of years.
+void write_year_page(std::ostream& html, const Report& report, const YearSection& section,
+                     const page::DailyScale& scale);
 
 // A few lines on stdout: one per yearly file, and what the page could not count.
 void write_summary(std::ostream& out, const Report& report);

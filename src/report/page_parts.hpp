@@ -92,6 +92,7 @@ class SvgText {
   private:
     std::string text_;
 };
+
 // The ring step of a rose or the grid step of a chart: the smallest of the usual steps
 // that covers `largest` percent in at most `most` steps.
 double nice_step(double largest, int most);

@@ -282,9 +282,12 @@ bool write_outputs(const fs::path& directory, const Report& report, const Output
         const auto whole = [&](std::ostream& stream) { writer.second(stream, report); };
         if (!write_output(directory, writer.first, place, whole, reason)) return false;
     }
+    const page::DailyScale scale = page::daily_scale(report);
     for (const YearSection& section : report.years) {
         if (!page::has_own_page(report, section)) continue;
-        const auto page = [&](std::ostream& stream) { write_year_page(stream, report, section); };
+        const auto page = [&](std::ostream& stream) {
+            write_year_page(stream, report, section, scale);
+        };
         if (!write_output(directory, year_page_name(*section.stats.year), place, page, reason))
             return false;
     }
@@ -318,6 +321,21 @@ void match_observations(Report& report) {
             ++section.measured_at_stand_in;
         }
     }
+}
+
+// What the page and the tables take of a year, worked out once its hours and its log are
+// in place: its capture (when the year is known) with the quarters' and the gaps, the
+// hours with the sun up and its figures.
+void work_out(YearSection& section, const CheckFileReading* check,
+              const std::optional<Site>& site) {
+    if (section.stats.year) {
+        section.capture = capture_calendar(*section.stats.year, section.stats,
+                                           section.log ? &*section.log : nullptr);
+        section.quarters = quarterly_capture(*section.capture);
+        section.gaps = gaps_of(*section.capture);
+    }
+    section.daylight = daylight_of(section.stats, check, site);
+    section.figures = figures_of(section.stats);
 }
 
 }  // namespace
@@ -376,13 +394,7 @@ Report assemble(std::vector<YearlyFile> files, std::optional<LogReading> log,
     report.observations = std::move(observations);
     report.screening = std::move(screening);
     match_observations(report);
-    for (YearSection& section : report.years) {
-        if (section.stats.year)
-            section.capture = capture_calendar(*section.stats.year, section.stats,
-                                               section.log ? &*section.log : nullptr);
-        section.daylight = daylight_of(section.stats, check, report.settings.site);
-        section.figures = figures_of(section.stats);
-    }
+    for (YearSection& section : report.years) work_out(section, check, report.settings.site);
     return report;
 }
 

@@ -4,6 +4,7 @@
 // (kReportFiles).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "report/capture.hpp"
 #include "report/daylight.hpp"
 #include "report/figures.hpp"
+#include "report/gaps.hpp"
 #include "report/log.hpp"
 #include "report/observations.hpp"
 #include "report/run_settings.hpp"
@@ -32,7 +34,11 @@ struct YearSection {
     YearFigures figures;         // worked out once from the hours, when they are all read
     std::optional<LogYear> log;  // the log's lines for this year; empty without any
     std::optional<CaptureCalendar> capture;  // when the year is known
-    Daylight daylight;                       // the hours written with the sun up
+    // Worked out once from the capture, when there is one: each quarter's capture and the
+    // runs of hours not written and filled.
+    std::array<QuarterCapture, 4> quarters{};
+    YearGaps gaps;
+    Daylight daylight;  // the hours written with the sun up
     // Hours written at 25.0 C whose observed temperature was 25.0 C: measured, not a
     // stand-in (counted only when the observation file is the run's).
     int measured_at_stand_in = 0;

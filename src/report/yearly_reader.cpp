@@ -17,11 +17,6 @@ namespace {
 
 using yearly_format::Field;
 
-constexpr long long power_of_ten(int decimals) {
-    long long value = 1;
-    for (int i = 0; i < decimals; ++i) value *= 10;
-    return value;
-}
 static_assert(power_of_ten(yearly_format::kVector.decimals) == kVectorScale);
 static_assert(power_of_ten(yearly_format::kSpeed.decimals) == kSpeedScale);
 static_assert(power_of_ten(yearly_format::kTemperature.decimals) == kTenthsScale);
