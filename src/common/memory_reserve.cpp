@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +21,12 @@ namespace {
 constexpr std::size_t kReserveBytes = 64 * 1024;
 
 // The one piece of process-wide state here: a new handler is a plain function, called with
-// nothing, so the reserve it frees is where it can find it.
-void* reserve = nullptr;
+// nothing, so the reserve it frees is where it can find it. Atomic: the importer's threads
+// whose allocations fail at once give it back once.
+std::atomic<void*> reserve = nullptr;
 
 void give_back_and_throw() {
-    std::free(reserve);
-    reserve = nullptr;
+    std::free(reserve.exchange(nullptr));
     std::set_new_handler(nullptr);
     throw std::bad_alloc();
 }
@@ -92,14 +93,13 @@ MemoryReserve::MemoryReserve() {
     if (!room_for_stack()) return;  // not held: the program can do nothing
     release_stack(grow_stack());
     reserve = std::malloc(kReserveBytes);
-    held_ = reserve != nullptr;
+    held_ = reserve.load() != nullptr;
     if (held_) std::set_new_handler(give_back_and_throw);
 }
 
 MemoryReserve::~MemoryReserve() {
     std::set_new_handler(nullptr);
-    std::free(reserve);
-    reserve = nullptr;
+    std::free(reserve.exchange(nullptr));
 }
 
 }  // namespace obs2met

@@ -1,5 +1,9 @@
 #include "import/archive_ahead.hpp"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -7,6 +11,18 @@
 #include <common/files.hpp>
 
 namespace obs2met::import {
+
+namespace {
+
+// True under a limit of the address space (ulimit -v): each lane's stack (8 MiB mapped)
+// and batches would come out of the room the hours' reduction has, so the archives are
+// read in turn, as within such a limit before.
+bool address_space_limited() {
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+}  // namespace
 
 ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const DecoderOptions& options)
     : paths_(paths), options_(options), ahead_(paths.size(), false), lane_of_(paths.size()) {
@@ -20,8 +36,21 @@ ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const Decode
     // One file alone is read in turn: its decoding overlapping its import gains less
     // than a thread and its batches cost, and a batch of single-year imports run side by
     // side needs the processors for the others.
-    if (files < 2) return;
-    for (std::size_t i = 0; i < kLanes && i < files; ++i) {
+    if (files < 2 || address_space_limited()) return;
+    try {
+        start_lanes(std::min(kLanes, files));
+    } catch (...) {
+        stop_lanes();  // memory that ran out: the lanes started are joined first
+        throw;
+    }
+}
+
+ArchivesAhead::~ArchivesAhead() {
+    stop_lanes();
+}
+
+void ArchivesAhead::start_lanes(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
         auto lane = std::make_unique<Lane>();
         {
             const std::lock_guard<std::mutex> lock(dealing_);
@@ -32,31 +61,36 @@ ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const Decode
         } catch (const std::system_error&) {
             const std::lock_guard<std::mutex> lock(dealing_);
             --lanes_running_;
-            break;  // the lanes there are take every archive; with none, each at its turn
+            return;  // the lanes there are take every archive; with none, each at its turn
         }
         lanes_[lanes_started_++] = std::move(lane);
     }
 }
 
-ArchivesAhead::~ArchivesAhead() {
-    stop_lanes();
+bool ArchivesAhead::reads(std::size_t archive) {
+    return lane_for(archive) != nullptr;
 }
 
-bool ArchivesAhead::reads(std::size_t archive) const {
-    return ahead_[archive] && lanes_started_ > 0;
+ArchivesAhead::Lane* ArchivesAhead::lane_for(std::size_t archive) {
+    if (!ahead_[archive] || lanes_started_ == 0) return nullptr;
+    std::unique_lock<std::mutex> lock(dealing_);
+    dealt_.wait(lock, [&] { return lane_of_[archive] != nullptr || lanes_running_ == 0; });
+    return lane_of_[archive];
 }
 
 // ---- The lanes ----
 
 void ArchivesAhead::run_lane(Lane& lane) {
+    // A lane that cannot have its memory takes no archive: the other lanes take them, or
+    // the import reads them at their turn.
+    bool reserved = true;
     try {
-        for (;;) {
-            Batch* batch = free_batch(lane);
-            if (batch == nullptr) break;
-            const std::optional<std::size_t> archive = deal(lane);
-            if (!archive) break;
-            decode_archive(lane, *archive, batch);
-        }
+        reserve(lane);
+    } catch (const std::bad_alloc&) {
+        reserved = false;
+    }
+    try {
+        if (reserved) take_archives(lane);
     } catch (...) {
         // Given to the import after the lines decoded before.
         const std::lock_guard<std::mutex> lock(lane.mutex);
@@ -72,6 +106,23 @@ void ArchivesAhead::run_lane(Lane& lane) {
         --lanes_running_;
     }
     dealt_.notify_all();
+}
+
+void ArchivesAhead::reserve(Lane& lane) {
+    for (Batch& batch : lane.batches) {
+        batch.lines.reserve(kBatchLines);
+        batch.texts.reserve(kBatchText);
+    }
+}
+
+void ArchivesAhead::take_archives(Lane& lane) {
+    for (;;) {
+        Batch* batch = free_batch(lane);
+        if (batch == nullptr) return;
+        const std::optional<std::size_t> archive = deal(lane);
+        if (!archive) return;
+        decode_archive(lane, *archive, batch);
+    }
 }
 
 std::optional<std::size_t> ArchivesAhead::deal(Lane& lane) {
@@ -142,7 +193,8 @@ void ArchivesAhead::give(Lane& lane, bool last) {
 }
 
 void ArchivesAhead::keep(Batch& batch, const DecodedLine& line) {
-    KeptLine& kept = batch.lines[batch.count++];
+    KeptLine& kept = batch.lines.emplace_back();
+    ++batch.count;
     kept.report = line.report;
     kept.number = line.number;
     kept.kind = line.kind;
@@ -164,7 +216,7 @@ void ArchivesAhead::keep(Batch& batch, const DecodedLine& line) {
 }
 
 bool ArchivesAhead::fill(Batch& batch, ArchiveReader& reader, DecodedLine& line) {
-    if (batch.lines.empty()) batch.lines.resize(kBatchLines);
+    batch.lines.clear();
     batch.count = 0;
     batch.texts.clear();
     while (batch.count < kBatchLines) {
@@ -218,18 +270,8 @@ void ArchivesAhead::take_batch(Lane& lane) {
 
 bool ArchivesAhead::open(std::size_t archive) {
     error_.clear();
-    {
-        std::unique_lock<std::mutex> lock(dealing_);
-        dealt_.wait(lock, [&] { return lane_of_[archive] != nullptr || lanes_running_ == 0; });
-        lane_ = lane_of_[archive];
-    }
-    if (lane_ == nullptr) {
-        // Every lane stopped before it: what stopped one is thrown.
-        for (const auto& lane : lanes_) {
-            if (lane != nullptr && lane->failure) std::rethrow_exception(lane->failure);
-        }
-        throw std::logic_error("the lanes ended before an archive they read");
-    }
+    lane_ = lane_for(archive);
+    if (lane_ == nullptr) throw std::logic_error("an archive no lane reads opened as one");
     take_batch(*lane_);
     if (!batch_->opened) error_ = batch_->error;
     return batch_->opened;

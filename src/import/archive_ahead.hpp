@@ -5,8 +5,8 @@
 // lane, so that what is held ahead is bounded whatever the archives' sizes. The import
 // takes the archives in their order, one at a time, so every message and count is what
 // reading them in turn gives. Any other archive (standard input, a FIFO, a device) is
-// opened and read at its turn by the import, as is every archive when no thread can be
-// had or only one file is given.
+// opened and read at its turn by the import, as is every archive when only one file is
+// given, under a limit of the address space, or when no thread can be had.
 #pragma once
 
 #include <array>
@@ -37,7 +37,9 @@ class ArchivesAhead final : public DecodedLines {
     ~ArchivesAhead() override;
 
     // True when a lane reads the archive `index`; the import reads any other at its turn.
-    bool reads(std::size_t index) const;
+    // Asked at the archive's turn: it waits until a lane takes it, or none is left that
+    // could (a lane that cannot have its memory takes none).
+    bool reads(std::size_t index);
     // The archive `index` that a lane reads, at its turn (they are taken in order, each
     // once): false when it cannot be opened (see error()).
     bool open(std::size_t index);
@@ -54,6 +56,7 @@ class ArchivesAhead final : public DecodedLines {
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kBatches = 16;
     static constexpr std::size_t kBatchLines = 1024;
+    static constexpr std::size_t kBatchText = 1 << 15;  // room kept for a batch's texts
     // A decoded line as a batch keeps it: what the import takes of it, its texts (station,
     // call letters, report type and, for a line skipped, refused or read in part, the
     // reason) one after the other in the batch's texts. Decoding into one line that stays
@@ -103,7 +106,15 @@ class ArchivesAhead final : public DecodedLines {
         std::exception_ptr failure;
     };
 
+    // The lane that took the archive, once one has; null when none will.
+    Lane* lane_for(std::size_t archive);
+    // Starts up to `count` lanes, as many as threads can be had.
+    void start_lanes(std::size_t count);
     void run_lane(Lane& lane);
+    // The room of every batch of the lane, had before it takes an archive.
+    static void reserve(Lane& lane);
+    // The archives the lane takes, one after the other, until none is left.
+    void take_archives(Lane& lane);
     // The next archive read ahead, now the lane's; nothing when none is left.
     std::optional<std::size_t> deal(Lane& lane);
     // The archive into `batch` and the lane's next batches.

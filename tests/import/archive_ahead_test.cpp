@@ -118,33 +118,48 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     write_gzip(dir / "whole.gz", {isd_lines(4000, 0)});
     const std::string whole = dir.read("whole.gz");
     dir.write("cut.gz", whole.substr(0, whole.size() / 2));
-    // The lane of big.txt and gone.txt holds 16 batches of big.txt until they are taken.
-    const std::vector<std::string> paths = {
-        (dir / "a.txt").string(),   (dir / "big.txt").string(), "-",
-        (dir / "fifo").string(),    dir.path().string(),        (dir / "gone.txt").string(),
-        (dir / "missing").string(), (dir / "cut.gz").string(),  (dir / "a.txt").string()};
+    // Each of the four lanes holds 16 batches of a big file until they are taken, so no
+    // lane comes to gone.txt before the first big file is read.
+    const std::string big = (dir / "big.txt").string();
+    const std::vector<std::string> paths = {big,
+                                            big,
+                                            big,
+                                            big,
+                                            (dir / "gone.txt").string(),
+                                            "-",
+                                            (dir / "fifo").string(),
+                                            dir.path().string(),
+                                            (dir / "missing").string(),
+                                            (dir / "cut.gz").string(),
+                                            (dir / "a.txt").string()};
     ArchivesAhead ahead(paths, DecoderOptions{});
     std::filesystem::remove(dir / "gone.txt");
-    for (const std::size_t i : {2u, 3u, 4u, 6u}) EXPECT_FALSE(ahead.reads(i)) << paths[i];
 
-    for (const std::size_t i : {0u, 1u}) {
+    ASSERT_TRUE(ahead.reads(0));
+    ASSERT_TRUE(ahead.open(0));
+    EXPECT_EQ(ahead_lines(ahead), in_turn(big, DecoderOptions{}));
+    EXPECT_TRUE(ahead.close());
+    for (const std::size_t i : {1u, 2u, 3u}) {
+        ASSERT_TRUE(ahead.reads(i));
         ASSERT_TRUE(ahead.open(i));
-        EXPECT_EQ(ahead_lines(ahead), in_turn(paths[i], DecoderOptions{}));
+        EXPECT_EQ(ahead_lines(ahead).size(), 20000u);
         EXPECT_TRUE(ahead.close());
     }
     ArchiveInput gone;
-    ASSERT_FALSE(gone.open(paths[5]));
-    ASSERT_TRUE(ahead.reads(5));
-    EXPECT_FALSE(ahead.open(5));
+    ASSERT_FALSE(gone.open(paths[4]));
+    ASSERT_TRUE(ahead.reads(4));
+    EXPECT_FALSE(ahead.open(4));
     EXPECT_EQ(ahead.error(), gone.error());
+    for (const std::size_t i : {5u, 6u, 7u, 8u}) EXPECT_FALSE(ahead.reads(i)) << paths[i];
 
-    ASSERT_TRUE(ahead.open(7));
+    ASSERT_TRUE(ahead.reads(9));
+    ASSERT_TRUE(ahead.open(9));
     std::vector<std::string> cut = ahead_lines(ahead);
     EXPECT_GT(cut.size(), 1000u);
     EXPECT_FALSE(ahead.close());
     EXPECT_EQ(ahead.error(), "the gzip data is cut short");
     ArchiveInput input;
-    ASSERT_TRUE(input.open(paths[7]));
+    ASSERT_TRUE(input.open(paths[9]));
     ArchiveReader reader(input, DecoderOptions{});
     DecodedLine line;
     for (const std::string& text : cut) {
@@ -155,14 +170,15 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     EXPECT_FALSE(input.close());
     EXPECT_EQ(input.error(), ahead.error());
 
-    ASSERT_TRUE(ahead.open(8));
+    ASSERT_TRUE(ahead.reads(10));
+    ASSERT_TRUE(ahead.open(10));
     EXPECT_EQ(ahead_lines(ahead).size(), 1500u);
     EXPECT_TRUE(ahead.close());
 
     // A file alone, or with only archives read at their turn, is read at its turn too.
-    const ArchivesAhead alone({paths[0]}, DecoderOptions{});
+    ArchivesAhead alone({paths[10]}, DecoderOptions{});
     EXPECT_FALSE(alone.reads(0));
-    const ArchivesAhead with_others({paths[0], "-", paths[6]}, DecoderOptions{});
+    ArchivesAhead with_others({paths[10], "-", paths[8]}, DecoderOptions{});
     EXPECT_FALSE(with_others.reads(0));
 }
 

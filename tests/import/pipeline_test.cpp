@@ -922,5 +922,34 @@ TEST(ImportMemory, EveryLimitNearTheLoadIsARunOrOneLine) {
 #endif
 }
 
+// Several archives within a limit of the address space are read in turn, as one alone
+// is: the threads that decode files ahead, each with its stack, would take the room the
+// hours need (at 16-28 MiB two files once ran out of memory where one thread has room).
+TEST(ImportMemory, SeveralArchivesWithinALimitAreReadInTurn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
+#else
+    const TempDir dir;
+    dir.write("make.sh",
+              "for y in 2014 2015; do awk -v y=$y 'BEGIN { for (d = 0; d < 365; d++) for (h = 0; "
+              "h < 24; h++) printf \"%04d%02d%02d%02d00 KORD %02d%02d00Z 27010KT 10SM FEW040 "
+              "12/02 A3024\\n\", y, 1 + int(d / 31), 1 + d % 28, h, 1 + d % 28, h }' > $y.txt; "
+              "done\n");
+    ASSERT_EQ(run_command(dir.path(), "sh", "make.sh").exit_status, 0);
+    const std::string import = "'" + kImport + "' --utc-offset 0 -o obs.txt 2014.txt 2015.txt";
+    dir.write("free.sh", import + "\n");
+    ASSERT_EQ(run_command(dir.path(), "sh", "free.sh").exit_status, 0);
+    const std::string written = dir.read("obs.txt");
+    for (int kib = 16000; kib <= 32000; kib += 2000) {
+        const std::string at = "within " + std::to_string(kib) + " KiB";
+        std::filesystem::remove(dir / "obs.txt");
+        dir.write("run.sh", "ulimit -v " + std::to_string(kib) + " && " + import + "\n");
+        const auto run = run_command(dir.path(), "sh", "run.sh");
+        EXPECT_EQ(run.exit_status, 0) << at << ": " << run.err;
+        EXPECT_EQ(dir.read("obs.txt"), written) << at;
+    }
+#endif
+}
+
 }  // namespace
 }  // namespace obs2met::import
