@@ -338,8 +338,9 @@ class Screener {
     std::pair<float, float> bounds(Value value, std::size_t first, std::size_t last) const {
         float low = *value(series_, first), high = low;
         for (std::size_t i = first + 1; i <= last; ++i) {
-            low = std::min(low, *value(series_, i));
-            high = std::max(high, *value(series_, i));
+            const float at = *value(series_, i);
+            low = std::min(low, at);
+            high = std::max(high, at);
         }
         return {low, high};
     }
@@ -353,8 +354,9 @@ class Screener {
         const double limit = limit_value_of(tenths);
         float low = *value(series_, first), high = low;
         for (std::size_t i = first + 1; i < first + length; ++i) {
-            low = std::min(low, *value(series_, i));
-            high = std::max(high, *value(series_, i));
+            const float at = *value(series_, i);
+            low = std::min(low, at);
+            high = std::max(high, at);
             if (static_cast<double>(high) - static_cast<double>(low) > limit &&
                 side_of_limit(low, high, tenths) > 0)
                 return false;
