@@ -17,6 +17,10 @@ ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const Decode
         ahead_[i] = paths[i] != "-" && regular_file_identity(paths[i]).has_value();
         if (ahead_[i]) ++files;
     }
+    // One file alone is read in turn: its decoding overlapping its import gains less
+    // than a thread and its batches cost, and a batch of single-year imports run side by
+    // side needs the processors for the others.
+    if (files < 2) return;
     for (std::size_t i = 0; i < kLanes && i < files; ++i) {
         auto lane = std::make_unique<Lane>();
         {

@@ -6,7 +6,7 @@
 // takes the archives in their order, one at a time, so every message and count is what
 // reading them in turn gives. Any other archive (standard input, a FIFO, a device) is
 // opened and read at its turn by the import, as is every archive when no thread can be
-// had.
+// had or only one file is given.
 #pragma once
 
 #include <array>
@@ -121,7 +121,7 @@ class ArchivesAhead final : public DecodedLines {
     void take_batch(Lane& lane);
     void stop_lanes();
 
-    const std::vector<std::string>& paths_;
+    const std::vector<std::string> paths_;
     DecoderOptions options_;
     std::vector<bool> ahead_;  // by archive: a named regular file, read by its lane
     std::array<std::unique_ptr<Lane>, kLanes> lanes_;

@@ -137,52 +137,46 @@ Importer::Added Importer::add_report(std::string_view station, const TimedReport
     return Added::taken;
 }
 
-namespace {
-
-// The lines of a stream, decoded in turn as they are asked for.
-class LinesInTurn final : public DecodedLines {
-  public:
-    LinesInTurn(std::streambuf& in, const DecoderOptions& options) : reader_(in, options) {}
-    const DecodedLine* next() override { return reader_.next(line_) ? &line_ : nullptr; }
-
-  private:
-    ArchiveReader reader_;
-    DecodedLine line_;
-};
-
-}  // namespace
-
 bool Importer::read_archive(std::istream& in, std::string_view name, std::ostream& diagnostics,
                             std::string& reason) {
-    LinesInTurn lines(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
-    return read_archive(lines, name, diagnostics, reason);
+    ArchiveReader reader(*in.rdbuf(), DecoderOptions{.drop_suspect = options_.drop_suspect});
+    DecodedLine line;
+    LineTaking taking;
+    while (reader.next(line)) {
+        if (!take_decoded(line, name, diagnostics, taking, reason)) return false;
+    }
+    return true;
 }
 
 bool Importer::read_archive(DecodedLines& lines, std::string_view name, std::ostream& diagnostics,
                             std::string& reason) {
-    bool reported_in_part = false;
-    while (const DecodedLine* next = lines.next()) {
-        const DecodedLine& line = *next;
-        if (line.kind == DecodedLine::Kind::refused) {
-            reason = line_diagnostic(name, line.number, line.reason);
-            return false;
-        }
-        ++lines_.read;
-        if (line.holds_report) (line.isd ? isd_read_ : metar_read_) = true;
-        if (line.read_in_part) {
-            ++lines_.read_in_part;
-            // One line per archive: a file of a newer edition of the format may hold a group
-            // in every record.
-            if (!reported_in_part) {
-                diagnose(
-                    name, line.number,
-                    line.reason + " (later records of this archive read in part are only counted)",
-                    diagnostics);
-                reported_in_part = true;
-            }
-        }
-        take_line(line, name, diagnostics);
+    LineTaking taking;
+    while (const DecodedLine* line = lines.next()) {
+        if (!take_decoded(*line, name, diagnostics, taking, reason)) return false;
     }
+    return true;
+}
+
+bool Importer::take_decoded(const DecodedLine& line, std::string_view name,
+                            std::ostream& diagnostics, LineTaking& taking, std::string& reason) {
+    if (line.kind == DecodedLine::Kind::refused) {
+        reason = line_diagnostic(name, line.number, line.reason);
+        return false;
+    }
+    ++lines_.read;
+    if (line.holds_report) (line.isd ? isd_read_ : metar_read_) = true;
+    if (line.read_in_part) {
+        ++lines_.read_in_part;
+        // One line per archive: a file of a newer edition of the format may hold a group
+        // in every record.
+        if (!taking.reported_in_part) {
+            diagnose(name, line.number,
+                     line.reason + " (later records of this archive read in part are only counted)",
+                     diagnostics);
+            taking.reported_in_part = true;
+        }
+    }
+    take_line(line, name, diagnostics);
     return true;
 }
 

@@ -160,6 +160,13 @@ class Importer {
     const Imported* imported(std::string_view station) const;
     std::string stations_found() const;
     int offset_of(const Imported& station) const;
+    // What reading one archive keeps from line to line.
+    struct LineTaking {
+        bool reported_in_part = false;  // a record read in part has been reported
+    };
+    // One line of an archive: false, with `reason`, at a line that refuses the archive.
+    bool take_decoded(const DecodedLine& line, std::string_view name, std::ostream& diagnostics,
+                      LineTaking& taking, std::string& reason);
     void take_line(const DecodedLine& line, std::string_view name, std::ostream& diagnostics);
     void note_isd_station(std::string_view id, std::string_view call, const TimedReport& record);
     // degrees_of the position, kept from the last call: a station's records mostly carry

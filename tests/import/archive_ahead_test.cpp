@@ -105,8 +105,8 @@ TEST(ArchivesAhead, EachArchiveGivesTheLinesOfItsReadingInTurn) {
     }
 }
 
-// Standard input, a FIFO, a directory and a missing file are left to their turn, where
-// the import opens them as before. A file gone when its lane comes to it, or one cut
+// Standard input, a FIFO, a directory, a missing file and a file alone are left to their
+// turn, where the import opens them as before. A file gone when its lane comes to it, or one cut
 // short, fails at its turn with the reason reading it in turn gives, after its lines, and
 // the archives after it are read.
 TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn) {
@@ -158,6 +158,12 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     ASSERT_TRUE(ahead.open(8));
     EXPECT_EQ(ahead_lines(ahead).size(), 1500u);
     EXPECT_TRUE(ahead.close());
+
+    // A file alone, or with only archives read at their turn, is read at its turn too.
+    const ArchivesAhead alone({paths[0]}, DecoderOptions{});
+    EXPECT_FALSE(alone.reads(0));
+    const ArchivesAhead with_others({paths[0], "-", paths[6]}, DecoderOptions{});
+    EXPECT_FALSE(with_others.reads(0));
 }
 
 // The import may stop at any point (a refused archive, a failure): the lanes are stopped
