@@ -35,10 +35,16 @@ void write_frequency_rows(std::ostream& csv, const std::string& key,
     std::string rows;
     const auto add_row = [&](const std::string& prefix, std::string_view sector,
                              std::string_view speed, int count) {
-        rows.append(prefix).append(1, ',').append(sector).append(1, ',').append(speed);
+        rows += prefix;
+        rows += ',';
+        rows += sector;
+        rows += ',';
+        rows += speed;
         rows += ',';
         append_integer(rows, count);
-        rows.append(1, ',').append(thousandths_percent(count, hours)).append(1, '\n');
+        rows += ',';
+        rows += thousandths_percent(count, hours);
+        rows += '\n';
     };
     for (int slot = 0; slot < kClassSlots; ++slot) {
         const Rose& rose = by_class[static_cast<std::size_t>(slot)];

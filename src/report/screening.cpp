@@ -238,6 +238,11 @@ bool near_the_first(const Series& series, std::size_t first, std::size_t count, 
     return true;
 }
 
+// A limit in tenths as a double.
+double limit_value_of(long long limit_tenths) {
+    return static_cast<double>(limit_tenths) / 10.0;
+}
+
 // Where high - low (high >= low) lies against a limit of `limit_tenths` tenths by the
 // doubles of the two values alone: -1 within it, 1 beyond it, 0 too near it to tell.
 int side_of_limit(float low, float high, long long limit_tenths) {
@@ -245,7 +250,7 @@ int side_of_limit(float low, float high, long long limit_tenths) {
     // in the last place, 2^-24 of it: a difference of doubles farther than four times that
     // from the limit is on the same side of it as the decimals' difference.
     const double difference = static_cast<double>(high) - static_cast<double>(low);
-    const double limit_value = static_cast<double>(limit_tenths) / 10.0;
+    const double limit_value = limit_value_of(limit_tenths);
     // 2^-24; the doubles of single-precision values lie far above the smallest normal
     // double, so that the product is exact.
     constexpr double kHalfUnit = 0x1p-24;
@@ -333,21 +338,28 @@ class Screener {
     std::pair<float, float> bounds(Value value, std::size_t first, std::size_t last) const {
         float low = *value(series_, first), high = low;
         for (std::size_t i = first + 1; i <= last; ++i) {
-            low = std::min(low, *value(series_, i));
-            high = std::max(high, *value(series_, i));
+            const float at = *value(series_, i);
+            low = std::min(low, at);
+            high = std::max(high, at);
         }
         return {low, high};
     }
     // Whether the values of `value` of the hours first..first + length - 1 lie within
     // `tenths`. The hours are taken in turn, and the first that takes the values so far
-    // clearly beyond it ends the look: the hours after it can only widen them.
+    // clearly beyond it ends the look: the hours after it can only widen them. (Their
+    // difference passes the limit itself before it can be clearly beyond it: that is asked
+    // first, as it is quickly asked.)
     template <typename Value>
     bool within(Value value, std::size_t first, std::size_t length, long long tenths) const {
+        const double limit = limit_value_of(tenths);
         float low = *value(series_, first), high = low;
         for (std::size_t i = first + 1; i < first + length; ++i) {
-            low = std::min(low, *value(series_, i));
-            high = std::max(high, *value(series_, i));
-            if (side_of_limit(low, high, tenths) > 0) return false;
+            const float at = *value(series_, i);
+            low = std::min(low, at);
+            high = std::max(high, at);
+            if (static_cast<double>(high) - static_cast<double>(low) > limit &&
+                side_of_limit(low, high, tenths) > 0)
+                return false;
         }
         return within_tenths(low, high, tenths);
     }
