@@ -53,7 +53,7 @@ class ArchivesAhead final : public DecodedLines {
     const std::string& error() const { return error_; }
 
   private:
-    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kLanes = 6;
     static constexpr std::size_t kBatches = 16;
     static constexpr std::size_t kBatchLines = 1024;
     static constexpr std::size_t kBatchText = 1 << 15;  // room kept for a batch's texts

@@ -118,20 +118,15 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     write_gzip(dir / "whole.gz", {isd_lines(4000, 0)});
     const std::string whole = dir.read("whole.gz");
     dir.write("cut.gz", whole.substr(0, whole.size() / 2));
-    // Each of the four lanes holds 16 batches of a big file until they are taken, so no
-    // lane comes to gone.txt before the first big file is read.
+    // A lane holds 16 batches of a big file until they are taken: with eight big files
+    // first, no lane (there are six) comes to gone.txt before the first is read.
     const std::string big = (dir / "big.txt").string();
-    const std::vector<std::string> paths = {big,
-                                            big,
-                                            big,
-                                            big,
-                                            (dir / "gone.txt").string(),
-                                            "-",
-                                            (dir / "fifo").string(),
-                                            dir.path().string(),
-                                            (dir / "missing").string(),
-                                            (dir / "cut.gz").string(),
-                                            (dir / "a.txt").string()};
+    std::vector<std::string> paths(8, big);
+    const std::vector<std::string> rest = {(dir / "gone.txt").string(), "-",
+                                           (dir / "fifo").string(),     dir.path().string(),
+                                           (dir / "missing").string(),  (dir / "cut.gz").string(),
+                                           (dir / "a.txt").string()};
+    paths.insert(paths.end(), rest.begin(), rest.end());
     ArchivesAhead ahead(paths, DecoderOptions{});
     std::filesystem::remove(dir / "gone.txt");
 
@@ -139,27 +134,27 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     ASSERT_TRUE(ahead.open(0));
     EXPECT_EQ(ahead_lines(ahead), in_turn(big, DecoderOptions{}));
     EXPECT_TRUE(ahead.close());
-    for (const std::size_t i : {1u, 2u, 3u}) {
+    for (std::size_t i = 1; i < 8; ++i) {
         ASSERT_TRUE(ahead.reads(i));
         ASSERT_TRUE(ahead.open(i));
         EXPECT_EQ(ahead_lines(ahead).size(), 20000u);
         EXPECT_TRUE(ahead.close());
     }
     ArchiveInput gone;
-    ASSERT_FALSE(gone.open(paths[4]));
-    ASSERT_TRUE(ahead.reads(4));
-    EXPECT_FALSE(ahead.open(4));
+    ASSERT_FALSE(gone.open(paths[8]));
+    ASSERT_TRUE(ahead.reads(8));
+    EXPECT_FALSE(ahead.open(8));
     EXPECT_EQ(ahead.error(), gone.error());
-    for (const std::size_t i : {5u, 6u, 7u, 8u}) EXPECT_FALSE(ahead.reads(i)) << paths[i];
+    for (const std::size_t i : {9u, 10u, 11u, 12u}) EXPECT_FALSE(ahead.reads(i)) << paths[i];
 
-    ASSERT_TRUE(ahead.reads(9));
-    ASSERT_TRUE(ahead.open(9));
+    ASSERT_TRUE(ahead.reads(13));
+    ASSERT_TRUE(ahead.open(13));
     std::vector<std::string> cut = ahead_lines(ahead);
     EXPECT_GT(cut.size(), 1000u);
     EXPECT_FALSE(ahead.close());
     EXPECT_EQ(ahead.error(), "the gzip data is cut short");
     ArchiveInput input;
-    ASSERT_TRUE(input.open(paths[9]));
+    ASSERT_TRUE(input.open(paths[13]));
     ArchiveReader reader(input, DecoderOptions{});
     DecodedLine line;
     for (const std::string& text : cut) {
@@ -170,15 +165,15 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     EXPECT_FALSE(input.close());
     EXPECT_EQ(input.error(), ahead.error());
 
-    ASSERT_TRUE(ahead.reads(10));
-    ASSERT_TRUE(ahead.open(10));
+    ASSERT_TRUE(ahead.reads(14));
+    ASSERT_TRUE(ahead.open(14));
     EXPECT_EQ(ahead_lines(ahead).size(), 1500u);
     EXPECT_TRUE(ahead.close());
 
     // A file alone, or with only archives read at their turn, is read at its turn too.
-    ArchivesAhead alone({paths[10]}, DecoderOptions{});
+    ArchivesAhead alone({paths[14]}, DecoderOptions{});
     EXPECT_FALSE(alone.reads(0));
-    ArchivesAhead with_others({paths[10], "-", paths[8]}, DecoderOptions{});
+    ArchivesAhead with_others({paths[14], "-", paths[12]}, DecoderOptions{});
     EXPECT_FALSE(with_others.reads(0));
 }
 
