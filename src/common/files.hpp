@@ -122,10 +122,7 @@ class OutputFile final : public std::streambuf {
     bool flush_buffer();
     void record_error(int code);
 
-    // Bytes written at a time. A run keeps three or four files open at once (a yearly file,
-    // the log, the check file, the console), so this is most of its own memory; at 16 KiB
-    // a write is still hundreds of records.
-    static constexpr std::size_t kBufferSize = 1 << 14;
+    static constexpr std::size_t kBufferSize = 1 << 16;
 
     std::FILE* file_ = nullptr;
     bool owned_ = true;

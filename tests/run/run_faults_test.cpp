@@ -40,10 +40,9 @@ constexpr std::array<const char*, 7> kOutputs{"Dovudivadav_subs.out",
                                               "REZ03.dat"};
 
 // Two years: 1999, 1 January, and 2000, 1 January to 29 February, every hour. 2000 gives
-// 1440 yearly records of 49 bytes and 1440 check lines of 77 bytes, more than the 16 KiB an
-// output file buffers, so its failures show while the year is written; 1999's yearly file
-// fails only when it is closed, and the log (under 24 KiB) once its first 16 KiB are out
-// or when it is closed.
+// 1440 yearly records of 49 bytes and 1440 check lines of 77 bytes, more than the 64 KiB an
+// output file buffers, so its failures show while the year is written; 1999's yearly
+// file and the whole log (under 24 KiB) fail only when they are closed.
 std::string two_years() {
     std::string file = std::string(testing::kHeading) + "\r\n";
     for (int h = 1; h <= 24; ++h)
@@ -131,12 +130,10 @@ TEST(RunFaults, OutputNameTakenByADirectory) {
 constexpr long kPagesOfTheRun = 54;
 
 TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
-    // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28,
-    // REZ00.dat 18, the log 6 (its days left out). Each is written 16 KiB at a time, so the
-    // check file, REZ00.dat and the log share out the last pages in the order their buffers
-    // fill: with 47 free, the log's first 16 KiB have taken the room of the check file's
-    // last. A yearly file that fails is named before the check file that fails in the same
-    // year.
+    // Pages of 4 KiB that the outputs of two_years() take: REZ99.dat 1, checkfile.out 28
+    // (the first 64 KiB written while 2000 is derived), REZ00.dat 18 (the first 64 KiB
+    // while 2000 is written), the log 6 (its days left out). A yearly file that fails is named
+    // before the check file that fails in the same year.
     struct Case {
         long free_pages;
         const char* error;
@@ -148,9 +145,6 @@ TEST(RunFaults, FullDiskLeavesTheEarlierSetAsItWas) {
          "obs2met: cannot write REZ00.dat: No space left on device\n",
          {" Finished with  1999"}},
         {47,
-         "obs2met: cannot write checkfile.out: No space left on device\n",
-         {" Finished with  1999", " Finished with  2000"}},
-        {51,
          "obs2met: cannot write Dovudivadav_subs.out: No space left on device\n",
          {" Finished with  1999", " Finished with  2000"}},
         {kPagesOfTheRun - 1,
