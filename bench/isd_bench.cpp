@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         const bool csv = argc >= 4 && std::strcmp(argv[3], "--csv") == 0;
         const std::vector<std::string> files =
             thirty_years_of_isd(csv ? IsdForm::csv : IsdForm::full);
+        std::error_code made;
+        std::filesystem::create_directories(argv[2], made);  // a failure shows at the first file
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string name = std::string(argv[2]) + "/722020-12839-" +
                                      std::to_string(1991 + i) + (csv ? ".csv" : "");
