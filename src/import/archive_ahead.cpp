@@ -14,12 +14,16 @@ namespace obs2met::import {
 
 namespace {
 
-// True under a limit of the address space (ulimit -v): each lane's stack (8 MiB mapped)
-// and batches would come out of the room the hours' reduction has, so the archives are
-// read in turn, as within such a limit before.
-bool address_space_limited() {
-    struct rlimit limit {};
-    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+// True under a limit of the address space (ulimit -v) or of the data segment (ulimit -d,
+// which counts every private mapping: the thread stacks and the heap's large blocks): each
+// lane's stack (8 MiB mapped) and batches would come out of the room the hours' reduction
+// has, so the archives are read in turn, as within such a limit before.
+bool memory_limited() {
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit limit {};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const Decode
     // One file alone is read in turn: its decoding overlapping its import gains less
     // than a thread and its batches cost, and a batch of single-year imports run side by
     // side needs the processors for the others.
-    if (files < 2 || address_space_limited()) return;
+    if (files < 2 || memory_limited()) return;
     try {
         start_lanes(std::min(kLanes, files));
     } catch (...) {

@@ -922,7 +922,8 @@ TEST(ImportMemory, EveryLimitNearTheLoadIsARunOrOneLine) {
 #endif
 }
 
-// Several archives within a limit of the address space are read in turn, as one alone
+// Several archives within a limit of the address space, or of the data segment (which
+// holds every thread's stack and the heap's mappings too), are read in turn, as one alone
 // is: the threads that decode files ahead, each with its stack, would take the room the
 // hours need (at 16-28 MiB two files once ran out of memory where one thread has room).
 TEST(ImportMemory, SeveralArchivesWithinALimitAreReadInTurn) {
@@ -940,13 +941,15 @@ TEST(ImportMemory, SeveralArchivesWithinALimitAreReadInTurn) {
     dir.write("free.sh", import + "\n");
     ASSERT_EQ(run_command(dir.path(), "sh", "free.sh").exit_status, 0);
     const std::string written = dir.read("obs.txt");
-    for (int kib = 16000; kib <= 32000; kib += 2000) {
-        const std::string at = "within " + std::to_string(kib) + " KiB";
-        std::filesystem::remove(dir / "obs.txt");
-        dir.write("run.sh", "ulimit -v " + std::to_string(kib) + " && " + import + "\n");
-        const auto run = run_command(dir.path(), "sh", "run.sh");
-        EXPECT_EQ(run.exit_status, 0) << at << ": " << run.err;
-        EXPECT_EQ(dir.read("obs.txt"), written) << at;
+    for (const std::string limit : {"-v", "-d"}) {
+        for (int kib = 16000; kib <= 32000; kib += 2000) {
+            const std::string at = "ulimit " + limit + " " + std::to_string(kib);
+            std::filesystem::remove(dir / "obs.txt");
+            dir.write("run.sh", at + " && " + import + "\n");
+            const auto run = run_command(dir.path(), "sh", "run.sh");
+            EXPECT_EQ(run.exit_status, 0) << at << ": " << run.err;
+            EXPECT_EQ(dir.read("obs.txt"), written) << at;
+        }
     }
 #endif
 }
