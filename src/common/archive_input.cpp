@@ -35,8 +35,8 @@ ArchiveInput::~ArchiveInput() {
     close();
 }
 
-bool ArchiveInput::open(const std::filesystem::path& path) {
-    open_ = file_.open(path, InputFile::Accept::regular_file_or_stream);
+bool ArchiveInput::open(const std::filesystem::path& path, InputFile::Accept accept) {
+    open_ = file_.open(path, accept);
     if (!open_) error_ = file_.error();
     return open_;
 }

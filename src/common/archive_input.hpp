@@ -29,8 +29,10 @@ class ArchiveInput final : public std::streambuf {
     ArchiveInput& operator=(const ArchiveInput&) = delete;
     ~ArchiveInput() override;
 
-    // Opens a named archive; false with error() set.
-    bool open(const std::filesystem::path& path);
+    // Opens a named archive, a regular file or a stream (or only a regular file); false with
+    // error() set.
+    bool open(const std::filesystem::path& path,
+              InputFile::Accept accept = InputFile::Accept::regular_file_or_stream);
     // Reads standard input (not closed).
     void use_standard_input();
     // Lets a named gzip-compressed regular file be decoded ahead by a second thread (from

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -72,7 +73,11 @@ void ArchivesAhead::start_lanes(std::size_t count) {
 }
 
 bool ArchivesAhead::reads(std::size_t archive) {
-    return lane_for(archive) != nullptr;
+    lane_ = lane_for(archive);
+    if (lane_ == nullptr) return false;
+    take_batch(*lane_);
+    first_taken_ = archive;
+    return !batch_->in_turn;
 }
 
 ArchivesAhead::Lane* ArchivesAhead::lane_for(std::size_t archive) {
@@ -143,19 +148,23 @@ std::optional<std::size_t> ArchivesAhead::deal(Lane& lane) {
 }
 
 void ArchivesAhead::decode_archive(Lane& lane, std::size_t archive, Batch* batch) {
+    // A file that is no longer a regular one is not opened, and one that cannot be opened
+    // as a regular file is closed at once: the import opens either at its turn, as it would
+    // in turn, and says what that gives.
     ArchiveInput input;
-    if (!input.open(paths_[archive])) {
+    if (!regular_file_identity(paths_[archive]) ||
+        !input.open(paths_[archive], InputFile::Accept::regular_file)) {
         batch->count = 0;
         batch->last = true;
-        batch->opened = false;
-        batch->error = input.error();
+        batch->in_turn = true;
+        batch->error.clear();
         give(lane, true);
         return;
     }
     ArchiveReader reader(input, options_);
     DecodedLine line;
     for (;;) {
-        batch->opened = true;
+        batch->in_turn = false;
         batch->error.clear();
         batch->last = !fill(*batch, reader, line);
         if (batch->last && !input.close()) batch->error = input.error();
@@ -272,13 +281,12 @@ void ArchivesAhead::take_batch(Lane& lane) {
     ++lane.taken;
 }
 
-bool ArchivesAhead::open(std::size_t archive) {
+void ArchivesAhead::open(std::size_t archive) {
     error_.clear();
-    lane_ = lane_for(archive);
-    if (lane_ == nullptr) throw std::logic_error("an archive no lane reads opened as one");
-    take_batch(*lane_);
-    if (!batch_->opened) error_ = batch_->error;
-    return batch_->opened;
+    if (first_taken_ != archive && !reads(archive))
+        throw std::logic_error("an archive no lane reads opened as one");
+    if (batch_->in_turn) throw std::logic_error("an archive left to its turn opened as one");
+    first_taken_ = SIZE_MAX;
 }
 
 const DecodedLine* ArchivesAhead::next() {

@@ -39,18 +39,21 @@ class ArchivesAhead final : public DecodedLines {
 
     // True when a lane reads the archive `index`; the import reads any other at its turn.
     // Asked at the archive's turn: it waits until a lane takes it, or none is left that
-    // could (a lane that cannot have its memory takes none).
+    // could (a lane that cannot have its memory takes none), and until the lane has opened
+    // it (a lane leaves to its turn a file it cannot open as a regular file: one gone, or a
+    // FIFO put in its place, whose writer a lane never waits for). What stopped the lane
+    // (std::bad_alloc) is thrown here.
     bool reads(std::size_t index);
     // The archive `index` that a lane reads, at its turn (they are taken in order, each
-    // once): false when it cannot be opened (see error()).
-    bool open(std::size_t index);
+    // once).
+    void open(std::size_t index);
     // The next decoded line of the archive open, valid until the one after is asked for;
     // null at its end. What stopped a lane (std::bad_alloc) is thrown here, after the
     // lines it decoded before.
     const DecodedLine* next() override;
     // After the archive's last line: false when reading it failed (see error()).
     bool close();
-    // Why the archive open (or the one that could not be opened) failed.
+    // Why reading the archive open failed.
     const std::string& error() const { return error_; }
 
   private:
@@ -79,13 +82,14 @@ class ArchivesAhead final : public DecodedLines {
         bool has_reason = false;
     };
     // Decoded lines of one archive. The last batch of an archive says so, with the reason
-    // it could not be opened or read, if any.
+    // it could not be read, if any; the one batch of an archive the lane could not open
+    // says that it is left to its turn.
     struct Batch {
         std::vector<KeptLine> lines;
         std::string texts;
         std::size_t count = 0;
         bool last = false;
-        bool opened = true;
+        bool in_turn = false;
         std::string error;
     };
     // A thread and the batches it fills, of the archives it took in turn.
@@ -146,8 +150,10 @@ class ArchivesAhead final : public DecodedLines {
     std::size_t lanes_running_ = 0;
     bool dealing_stopped_ = false;
     std::string error_;
-    // The archive open: its lane and the batch taken from it.
+    // The archive open: its lane and the batch taken from it; the archive whose first batch
+    // reads() took, until it is opened.
     Lane* lane_ = nullptr;
+    std::size_t first_taken_ = SIZE_MAX;
     const Batch* batch_ = nullptr;
     std::size_t next_line_ = 0;
     DecodedLine line_;  // the line given, from the batch

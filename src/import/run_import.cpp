@@ -107,7 +107,7 @@ bool read_archives(const Arguments& arguments, Importer& importer, std::ostream&
             if (!read_in_turn(names[i], importer, messages, failure)) return false;
             continue;
         }
-        if (!ahead.open(i)) return file_failure(failure, "cannot open", names[i], ahead.error());
+        ahead.open(i);
         std::string refusal;
         if (!importer.read_archive(ahead, names[i], messages, refusal)) {
             failure = {false, std::move(refusal)};

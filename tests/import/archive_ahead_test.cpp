@@ -4,10 +4,15 @@
 // stopped wherever they are.
 #include "import/archive_ahead.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <common/archive_input.hpp>
@@ -70,6 +75,30 @@ std::string isd_lines(std::size_t count, std::size_t start) {
     return text;
 }
 
+// A writer that opens the FIFO `path` and closes it, ten seconds after it is made unless it
+// is dropped before.
+class WriterLater {
+  public:
+    explicit WriterLater(std::filesystem::path path)
+        : thread_([this, path = std::move(path)] {
+              if (dropped_.get_future().wait_for(std::chrono::seconds(10)) ==
+                  std::future_status::ready)
+                  return;
+              const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    WriterLater(const WriterLater&) = delete;
+    WriterLater& operator=(const WriterLater&) = delete;
+    ~WriterLater() {
+        dropped_.set_value();
+        thread_.join();
+    }
+
+  private:
+    std::promise<void> dropped_;
+    std::thread thread_;
+};
+
 // Archives of every form and of sizes around the batches' (1024 lines) and beyond what a
 // lane holds ahead (16 batches), more of them than the lanes: each gives the lines reading
 // it in turn gives, in the archives' order.
@@ -97,7 +126,7 @@ TEST(ArchivesAhead, EachArchiveGivesTheLinesOfItsReadingInTurn) {
         ArchivesAhead ahead(paths, options);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             ASSERT_TRUE(ahead.reads(i)) << paths[i];
-            ASSERT_TRUE(ahead.open(i)) << paths[i];
+            ahead.open(i);
             EXPECT_EQ(ahead_lines(ahead), in_turn(paths[i], options)) << paths[i];
             EXPECT_EQ(ahead.next(), nullptr);
             EXPECT_TRUE(ahead.close()) << ahead.error();
@@ -106,14 +135,16 @@ TEST(ArchivesAhead, EachArchiveGivesTheLinesOfItsReadingInTurn) {
 }
 
 // Standard input, a FIFO, a directory, a missing file and a file alone are left to their
-// turn, where the import opens them as before. A file gone when its lane comes to it, or one cut
-// short, fails at its turn with the reason reading it in turn gives, after its lines, and
+// turn, where the import opens them as before; so is a file that is gone or no longer a
+// regular file when its lane comes to it (a lane never waits for a FIFO's writer). A file
+// cut short fails at its turn with the reason reading it in turn gives, after its lines, and
 // the archives after it are read.
 TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn) {
     const TempDir dir;
     dir.write("a.txt", isd_lines(1500, 0));
     dir.write("big.txt", isd_lines(20000, 0));
     dir.write("gone.txt", isd_lines(10, 0));
+    dir.write("swapped.txt", isd_lines(10, 0));
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     write_gzip(dir / "whole.gz", {isd_lines(4000, 0)});
     const std::string whole = dir.read("whole.gz");
@@ -122,39 +153,46 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     // first, no lane (there are six) comes to gone.txt before the first is read.
     const std::string big = (dir / "big.txt").string();
     std::vector<std::string> paths(8, big);
-    const std::vector<std::string> rest = {(dir / "gone.txt").string(), "-",
-                                           (dir / "fifo").string(),     dir.path().string(),
-                                           (dir / "missing").string(),  (dir / "cut.gz").string(),
+    const std::vector<std::string> rest = {(dir / "gone.txt").string(),
+                                           (dir / "swapped.txt").string(),
+                                           "-",
+                                           (dir / "fifo").string(),
+                                           dir.path().string(),
+                                           (dir / "missing").string(),
+                                           (dir / "cut.gz").string(),
                                            (dir / "a.txt").string()};
     paths.insert(paths.end(), rest.begin(), rest.end());
+    // A lane waiting for the writer of the FIFO put in place of swapped.txt would hold the
+    // import (and the lanes' end) for ever: after a while a writer comes and goes, so that
+    // such a lane fails this test instead of hanging it.
+    const WriterLater writer(dir / "swapped.txt");
     ArchivesAhead ahead(paths, DecoderOptions{});
     std::filesystem::remove(dir / "gone.txt");
+    std::filesystem::remove(dir / "swapped.txt");
+    ASSERT_EQ(::mkfifo((dir / "swapped.txt").c_str(), 0600), 0);
 
     ASSERT_TRUE(ahead.reads(0));
-    ASSERT_TRUE(ahead.open(0));
+    ahead.open(0);
     EXPECT_EQ(ahead_lines(ahead), in_turn(big, DecoderOptions{}));
     EXPECT_TRUE(ahead.close());
     for (std::size_t i = 1; i < 8; ++i) {
         ASSERT_TRUE(ahead.reads(i));
-        ASSERT_TRUE(ahead.open(i));
+        ahead.open(i);
         EXPECT_EQ(ahead_lines(ahead).size(), 20000u);
         EXPECT_TRUE(ahead.close());
     }
-    ArchiveInput gone;
-    ASSERT_FALSE(gone.open(paths[8]));
-    ASSERT_TRUE(ahead.reads(8));
-    EXPECT_FALSE(ahead.open(8));
-    EXPECT_EQ(ahead.error(), gone.error());
-    for (const std::size_t i : {9u, 10u, 11u, 12u}) EXPECT_FALSE(ahead.reads(i)) << paths[i];
+    for (const std::size_t i : {8u, 9u, 10u, 11u, 12u, 13u}) {
+        EXPECT_FALSE(ahead.reads(i)) << paths[i];
+    }
 
-    ASSERT_TRUE(ahead.reads(13));
-    ASSERT_TRUE(ahead.open(13));
+    ASSERT_TRUE(ahead.reads(14));
+    ahead.open(14);
     std::vector<std::string> cut = ahead_lines(ahead);
     EXPECT_GT(cut.size(), 1000u);
     EXPECT_FALSE(ahead.close());
     EXPECT_EQ(ahead.error(), "the gzip data is cut short");
     ArchiveInput input;
-    ASSERT_TRUE(input.open(paths[13]));
+    ASSERT_TRUE(input.open(paths[14]));
     ArchiveReader reader(input, DecoderOptions{});
     DecodedLine line;
     for (const std::string& text : cut) {
@@ -165,15 +203,15 @@ TEST(ArchivesAhead, OnlyRegularFilesAreReadAheadAndTheirFailuresComeAtTheirTurn)
     EXPECT_FALSE(input.close());
     EXPECT_EQ(input.error(), ahead.error());
 
-    ASSERT_TRUE(ahead.reads(14));
-    ASSERT_TRUE(ahead.open(14));
+    ASSERT_TRUE(ahead.reads(15));
+    ahead.open(15);
     EXPECT_EQ(ahead_lines(ahead).size(), 1500u);
     EXPECT_TRUE(ahead.close());
 
     // A file alone, or with only archives read at their turn, is read at its turn too.
-    ArchivesAhead alone({paths[14]}, DecoderOptions{});
+    ArchivesAhead alone({paths[15]}, DecoderOptions{});
     EXPECT_FALSE(alone.reads(0));
-    ArchivesAhead with_others({paths[14], "-", paths[12]}, DecoderOptions{});
+    ArchivesAhead with_others({paths[15], "-", paths[13]}, DecoderOptions{});
     EXPECT_FALSE(with_others.reads(0));
 }
 
@@ -186,7 +224,7 @@ TEST(ArchivesAhead, TheLanesStopWhereverTheyAre) {
     for (const std::size_t lines_taken : {0u, 1u, 1024u, 30000u}) {
         ArchivesAhead ahead(paths, DecoderOptions{});
         if (lines_taken == 0) continue;
-        ASSERT_TRUE(ahead.open(0));
+        ahead.open(0);
         for (std::size_t i = 0; i < lines_taken; ++i) ASSERT_NE(ahead.next(), nullptr);
     }
 }
