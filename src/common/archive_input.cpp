@@ -177,6 +177,9 @@ std::size_t ArchiveInput::read_plain(char* out, std::size_t size) {
 }
 
 std::size_t ArchiveInput::read_into(char* out, std::size_t size) {
+    // Nothing more once reading failed: a gzip archive whose zlib could not be loaded when
+    // reading ahead was decided has no decoder to call.
+    if (!error_.empty()) return 0;
     if (mode_ == Mode::undecided && !decide()) return 0;
     return mode_ == Mode::gzip ? inflate_into(out, size) : read_plain(out, size);
 }

@@ -335,6 +335,29 @@ TEST(ImportCli, FilePerStationForMoreStationsThanDescriptors) {
     }
 }
 
+// A gzip archive when zlib cannot be loaded (no descriptor left for it under a small limit
+// of open files): the import stops at it with the reason, never with a signal (the read
+// after the failed load once called the decoder that was never loaded).
+TEST(ImportCli, ZlibThatCannotBeLoadedStopsTheImport) {
+    const TempDir dir;
+    dir.write("a.txt", "202407191152 KORD 191152Z 19007KT 10SM CLR 27/22 A3000\n");
+    ASSERT_EQ(obs2met::testing::run_in(dir.path(), "gzip a.txt").exit_status, 0);
+    int unloaded = 0;
+    for (int descriptors = 4; descriptors <= 8; ++descriptors) {
+        const std::string at = "ulimit -n " + std::to_string(descriptors);
+        // The limit in a shell of its own (the one that sends the outputs keeps its room),
+        // with no descriptor but the three standard ones below it.
+        const auto result = obs2met::testing::run_in(
+            dir.path(), "sh -c \"exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && " + at + " && exec '" +
+                            kExe + "' --utc-offset 0 a.txt.gz\"");
+        ASSERT_TRUE(result.exit_status == 0 || result.exit_status == 1)
+            << at << ": " << result.exit_status << " " << result.err;
+        if (result.exit_status == 1 && result.err.find("cannot load zlib") != std::string::npos)
+            ++unloaded;
+    }
+    EXPECT_GT(unloaded, 0) << "zlib was loaded within every limit";
+}
+
 TEST(ImportCli, StationInEitherCase) {
     // Letters and digits at the ends of their ranges, in lower or mixed case, name the
     // station of the reports (written in capitals).
