@@ -27,6 +27,15 @@ bool memory_limited() {
     return false;
 }
 
+// True under a small limit of open files (ulimit -n): each lane holds its archive open,
+// and one descriptor more while it loads zlib, which would take the room the import's own
+// files (the output, an archive read in turn and its zlib) have when reading in turn.
+bool few_descriptors() {
+    constexpr rlim_t kEnough = 64;
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < kEnough;
+}
+
 }  // namespace
 
 ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const DecoderOptions& options)
@@ -41,7 +50,7 @@ ArchivesAhead::ArchivesAhead(const std::vector<std::string>& paths, const Decode
     // One file alone is read in turn: its decoding overlapping its import gains less
     // than a thread and its batches cost, and a batch of single-year imports run side by
     // side needs the processors for the others.
-    if (files < 2 || memory_limited()) return;
+    if (files < 2 || memory_limited() || few_descriptors()) return;
     try {
         start_lanes(std::min(kLanes, files));
     } catch (...) {

@@ -6,8 +6,8 @@
 // takes the archives in their order, one at a time, so every message and count is what
 // reading them in turn gives. Any other archive (standard input, a FIFO, a device) is
 // opened and read at its turn by the import, as is every archive when only one file is
-// given, under a limit of the address space or the data segment, or when no thread can be
-// had.
+// given, under a limit of the address space or the data segment or a small one of open
+// files, or when no thread can be had.
 #pragma once
 
 #include <array>

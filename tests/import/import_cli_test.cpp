@@ -358,6 +358,37 @@ TEST(ImportCli, ZlibThatCannotBeLoadedStopsTheImport) {
     EXPECT_GT(unloaded, 0) << "zlib was loaded within every limit";
 }
 
+// Archives within a small limit of open files are read in turn: each thread that decodes a
+// file ahead holds its file, and one more while it loads zlib, which reading in turn had
+// room for (at 10 descriptors a gzip file once failed to load zlib in its thread).
+TEST(ImportCli, ArchivesWithinALimitOfOpenFilesAreReadInTurn) {
+    const TempDir dir;
+    // Eight files of 24,192 reports, more than a thread holds ahead: the threads hold their
+    // files open together.
+    dir.write(
+        "make.sh",
+        "for y in 2017 2018 2019 2020 2021 2022 2023 2024; do awk -v y=$y 'BEGIN { for (d "
+        "= 0; d < 336; d++) for (h = 0; h < 24; h++) for (m = 0; m < 60; m += 20) printf "
+        "\"%04d%02d%02d%02d%02d KORD %02d%02d%02dZ 27010KT 10SM FEW040 12/02 A3024\\n\", y, "
+        "1 + int(d / 28), 1 + d % 28, h, m, 1 + d % 28, h, m }' > $y.txt; done; gzip 2018.txt "
+        "2020.txt 2022.txt 2024.txt\n");
+    ASSERT_EQ(obs2met::testing::run_in(dir.path(), "sh make.sh").exit_status, 0);
+    const std::string import = "'" + kExe +
+                               "' --utc-offset 0 -o obs.txt 2017.txt 2018.txt.gz 2019.txt "
+                               "2020.txt.gz 2021.txt 2022.txt.gz 2023.txt 2024.txt.gz";
+    ASSERT_EQ(obs2met::testing::run_in(dir.path(), import).exit_status, 0);
+    const std::string written = dir.read("obs.txt");
+    for (int descriptors = 6; descriptors <= 16; ++descriptors) {
+        const std::string at = "ulimit -n " + std::to_string(descriptors);
+        std::filesystem::remove(dir / "obs.txt");
+        const auto result = obs2met::testing::run_in(
+            dir.path(), "sh -c \"exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && " + at + " && exec " +
+                            import + "\"");
+        ASSERT_EQ(result.exit_status, 0) << at << ": " << result.err;
+        EXPECT_EQ(dir.read("obs.txt"), written) << at;
+    }
+}
+
 TEST(ImportCli, StationInEitherCase) {
     // Letters and digits at the ends of their ranges, in lower or mixed case, name the
     // station of the reports (written in capitals).
