@@ -339,6 +339,9 @@ TEST(ImportCli, FilePerStationForMoreStationsThanDescriptors) {
 // of open files): the import stops at it with the reason, never with a signal (the read
 // after the failed load once called the decoder that was never loaded).
 TEST(ImportCli, ZlibThatCannotBeLoadedStopsTheImport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (and has zlib loaded)";
+#else
     const TempDir dir;
     dir.write("a.txt", "202407191152 KORD 191152Z 19007KT 10SM CLR 27/22 A3000\n");
     ASSERT_EQ(obs2met::testing::run_in(dir.path(), "gzip a.txt").exit_status, 0);
@@ -356,12 +359,16 @@ TEST(ImportCli, ZlibThatCannotBeLoadedStopsTheImport) {
             ++unloaded;
     }
     EXPECT_GT(unloaded, 0) << "zlib was loaded within every limit";
+#endif
 }
 
 // Archives within a small limit of open files are read in turn: each thread that decodes a
 // file ahead holds its file, and one more while it loads zlib, which reading in turn had
 // room for (at 10 descriptors a gzip file once failed to load zlib in its thread).
 TEST(ImportCli, ArchivesWithinALimitOfOpenFilesAreReadInTurn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (and has zlib loaded)";
+#else
     const TempDir dir;
     // Eight files of 24,192 reports, more than a thread holds ahead: the threads hold their
     // files open together.
@@ -387,6 +394,7 @@ TEST(ImportCli, ArchivesWithinALimitOfOpenFilesAreReadInTurn) {
         ASSERT_EQ(result.exit_status, 0) << at << ": " << result.err;
         EXPECT_EQ(dir.read("obs.txt"), written) << at;
     }
+#endif
 }
 
 TEST(ImportCli, StationInEitherCase) {
