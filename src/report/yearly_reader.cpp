@@ -1,6 +1,7 @@
 #include "report/yearly_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include <common/characters.hpp>
@@ -197,15 +198,20 @@ void FileReader::find_days() {
     }
 }
 
+// The two-digit date fields of a record, each with its place in the layout.
+std::array<std::pair<const yearly_format::Field*, int*>, 4> date_fields(HourRecord& record) {
+    using namespace yearly_format;
+    return {{{&kYear, &record.year_of_century},
+             {&kMonth, &record.month},
+             {&kDay, &record.day},
+             {&kHour, &record.hour}}};
+}
+
 // The fields of a 48-column record by their layout; false with `reason` on the first
 // that does not read.
 bool read_fields(std::string_view line, HourRecord& record, std::string& reason) {
     using namespace yearly_format;
-    const std::pair<const Field*, int*> dates[] = {{&kYear, &record.year_of_century},
-                                                   {&kMonth, &record.month},
-                                                   {&kDay, &record.day},
-                                                   {&kHour, &record.hour}};
-    for (const auto& [field, value] : dates) {
+    for (const auto& [field, value] : date_fields(record)) {
         const auto digits = two_digits(cut(line, *field));
         if (!digits) {
             reason = bad_field(*field, cut(line, *field), "two digits (or a blank and a digit)");
@@ -239,11 +245,7 @@ bool read_fields(std::string_view line, HourRecord& record, std::string& reason)
 // a record with a field that does not (read_fields then says which).
 bool column_fields(std::string_view line, HourRecord& record) {
     using namespace yearly_format;
-    const std::pair<const Field*, int*> dates[] = {{&kYear, &record.year_of_century},
-                                                   {&kMonth, &record.month},
-                                                   {&kDay, &record.day},
-                                                   {&kHour, &record.hour}};
-    for (const auto& [field, value] : dates) {
+    for (const auto& [field, value] : date_fields(record)) {
         const char* const text = line.data() + field->first_column - 1;
         if (!is_digit(text[1]) || !(is_digit(text[0]) || text[0] == ' ')) return false;
         *value = (text[0] == ' ' ? 0 : (text[0] - '0') * 10) + (text[1] - '0');
